@@ -1,0 +1,96 @@
+// The memory figures kept between ticks, and the refresh tick as data.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "level.h"
+#include "log_file.h"
+#include "memory_figures.h"
+#include "time_text.h"
+
+namespace pirkamero {
+
+// A sample of the counters, or why none could be had.
+struct CounterSample {
+  std::optional<MemoryCounters> counters;
+  std::string error;  // set when counters is empty
+
+  static CounterSample Of(MemoryCounters c) { return {c, {}}; }
+  static CounterSample Failed(std::string why) { return {std::nullopt, std::move(why)}; }
+};
+
+// Port: reads the platform's two counters.
+class MemoryCounterSource {
+ public:
+  virtual ~MemoryCounterSource() = default;
+  virtual CounterSample Read() = 0;
+};
+
+// What the tick needs to write its log line; given only while logging is on.
+struct LogTarget {
+  LogFile& file;
+  const TimeStyle& style;
+  TimeOfDay now;
+};
+
+// Everything one tick shows, from one sample.
+struct TickView {
+  // False when the counters could not be read: nothing below is to be
+  // applied, only the error reported.
+  bool sampled = false;
+
+  int gauge1 = 0;  // FreePercent
+  int gauge2 = 0;  // MinPercent
+  int gauge3 = 0;  // MaxPercent
+  Level level = Level::Green;
+  Rgb gauge1Colour = kLime;
+  bool label7Visible = false;
+  std::string label1;
+  std::string title;  // the application title, caption of the error box
+
+  // Applied only when captionAndTip is true: a failed log append ends the
+  // tick before the window caption and the tray tip.
+  bool captionAndTip = false;
+  std::string caption;  // also the tray tip
+
+  // Set when this tick learnt the total for the first time (the start-up
+  // read had failed): Label2's new text.
+  std::optional<std::string> label2;
+
+  std::optional<AppendOutcome> logOutcome;  // present when a line was tried
+  std::optional<std::string> error;         // for the error report, unformatted
+};
+
+class Monitor {
+ public:
+  // The total-memory step: sets TotalKB once and returns Label2's text.
+  std::string ReadTotal(const MemoryCounters& counters);
+
+  // Maximum to 0, then minimum to 100; nothing else.
+  void ResetMinMax();
+
+  // One refresh tick. The log is written only when `log` is given.
+  TickView Tick(const CounterSample& sample, const std::optional<LogTarget>& log);
+
+  double TotalKB() const { return totalKB_; }
+  double FreeKB() const { return freeKB_; }
+  std::int64_t FreePercentRaw() const { return freePercentRaw_; }
+  int FreePercent() const { return freePercent_; }
+  std::uint8_t MinPercent() const { return minPercent_; }
+  std::uint8_t MaxPercent() const { return maxPercent_; }
+
+ private:
+  void UpdateMinMax(int freePercent);
+
+  bool totalKnown_ = false;
+  double totalKB_ = 0;
+  double freeKB_ = 0;
+  std::int64_t freePercentRaw_ = 0;
+  int freePercent_ = 0;
+  std::uint8_t minPercent_ = 0;
+  std::uint8_t maxPercent_ = 0;
+};
+
+}  // namespace pirkamero

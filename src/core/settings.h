@@ -1,0 +1,49 @@
+// The sliders' mappings and the logging switch.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pirkamero {
+
+inline constexpr int kIntervalMinPosition = 1;
+inline constexpr int kIntervalMaxPosition = 15;
+inline constexpr int kIntervalStartPosition = 5;
+inline constexpr int kAlphaMinPosition = 0;
+inline constexpr int kAlphaMaxPosition = 10;
+inline constexpr int kAlphaStartPosition = 10;
+inline constexpr std::uint32_t kStartIntervalMs = 1000;
+
+// TrackBar1: position x 200 ms.
+std::uint32_t IntervalForPosition(int position);
+
+// Label4: "Frissítés: 1000 ms".
+std::string IntervalCaption(std::uint32_t intervalMs);
+
+// TrackBar2: position x 25 + 5, as one byte; never fully transparent.
+std::uint8_t AlphaForPosition(int position);
+
+// CheckBox1, the menu item Naplzs1 and LogEnabled always agree; this is the
+// one place that sets them.
+class LoggingSwitch {
+ public:
+  struct View {
+    bool boxChecked = false;
+    bool menuChecked = false;
+    friend bool operator==(const View&, const View&) = default;
+  };
+
+  // The box's checked state changed (by the user or the program).
+  View CheckBox1Click(bool boxChecked);
+
+  // The menu item was chosen: the box turns over and CheckBox1Click follows.
+  View Naplzs1Click();
+
+  bool LogEnabled() const { return logEnabled_; }
+  View Current() const { return {logEnabled_, logEnabled_}; }
+
+ private:
+  bool logEnabled_ = false;
+};
+
+}  // namespace pirkamero

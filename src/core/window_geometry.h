@@ -1,0 +1,24 @@
+// Placement rules of the main window, in screen pixels.
+#pragma once
+
+namespace pirkamero {
+
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The first showing centres the window's outer rectangle in the work area.
+Rect CentredIn(const Rect& workArea, int width, int height);
+
+// An edge that comes less than `distance` pixels, on either side, from the
+// same edge of the work area is moved onto it; at exactly `distance` nothing
+// moves. The size is kept.
+Rect SnapToWorkArea(const Rect& window, const Rect& workArea, int distance = 10);
+
+}  // namespace pirkamero

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "monitor.h"
+
+namespace pirkamero {
+namespace {
+
+constexpr std::uint64_t kMiB = 1024 * 1024;
+constexpr std::uint64_t kTotal = 2048 * kMiB;
+
+CounterSample Free(double mb) {
+  return CounterSample::Of({kTotal, static_cast<std::uint64_t>(mb * kMiB)});
+}
+
+class TickTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    monitor.ResetMinMax();
+    label2 = monitor.ReadTotal({kTotal, 0});
+  }
+  TickView Run(double freeMB) { return monitor.Tick(Free(freeMB), std::nullopt); }
+  TickView RunLogged(double freeMB) {
+    return monitor.Tick(Free(freeMB), LogTarget{log, style, {14, 3, 27}});
+  }
+
+  Monitor monitor;
+  std::string label2;
+  testing::FakeLogFile log;
+  TimeStyle style;
+};
+
+TEST_F(TickTest, ShowsEveryFigureOfOneSample) {
+  struct Case {
+    double freeMB;
+    const char* label1;
+    const char* title;
+    const char* caption;
+    int gauge1;
+    Level level;
+    Rgb colour;
+    bool warning;
+  };
+  const Case cases[] = {
+      {512, "Felhasználható fizikai memória: 524288 kB (512.0 MB)", "25% szabad memória",
+       "512.0 MB (25%) szabad", 25, Level::Yellow, kYellow, false},
+      {5, "Felhasználható fizikai memória: 5120 kB ( 5.0 MB)", "0% szabad memória",
+       " 5.0 MB (0%) szabad", 0, Level::Red, kRed, true},
+      {204.8, "Felhasználható fizikai memória: 209715 kB (204.8 MB)", "10% szabad memória",
+       "204.8 MB (10%) szabad", 10, Level::Yellow, kYellow, false},
+      {819.2, "Felhasználható fizikai memória: 838861 kB (819.2 MB)", "40% szabad memória",
+       "819.2 MB (40%) szabad", 40, Level::Green, kLime, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.freeMB);
+    const TickView v = Run(c.freeMB);
+    ASSERT_TRUE(v.sampled);
+    EXPECT_EQ(v.label1, c.label1);
+    EXPECT_EQ(v.title, c.title);
+    EXPECT_TRUE(v.captionAndTip);
+    EXPECT_EQ(v.caption, c.caption);
+    EXPECT_EQ(v.gauge1, c.gauge1);
+    EXPECT_EQ(v.level, c.level);
+    EXPECT_EQ(v.gauge1Colour, c.colour);
+    EXPECT_EQ(v.label7Visible, c.warning);
+    EXPECT_FALSE(v.error.has_value());
+    EXPECT_FALSE(v.logOutcome.has_value());
+  }
+  EXPECT_EQ(label2, "Összes fizikai memória: 2097152 kB (2048 MB)");
+}
+
+TEST_F(TickTest, LevelChangesInTheTickThatCrossesTheBoundary) {
+  EXPECT_EQ(Run(819.2).level, Level::Green);    // 40
+  EXPECT_EQ(Run(798.72).level, Level::Yellow);  // 39
+  const TickView red = Run(184.32);             // 9
+  EXPECT_EQ(red.level, Level::Red);
+  EXPECT_TRUE(red.label7Visible);
+  const TickView yellow = Run(204.8);  // 10
+  EXPECT_EQ(yellow.level, Level::Yellow);
+  EXPECT_FALSE(yellow.label7Visible);
+}
+
+TEST_F(TickTest, MinimumAndMaximumFollowTheClampedPercent) {
+  struct Step {
+    double freeMB;
+    int gauge1, gauge2, gauge3;
+  };
+  const Step steps[] = {
+      {512, 25, 25, 25},  // first tick after a reset: all three equal
+      {1024, 50, 25, 50},   {256, 12, 12, 50},
+      {3000, 100, 12, 100},  // above the total: the gauges stay at 100
+      {0, 0, 0, 100},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.freeMB);
+    const TickView v = Run(s.freeMB);
+    EXPECT_EQ(v.gauge1, s.gauge1);
+    EXPECT_EQ(v.gauge2, s.gauge2);
+    EXPECT_EQ(v.gauge3, s.gauge3);
+  }
+  // A sample far above the total keeps the texts honest.
+  EXPECT_EQ(monitor.FreePercentRaw(), 0);
+  const TickView above = Run(3072);
+  EXPECT_EQ(above.title, "150% szabad memória");
+  EXPECT_EQ(above.gauge1, 100);
+  EXPECT_EQ(monitor.MaxPercent(), 100);
+}
+
+TEST_F(TickTest, ResetChangesOnlyMinMaxAndTheNextTickEqualisesTheGauges) {
+  Run(1024);
+  Run(256);
+  monitor.ResetMinMax();
+  EXPECT_EQ(monitor.MaxPercent(), 0);
+  EXPECT_EQ(monitor.MinPercent(), 100);
+  EXPECT_EQ(monitor.FreePercent(), 12);  // not resampled
+  for (const double mb : {0.0, 2048.0}) {
+    SCOPED_TRACE(mb);
+    monitor.ResetMinMax();
+    const TickView v = Run(mb);
+    EXPECT_EQ(v.gauge2, v.gauge1);
+    EXPECT_EQ(v.gauge3, v.gauge1);
+  }
+}
+
+TEST_F(TickTest, LogsOneLineFromTheSameSampleAsTheTexts) {
+  const TickView v = RunLogged(512);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0], "14:03:27 Szabad memória: 524288 kB (512.0 MB) 25%");
+  ASSERT_TRUE(v.logOutcome.has_value());
+  EXPECT_EQ(*v.logOutcome, AppendOutcome::Ok());
+  EXPECT_TRUE(v.captionAndTip);
+  EXPECT_FALSE(v.error.has_value());
+
+  RunLogged(5);
+  EXPECT_EQ(log.lines[1], "14:03:27 Szabad memória: 5120 kB ( 5.0 MB) 0%");
+}
+
+TEST_F(TickTest, AFailedAppendKeepsCaptionAndTipButNotTheRest) {
+  log.script = {AppendOutcome::OpenFailed(), AppendOutcome::WriteFailed(112), AppendOutcome::Ok()};
+  struct Step {
+    double freeMB;
+    const char* error;  // nullptr: none
+  };
+  const Step steps[] = {{512, "I/O error 103"}, {5, "I/O error 112"}, {1024, nullptr}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.freeMB);
+    const TickView v = RunLogged(s.freeMB);
+    EXPECT_TRUE(v.sampled);
+    EXPECT_FALSE(v.label1.empty());
+    EXPECT_FALSE(v.title.empty());
+    if (s.error != nullptr) {
+      ASSERT_TRUE(v.error.has_value());
+      EXPECT_EQ(*v.error, s.error);
+      EXPECT_FALSE(v.captionAndTip);
+      EXPECT_TRUE(v.caption.empty());
+    } else {
+      EXPECT_FALSE(v.error.has_value());
+      EXPECT_TRUE(v.captionAndTip);
+      EXPECT_EQ(v.caption, "1024.0 MB (50%) szabad");
+    }
+  }
+  EXPECT_EQ(log.calls(), 3u);
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST_F(TickTest, UnreadableCountersAreReportedAndShowNothing) {
+  Run(512);
+  const TickView v = monitor.Tick(CounterSample::Failed("no counters"), std::nullopt);
+  EXPECT_FALSE(v.sampled);
+  EXPECT_FALSE(v.captionAndTip);
+  ASSERT_TRUE(v.error.has_value());
+  EXPECT_EQ(*v.error, "no counters");
+  EXPECT_EQ(monitor.FreePercent(), 25);  // the last figures are kept
+  EXPECT_EQ(Run(1024).gauge1, 50);       // and the next tick goes on
+}
+
+TEST(Tick, LearnsTheTotalLateWhenTheStartUpReadFailed) {
+  Monitor monitor;
+  monitor.ResetMinMax();
+  const TickView first = monitor.Tick(CounterSample::Of({kTotal, 512 * kMiB}), std::nullopt);
+  ASSERT_TRUE(first.label2.has_value());
+  EXPECT_EQ(*first.label2, "Összes fizikai memória: 2097152 kB (2048 MB)");
+  EXPECT_EQ(first.gauge1, 25);
+  const TickView second = monitor.Tick(CounterSample::Of({4 * kTotal, 512 * kMiB}), std::nullopt);
+  EXPECT_FALSE(second.label2.has_value());  // the total is read once
+  EXPECT_EQ(second.gauge1, 25);
+}
+
+TEST(Tick, AZeroTotalGivesZeroNotUndefinedBehaviour) {
+  Monitor monitor;
+  monitor.ResetMinMax();
+  monitor.ReadTotal({0, 0});
+  const TickView v = monitor.Tick(CounterSample::Of({0, 0}), std::nullopt);
+  EXPECT_EQ(v.gauge1, 0);
+  EXPECT_EQ(v.title, "0% szabad memória");
+  EXPECT_EQ(v.caption, " 0.0 MB (0%) szabad");
+}
+
+}  // namespace
+}  // namespace pirkamero
