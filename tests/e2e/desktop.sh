@@ -58,28 +58,45 @@ tray_stop() {
 desktop_start() {
   local with_tray=1
   [[ "${1:-}" == "--no-tray" ]] && with_tray=0
-  local display
-  display=$(_desktop_free_display) || {
-    echo "desktop.sh: no free display number" >&2
-    return 1
-  }
-  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -ac >/dev/null 2>&1 &
-  DESKTOP_XVFB_PID=$!
-  _desktop_pids+=("$DESKTOP_XVFB_PID")
-  export DISPLAY=":$display"
-  wait_until 15 xdpyinfo || {
-    echo "desktop.sh: Xvfb did not start on $DISPLAY" >&2
-    return 1
-  }
+  _desktop_start_display || return 1
   openbox >/dev/null 2>&1 &
   DESKTOP_WM_PID=$!
   _desktop_pids+=("$DESKTOP_WM_PID")
   wait_until 15 _desktop_wm_ready || {
     echo "desktop.sh: the window manager did not start" >&2
+    desktop_stop
     return 1
   }
-  if ((with_tray)); then tray_start || return 1; fi
+  if ((with_tray)); then tray_start || {
+    desktop_stop
+    return 1
+  }; fi
 }
+
+# Starts Xvfb on a free display. Another suite may pick the same number at
+# the same moment: our Xvfb then exits at once, and the next number is tried.
+_desktop_start_display() {
+  local display attempt
+  for attempt in 1 2 3 4 5; do
+    display=$(_desktop_free_display) || break
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -ac >/dev/null 2>&1 &
+    DESKTOP_XVFB_PID=$!
+    export DISPLAY=":$display"
+    if wait_until 15 _desktop_xvfb_ready && kill -0 "$DESKTOP_XVFB_PID" 2>/dev/null; then
+      _desktop_pids+=("$DESKTOP_XVFB_PID")
+      return 0
+    fi
+    kill "$DESKTOP_XVFB_PID" 2>/dev/null || true
+    wait "$DESKTOP_XVFB_PID" 2>/dev/null || true
+    sleep 0.$((RANDOM % 9 + 1))
+  done
+  echo "desktop.sh: could not start Xvfb" >&2
+  DESKTOP_XVFB_PID=""
+  return 1
+}
+
+# Our own Xvfb answers: it is alive and the display responds.
+_desktop_xvfb_ready() { kill -0 "$DESKTOP_XVFB_PID" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
 
 _desktop_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
