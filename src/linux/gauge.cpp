@@ -16,10 +16,6 @@ Gauge::Gauge(QWidget* parent) : QWidget(parent) {
   // window, which opens its menu.
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  QFont f = font();
-  // Plain pixels, so every pixel of a letter is exactly the inverse colour.
-  f.setStyleStrategy(QFont::NoAntialias);
-  setFont(f);
 }
 
 void Gauge::SetProgress(int value) {
@@ -42,7 +38,10 @@ QImage Gauge::Render() const {
 
   // The text twice, each time clipped to one colour and drawn in its inverse.
   const QString text = QString::fromStdString(model_.Text());
-  p.setFont(font());
+  QFont plain = font();
+  // Whole pixels, so every pixel of a letter is exactly the inverse colour.
+  plain.setStyleStrategy(QFont::NoAntialias);
+  p.setFont(plain);
   const QRect rest(bar.right() + 1, inner.top(), inner.right() - bar.right(), inner.height());
   p.setClipRect(bar);
   p.setPen(ToQColor(Inverse(model_.ForeColor())));
