@@ -1,0 +1,139 @@
+# Shared harness for end-to-end scenarios: a virtual X display with a window
+# manager and a real XEmbed tray host. Source it from bash:
+#
+#   source tests/e2e/desktop.sh
+#   desktop_start            # or: desktop_start --no-tray
+#   ...                      # DISPLAY is exported
+#   desktop_stop
+#
+# Everything started here is stopped by its own process id.
+
+_desktop_pids=()
+DESKTOP_XVFB_PID=""
+DESKTOP_WM_PID=""
+DESKTOP_TRAY_PID=""
+
+# Polls a command until it succeeds or the seconds run out.
+wait_until() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS >= deadline)) && return 1
+    sleep 0.2
+  done
+}
+
+_desktop_free_display() {
+  local n
+  for n in $(seq 90 140); do
+    if [[ ! -e /tmp/.X${n}-lock && ! -e /tmp/.X11-unix/X${n} ]]; then
+      echo "$n"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# The tray host alone: trayer docked at the bottom right.
+tray_start() {
+  trayer --edge bottom --align right --widthtype request --height 28 \
+    --SetDockType true --SetPartialStrut true --expand true \
+    --transparent false --tint 0xd4d0c8 >/dev/null 2>&1 &
+  DESKTOP_TRAY_PID=$!
+  _desktop_pids+=("$DESKTOP_TRAY_PID")
+  wait_until 15 xdotool search --name '^panel$' || {
+    echo "desktop.sh: the tray host did not come up" >&2
+    return 1
+  }
+}
+
+tray_stop() {
+  [[ -n "$DESKTOP_TRAY_PID" ]] || return 0
+  kill "$DESKTOP_TRAY_PID" 2>/dev/null || true
+  wait "$DESKTOP_TRAY_PID" 2>/dev/null || true
+  DESKTOP_TRAY_PID=""
+}
+
+desktop_start() {
+  local with_tray=1
+  [[ "${1:-}" == "--no-tray" ]] && with_tray=0
+  local display
+  display=$(_desktop_free_display) || {
+    echo "desktop.sh: no free display number" >&2
+    return 1
+  }
+  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -ac >/dev/null 2>&1 &
+  DESKTOP_XVFB_PID=$!
+  _desktop_pids+=("$DESKTOP_XVFB_PID")
+  export DISPLAY=":$display"
+  wait_until 15 xdpyinfo || {
+    echo "desktop.sh: Xvfb did not start on $DISPLAY" >&2
+    return 1
+  }
+  openbox >/dev/null 2>&1 &
+  DESKTOP_WM_PID=$!
+  _desktop_pids+=("$DESKTOP_WM_PID")
+  wait_until 15 _desktop_wm_ready || {
+    echo "desktop.sh: the window manager did not start" >&2
+    return 1
+  }
+  if ((with_tray)); then tray_start || return 1; fi
+}
+
+_desktop_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+desktop_stop() {
+  local pid
+  tray_stop
+  for ((i = ${#_desktop_pids[@]} - 1; i >= 0; i--)); do
+    pid=${_desktop_pids[i]}
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${_desktop_pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  _desktop_pids=()
+  DESKTOP_XVFB_PID=""
+  DESKTOP_WM_PID=""
+}
+
+# Window ids of the icons docked in the tray host, one a line. trayer keeps
+# each docked client as a child of a socket window of its own.
+tray_icons() {
+  local panel
+  panel=$(xdotool search --name '^panel$' 2>/dev/null | head -n 1)
+  [[ -n "$panel" ]] || return 1
+  xwininfo -tree -id "$panel" 2>/dev/null | awk '
+    /^ +0x[0-9a-f]+/ {
+      match($0, /^ +/); indent = RLENGTH
+      if (first == 0) first = indent
+      # Grand-children of the panel: the embedded icon windows.
+      if (indent > first) print $1
+    }'
+}
+
+tray_icon_count() {
+  local n
+  n=$(tray_icons | grep -c . || true)
+  echo "${n:-0}"
+}
+
+# Screen centre "X Y" of the first docked icon; fails when there is none.
+tray_icon_xy() {
+  local icon
+  icon=$(tray_icons | head -n 1)
+  [[ -n "$icon" ]] || return 1
+  xwininfo -id "$icon" | awk '
+    /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 }
+    END { if (w == "") exit 1; printf "%d %d\n", x + w / 2, y + h / 2 }'
+}
+
+# Ids of the windows whose name matches, visible or not.
+window_by_name() { xdotool search --name "$1" 2>/dev/null; }
+
+# Whether a window is mapped (shown).
+window_visible() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+screenshot() { import -window root "$1"; }

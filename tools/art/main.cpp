@@ -1,0 +1,41 @@
+// Draws the program's icons and pictures into the given folder.
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "pictures.h"
+#include "writers.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: pirkamero_art OUTPUT_DIR\n";
+    return 2;
+  }
+  const std::string dir = std::string(argv[1]) + "/";
+  try {
+    struct Level {
+      const char* name;
+      art::Rgba colour;
+    };
+    const Level levels[] = {
+        {"green", {0, 255, 0, 255}}, {"yellow", {255, 255, 0, 255}}, {"red", {255, 0, 0, 255}}};
+    for (const auto& level : levels) {
+      const art::Image pie = art::DrawPie(level.colour);
+      art::WriteFile(dir + level.name + ".ico", art::EncodeIco({{&pie, 4}}));
+      art::WriteFile(dir + level.name + ".png", art::EncodePng(pie));
+    }
+    const art::Image chip16 = art::DrawChip(16), chip32 = art::DrawChip(32),
+                     chip48 = art::DrawChip(48);
+    art::WriteFile(
+        dir + "mainicon.ico",
+        art::EncodeIco(
+            {{&chip16, 4}, {&chip32, 4}, {&chip48, 4}, {&chip16, 8}, {&chip32, 8}, {&chip48, 8}}));
+    art::WriteFile(dir + "mainicon.png", art::EncodePng(chip48));
+    art::WriteFile(dir + "modules.bmp", art::EncodeBmp24(art::DrawModules()));
+    art::WriteFile(dir + "logo.bmp", art::EncodeBmp24(art::DrawLogo()));
+  } catch (const std::exception& e) {
+    std::cerr << "pirkamero_art: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
