@@ -63,7 +63,10 @@ desktop_start() {
     echo "desktop.sh: no free display number" >&2
     return 1
   }
-  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -ac >/dev/null 2>&1 &
+  # -noreset: without it the server resets when its last client (the
+  # xdpyinfo probe below) leaves, and a window manager connecting during the
+  # reset dies with an I/O error.
+  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -ac -noreset >/dev/null 2>&1 &
   DESKTOP_XVFB_PID=$!
   _desktop_pids+=("$DESKTOP_XVFB_PID")
   export DISPLAY=":$display"
@@ -81,7 +84,9 @@ desktop_start() {
   if ((with_tray)); then tray_start || return 1; fi
 }
 
-_desktop_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+# grep reads to the end (no -q), so a caller's `set -o pipefail` does not
+# see the writer killed by SIGPIPE.
+_desktop_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' >/dev/null; }
 
 desktop_stop() {
   local pid
@@ -134,6 +139,6 @@ tray_icon_xy() {
 window_by_name() { xdotool search --name "$1" 2>/dev/null; }
 
 # Whether a window is mapped (shown).
-window_visible() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+window_visible() { xwininfo -id "$1" 2>/dev/null | grep 'Map State: IsViewable' >/dev/null; }
 
 screenshot() { import -window root "$1"; }
