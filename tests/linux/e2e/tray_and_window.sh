@@ -44,7 +44,11 @@ centre_x=$((x + w / 2))
 check "centred horizontally (client centre at x=$centre_x)" test $((centre_x - 512)) -ge -2 -a $((centre_x - 512)) -le 2
 check "client area 289 wide" test "$w" -eq 289
 screenshot "$E2E_WORK/window.png"
-cp "$E2E_WORK/window.png" "${E2E_SHOTS:-$E2E_WORK}/main_window_shown.png" 2>/dev/null || true
+# E2E_SHOTS=DIR keeps a picture of the shown window, frame included.
+if [[ -n "${E2E_SHOTS:-}" ]]; then
+  convert "$E2E_WORK/window.png" -crop "$((w + 12))x$((h + 34))+$((x - 6))+$((y - 26))" +repage \
+    "$E2E_SHOTS/main_window_shown.png"
+fi
 
 click_close_button "$win"
 check "the close button hides the window" wait_until 5 bash -c "! xwininfo -id $win | grep -q IsViewable"
@@ -79,6 +83,12 @@ check "every line is well formed, LF-ended" \
 check "no carriage returns" bash -c "! grep -q $'\r' '$E2E_WORK/mem.log'"
 sleep 1.5
 check "switched off from the menu: no more lines" test "$(wc -l <"$E2E_WORK/mem.log")" -eq "$lines"
+
+# "Ablakban" shows the window as a double-click does.
+tray_menu_choose a
+check "Ablakban shows the window" wait_until 5 window_visible "$win"
+click_close_button "$win"
+wait_until 5 bash -c "! xwininfo -id $win | grep IsViewable >/dev/null"
 
 # Kilép.
 tray_menu_choose k
