@@ -7,7 +7,7 @@ packages_of() {
   case "$1" in
     core) echo cmake g++ make libgtest-dev libgmock-dev clang-format ;;
     windows) echo g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 ;;
-    linux) echo qt6-base-dev qt6-base-dev-tools libgl-dev ;;
+    linux) echo qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2 ;;
     desktop) echo xvfb xauth xdotool trayer openbox x11-utils imagemagick fonts-dejavu-core locales ;;
     bench) echo libbenchmark-dev gkrellm ;;
     *) echo "deps.sh: unknown group '$1'" >&2; exit 2 ;;

@@ -79,7 +79,10 @@ _desktop_start_display() {
   local display attempt
   for attempt in 1 2 3 4 5; do
     display=$(_desktop_free_display) || break
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -ac >/dev/null 2>&1 &
+    # -noreset: without it the server resets when its last client (the
+    # xdpyinfo probe) leaves, and a window manager connecting during the
+    # reset dies with an I/O error.
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -ac -noreset >/dev/null 2>&1 &
     DESKTOP_XVFB_PID=$!
     export DISPLAY=":$display"
     if wait_until 15 _desktop_xvfb_ready && kill -0 "$DESKTOP_XVFB_PID" 2>/dev/null; then
@@ -98,7 +101,9 @@ _desktop_start_display() {
 # Our own Xvfb answers: it is alive and the display responds.
 _desktop_xvfb_ready() { kill -0 "$DESKTOP_XVFB_PID" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
 
-_desktop_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+# grep reads to the end (no -q), so a caller's `set -o pipefail` does not
+# see the writer killed by SIGPIPE.
+_desktop_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' >/dev/null; }
 
 desktop_stop() {
   local pid
@@ -151,6 +156,6 @@ tray_icon_xy() {
 window_by_name() { xdotool search --name "$1" 2>/dev/null; }
 
 # Whether a window is mapped (shown).
-window_visible() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+window_visible() { xwininfo -id "$1" 2>/dev/null | grep 'Map State: IsViewable' >/dev/null; }
 
 screenshot() { import -window root "$1"; }

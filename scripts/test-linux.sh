@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The Linux edition's tests: builds the release preset, runs its Qt Test
+# suites (offscreen) and the end-to-end scenarios on a virtual desktop.
+# Installs what it needs first. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh core linux desktop
+
+echo "== Linux edition: build (release)"
+cmake --preset release >/dev/null
+cmake --build --preset release -j2
+
+echo "== Linux edition: Qt Test"
+ctest --test-dir build/release -R '^linux\.' --output-on-failure
+
+echo "== Linux edition: end to end"
+PIRKAMERO_BIN="$PWD/build/release/src/linux/pirkamero" bash tests/linux/e2e/run_all.sh

@@ -1,0 +1,104 @@
+#include "about_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "qt_text.h"
+#include "ui_strings.h"
+#include "window_font.h"
+#include "window_geometry.h"
+
+namespace pirkamero::linux_edition {
+namespace {
+
+QLabel* MakeText(QWidget* parent, const char* name, std::string_view text, QRect bounds) {
+  auto* label = new QLabel(Q(text), parent);
+  label->setObjectName(name);
+  label->setGeometry(bounds);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  return label;
+}
+
+// A picture drawn unscaled from its box's top-left corner, cut at the box.
+QLabel* MakePicture(QWidget* parent, const char* name, const char* resource, QRect bounds) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setGeometry(bounds);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setPixmap(QPixmap(resource));
+  return label;
+}
+
+}  // namespace
+
+TForm2::TForm2(QWidget* form1)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      form1_(form1) {
+  setObjectName("Form2");
+  setWindowTitle(Q(text::kForm2Caption));
+  setFixedSize(193, 248);
+  setFont(WindowFont(11));
+  QPalette black = palette();
+  black.setColor(QPalette::Window, Qt::black);
+  black.setColor(QPalette::WindowText, Qt::white);
+  setPalette(black);
+  setAutoFillBackground(true);
+  move(268, 126);
+
+  // Drawing order: each lies over the ones before it.
+  Image2 = MakePicture(this, "Image2", ":/art/modules.bmp", {32, 0, 129, 241});
+  Label1 = MakeText(this, "Label1", text::kAboutTitle, {32, 96, 129, 13});
+  Label2 = MakeText(this, "Label2", text::kAboutAuthor, {40, 160, 112, 20});
+  Label2->setFont(WindowFont(16));
+  Image1 = MakePicture(this, "Image1", ":/art/logo.bmp", {24, 8, 144, 73});
+  Label3 = MakeText(this, "Label3", text::kAboutMade, {0, 232, 193, 13});
+  Label5 = MakeText(this, "Label5", text::kAboutWrittenBy, {40, 144, 113, 13});
+  Label4 = MakeText(this, "Label4", text::kAboutVersion, {32, 112, 121, 13});
+  Button1 = new QPushButton(Q(text::kOk), this);
+  Button1->setObjectName("Button1");
+  Button1->setGeometry(40, 184, 113, 41);
+  Button1->setAutoDefault(true);  // Enter presses it, as Space does
+  QPalette plain = Button1->palette();
+  plain.setColor(QPalette::ButtonText, Qt::black);
+  Button1->setPalette(plain);
+  Button1->setFocus();
+  connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+}
+
+void TForm2::ShowAbout() {
+  const bool first = !shownOnce_;
+  const auto centre = [this] {
+    const QRect screenArea = screen()->geometry();
+    const QSize outer = frameGeometry().size();
+    const Rect r =
+        CentredIn({screenArea.left(), screenArea.top(), screenArea.left() + screenArea.width(),
+                   screenArea.top() + screenArea.height()},
+                  outer.width(), outer.height());
+    move(r.left, r.top);
+  };
+  if (first) {
+    shownOnce_ = true;
+    centre();
+  }
+  show();
+  raise();
+  activateWindow();
+  Button1->setFocus();
+  if (first) QTimer::singleShot(250, this, centre);
+}
+
+void TForm2::Button1Click() {
+  close();
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+  form1_->setEnabled(true);
+  event->accept();  // hidden, not destroyed: the next "Névjegy" shows it again
+}
+
+}  // namespace pirkamero::linux_edition

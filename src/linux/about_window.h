@@ -1,0 +1,40 @@
+// The About window TForm2: pictures, title, version, author and an OK.
+// Created hidden at start and kept; the main window is disabled while it
+// is shown.
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+class QLabel;
+
+namespace pirkamero::linux_edition {
+
+class TForm2 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `form1` is enabled again when this window closes.
+  explicit TForm2(QWidget* form1);
+
+  void ShowAbout();
+  void Button1Click();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;  // FormClose
+
+ private:
+  QWidget* form1_;
+  bool shownOnce_ = false;
+
+  QLabel* Label1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Image1 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Image2 = nullptr;
+};
+
+}  // namespace pirkamero::linux_edition

@@ -1,0 +1,164 @@
+#include "autostart_linux.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "unique_fd.h"
+
+namespace pirkamero::linux_edition {
+namespace {
+
+bool IsDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether this process may create and remove entries in `path`.
+bool MayWriteIn(const std::string& path) {
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+std::string Parent(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Creates `path` and its missing parents, each 0700 as the XDG base
+// directories ask for.
+bool MakeFolders(const std::string& path) {
+  if (IsDirectory(path)) return true;
+  if (path.empty() || path == "/") return false;
+  if (!MakeFolders(Parent(path))) return false;
+  return ::mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && IsDirectory(path));
+}
+
+// A folder that does not exist yet can be made when its nearest existing
+// ancestor lets us.
+bool CanCreateIn(const std::string& folder) {
+  std::string path = folder;
+  while (!IsDirectory(path)) {
+    if (path == "/" || path == ".") return false;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) return false;  // something else is in the way
+    path = Parent(path);
+  }
+  return MayWriteIn(path);
+}
+
+bool ReadAll(int fd, std::string& out) {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+class EntryKey : public AutostartKey {
+ public:
+  EntryKey(std::string folder, std::string path, bool writable)
+      : folder_(std::move(folder)), path_(std::move(path)), writable_(writable) {}
+
+  StoredValue Read() override {
+    StoredValue value;
+    const UniqueFd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) {
+      // Absent; or there but unreadable, which cannot count as registered.
+      if (errno == ENOENT || errno == ENOTDIR) return value;
+      value.exists = true;
+      value.dataBytes = 1;
+      value.isString = true;
+      value.dataRead = false;
+      return value;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return value;
+    value.exists = true;
+    value.isString = true;
+    std::string content;
+    value.dataRead = ReadAll(fd.get(), content);
+    value.dataBytes = content.size();
+    if (value.dataRead) value.text = DesktopEntryCommand(content);
+    return value;
+  }
+
+  // Written whole or not at all: a temporary file beside the entry,
+  // renamed over it.
+  bool Write(std::string_view data) override {
+    if (!writable_ || !MakeFolders(folder_)) return false;
+    std::string temp = path_ + ".XXXXXX";
+    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (!fd) return false;
+    bool ok = ::fchmod(fd.get(), 0644) == 0 && WriteAll(fd.get(), std::string(data)) &&
+              ::fsync(fd.get()) == 0;
+    ok = fd.Close() == 0 && ok;
+    if (!ok || ::rename(temp.c_str(), path_.c_str()) != 0) {
+      ::unlink(temp.c_str());
+      return false;
+    }
+    return true;
+  }
+
+  DeleteResult Delete() override {
+    if (!writable_) return DeleteResult::Failed;
+    if (::unlink(path_.c_str()) == 0) return DeleteResult::Deleted;
+    return errno == ENOENT ? DeleteResult::Absent : DeleteResult::Failed;
+  }
+
+ private:
+  std::string folder_;
+  std::string path_;
+  bool writable_;
+};
+
+}  // namespace
+
+std::string AutostartFolder() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return std::string(config) + "/autostart";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/autostart";
+  return {};
+}
+
+std::string RunningProgramPath() {
+  std::string path(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
+  path.resize(static_cast<std::size_t>(n));
+  return path;
+}
+
+DesktopEntryStore::DesktopEntryStore(std::string folder, std::string fileName)
+    : folder_(std::move(folder)), fileName_(std::move(fileName)) {}
+
+std::unique_ptr<AutostartKey> DesktopEntryStore::Open(Access access) {
+  if (folder_.empty()) return nullptr;
+  const bool writable = IsDirectory(folder_) ? MayWriteIn(folder_) : CanCreateIn(folder_);
+  if (access == Access::ReadWrite && !writable) return nullptr;
+  return std::make_unique<EntryKey>(folder_, folder_ + "/" + fileName_, writable);
+}
+
+}  // namespace pirkamero::linux_edition

@@ -1,0 +1,29 @@
+// Start at log-on on Linux desktops: the desktop entry "Kolbrix.desktop" in
+// $XDG_CONFIG_HOME/autostart (default ~/.config/autostart).
+#pragma once
+
+#include <string>
+
+#include "autostart.h"
+
+namespace pirkamero::linux_edition {
+
+// $XDG_CONFIG_HOME/autostart, or $HOME/.config/autostart; "" when neither
+// variable gives an absolute path.
+std::string AutostartFolder();
+
+// The path of the running program, from /proc/self/exe.
+std::string RunningProgramPath();
+
+class DesktopEntryStore : public AutostartStore {
+ public:
+  // `folder` holds the entry; `fileName` is "Kolbrix.desktop".
+  DesktopEntryStore(std::string folder, std::string fileName);
+  std::unique_ptr<AutostartKey> Open(Access access) override;
+
+ private:
+  std::string folder_;
+  std::string fileName_;
+};
+
+}  // namespace pirkamero::linux_edition

@@ -1,0 +1,56 @@
+// The Linux edition's main block: the adapters, the two windows, the loop.
+//
+// Diagnostic: with PIRKAMERO_TRACE=1 in the environment the program prints
+// Label2 at start and each tick's figures and texts to stderr, so the
+// end-to-end tests can read what the window shows. Nothing else changes.
+#include <QApplication>
+#include <QSystemTrayIcon>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include "about_window.h"
+#include "app_title.h"
+#include "autostart_linux.h"
+#include "level_icons.h"
+#include "log_file_linux.h"
+#include "main_window.h"
+#include "meminfo_linux.h"
+#include "time_style_linux.h"
+#include "ui_strings.h"
+
+using namespace pirkamero;
+using namespace pirkamero::linux_edition;
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  // The log's character set and the time style follow the user's locale.
+  std::setlocale(LC_ALL, "");
+  // The tray icon keeps the program alive with every window hidden.
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(MainIcon());
+
+  const std::string programPath = RunningProgramPath();
+  std::string fileName = programPath.substr(programPath.find_last_of('/') + 1);
+  if (fileName.empty()) fileName = "pirkamero";
+
+  MeminfoCounters counters;
+  LinuxLogFile log(std::string(text::kLogFileName));
+  LocalClock clock;
+  DesktopEntryStore autostart(AutostartFolder(), std::string(text::kAutostartName) + ".desktop");
+  const char* trace = std::getenv("PIRKAMERO_TRACE");
+
+  auto* form1 =
+      new TForm1({counters, log, LocaleTimeStyle(), clock, autostart, DesktopEntryText(programPath),
+                  DefaultTitle(fileName), [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
+                  trace != nullptr && std::strcmp(trace, "1") == 0});
+  auto* form2 = new TForm2(form1);
+  form1->SetAboutWindow(form2);
+
+  const int code = QApplication::exec();
+  // The About window goes first, then the main window, which takes its
+  // icon out of the tray.
+  delete form2;
+  delete form1;
+  return code;
+}

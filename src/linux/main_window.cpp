@@ -1,0 +1,450 @@
+#include "main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <cstdio>
+
+#include "about_window.h"
+#include "gauge.h"
+#include "level_icons.h"
+#include "qt_text.h"
+#include "tray_icon.h"
+#include "ui_strings.h"
+#include "window_font.h"
+#include "window_geometry.h"
+
+namespace pirkamero::linux_edition {
+namespace {
+
+constexpr int kClientWidth = 289;
+constexpr int kClientHeight = 209;
+constexpr int kLineHeight = 13;
+
+// The window's own surface: a right-click anywhere on it, also over a label,
+// a gauge or a control without a menu of its own, opens the popup menu.
+class ClientArea : public QWidget {
+ public:
+  ClientArea(QWidget* parent, QMenu*& menu) : QWidget(parent), menu_(menu) {}
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    if (menu_ == nullptr) return;
+    // From the keyboard (menu key, Shift+F10) at the client area's corner.
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                  : mapToGlobal(QPoint(0, 0));
+    menu_->popup(at);
+    event->accept();
+  }
+
+ private:
+  QMenu*& menu_;
+};
+
+QLabel* MakeLabel(QWidget* parent, const char* name, std::string_view text, QRect bounds) {
+  auto* label = new QLabel(Q(text), parent);
+  label->setObjectName(name);
+  label->setGeometry(bounds);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+Gauge* MakeGauge(QWidget* parent, const char* name, QRect bounds) {
+  auto* gauge = new Gauge(parent);
+  gauge->setObjectName(name);
+  gauge->setGeometry(bounds);
+  return gauge;
+}
+
+QSlider* MakeSlider(QWidget* parent, const char* name, int min, int max, int position,
+                    QRect bounds) {
+  auto* slider = new QSlider(Qt::Horizontal, parent);
+  slider->setObjectName(name);
+  slider->setRange(min, max);
+  slider->setValue(position);
+  slider->setSingleStep(1);
+  slider->setPageStep(2);
+  slider->setTickPosition(QSlider::TicksBelow);
+  slider->setTickInterval(1);
+  slider->setGeometry(bounds);
+  return slider;
+}
+
+// Menu captions carry their access key: each item's first letter.
+QString WithAccessKey(std::string_view caption) {
+  return "&" + Q(caption);
+}
+
+const char* LevelName(Level level) {
+  switch (level) {
+    case Level::Red:
+      return "red";
+    case Level::Yellow:
+      return "yellow";
+    case Level::Green:
+      break;
+  }
+  return "green";
+}
+
+}  // namespace
+
+TForm1::TForm1(MainWindowPorts ports, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      ports_(std::move(ports)),
+      autostart_(ports_.autostart, ports_.autostartEntry, std::string(text::kAutostartName)),
+      title_(ports_.defaultTitle) {
+  setObjectName("Form1");
+  setWindowTitle(Q(text::kForm1Caption));
+  setFont(WindowFont(11));
+  move(200, 116);
+
+  auto* client = new ClientArea(this, PopupMenu1);
+  client->setObjectName("client");
+  client->setFixedSize(kClientWidth, kClientHeight);
+  setCentralWidget(client);
+  BuildControls(client);
+  BuildMenus();
+  // The client area keeps its size; the frame cannot be dragged larger.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  FormDestroy();
+  delete tray_;
+  tray_ = nullptr;
+}
+
+void TForm1::BuildControls(QWidget* client) {
+  Label1 = MakeLabel(client, "Label1", text::kLabel1Layout, {8, 24, 145, kLineHeight});
+  Label2 = MakeLabel(client, "Label2", text::kLabel2Layout, {8, 0, 32, kLineHeight});
+  Gauge1 = MakeGauge(client, "Gauge1", {8, 40, 273, 25});
+  Label4 = MakeLabel(client, "Label4", text::kLabel4Layout, {8, 128, 84, kLineHeight});
+  Gauge2 = MakeGauge(client, "Gauge2", {8, 104, 129, 17});
+  Gauge3 = MakeGauge(client, "Gauge3", {152, 104, 129, 17});
+  Label5 = MakeLabel(client, "Label5", text::kLabel5, {152, 88, 129, kLineHeight});
+  Label6 = MakeLabel(client, "Label6", text::kLabel6, {8, 88, 129, kLineHeight});
+  Label7 = MakeLabel(client, "Label7", text::kLabel7, {8, 72, 273, 16});
+  Label3 = MakeLabel(client, "Label3", text::kLabel3, {8, 176, 54, kLineHeight});
+  for (QLabel* label : {Label5, Label6, Label7}) {
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  }
+  for (QLabel* label : {Label1, Label2, Label3, Label4}) {
+    SetAutoSizedText(label, label->text().toStdString());
+  }
+  Label7->setFont(WindowFont(13, true));
+  QPalette red = Label7->palette();
+  red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+  Label7->setPalette(red);
+  Label7->hide();
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(static_cast<int>(kStartIntervalMs));
+
+  TrackBar1 = MakeSlider(client, "TrackBar1", kIntervalMinPosition, kIntervalMaxPosition,
+                         kIntervalStartPosition, {0, 144, 289, 33});
+  Button1 = new QPushButton(Q(text::kButton1), client);
+  Button1->setObjectName("Button1");
+  Button1->setGeometry(120, 128, 49, 17);
+  Button1->setAutoDefault(true);  // Enter presses it while it has the focus
+  TrackBar2 = MakeSlider(client, "TrackBar2", kAlphaMinPosition, kAlphaMaxPosition,
+                         kAlphaStartPosition, {0, 192, 289, 17});
+  CheckBox1 = new QCheckBox(Q(text::kCheckBox1), client);
+  CheckBox1->setObjectName("CheckBox1");
+  CheckBox1->setGeometry(224, 128, 65, 17);
+  CheckBox1->setToolTip(Q(text::kCheckBox1Hint));
+  CheckBox2 = new QCheckBox(Q(text::kCheckBox2), client);
+  CheckBox2->setObjectName("CheckBox2");
+  CheckBox2->setGeometry(176, 168, 113, 17);
+  CheckBox2->setToolTip(Q(text::kCheckBox2Hint));
+
+  // Each control covers what lies beneath it, as the window's own surface
+  // shows through labels only.
+  CheckBox1->setAutoFillBackground(true);
+  CheckBox2->setAutoFillBackground(true);
+
+  setTabOrder(TrackBar1, Button1);
+  setTabOrder(Button1, TrackBar2);
+  setTabOrder(TrackBar2, CheckBox1);
+  setTabOrder(CheckBox1, CheckBox2);
+  // The first activation gives the focus to the first control in tab order.
+  TrackBar1->setFocus();
+
+  // Bound after the start values are in place, so building fires nothing.
+  // Check boxes answer `clicked`, which only the user raises: setting a box
+  // from the program does not run its handler again.
+  connect(Timer1, &QTimer::timeout, this, &TForm1::timer1timer);
+  connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
+  connect(TrackBar2, &QSlider::valueChanged, this, &TForm1::TrackBar2Change);
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
+  connect(CheckBox2, &QCheckBox::clicked, this, &TForm1::CheckBox2Click);
+  Timer1->start();
+}
+
+void TForm1::BuildMenus() {
+  ujgh1 = menuBar()->addMenu(WithAccessKey(text::kMenuHelp));
+  ujgh1->setObjectName("ujgh1");
+  Nvjegy1 = ujgh1->addAction(WithAccessKey(text::kMenuAbout));
+  Nvjegy1->setObjectName("Nvjegy1");
+  Sg1 = ujgh1->addAction(WithAccessKey(text::kMenuHelpItem));
+  Sg1->setObjectName("Sg1");
+  connect(Nvjegy1, &QAction::triggered, this, &TForm1::Nvjegy1Click);
+  connect(Sg1, &QAction::triggered, this, &TForm1::Sg1Click);
+
+  // Not a child of this window: the tray menu must keep working while the
+  // About window has this one disabled.
+  popupOwner_ = std::make_unique<QMenu>();
+  PopupMenu1 = popupOwner_.get();
+  PopupMenu1->setObjectName("PopupMenu1");
+  Naplzs1 = PopupMenu1->addAction(WithAccessKey(text::kMenuLogging));
+  Naplzs1->setObjectName("Naplzs1");
+  Naplzs1->setCheckable(true);
+  Visszallt1 = PopupMenu1->addAction(WithAccessKey(text::kMenuShow));
+  Visszallt1->setObjectName("Visszallt1");
+  Kilp1 = PopupMenu1->addAction(WithAccessKey(text::kMenuExit));
+  Kilp1->setObjectName("Kilp1");
+  connect(Naplzs1, &QAction::triggered, this, &TForm1::Naplzs1Click);
+  connect(Visszallt1, &QAction::triggered, this, &TForm1::Visszallt1Click);
+  connect(Kilp1, &QAction::triggered, this, &TForm1::Kilp1Click);
+}
+
+void TForm1::FormCreate() {
+  // 1. Whether the program starts at log-on; a registered entry is renewed
+  // with the path of the program that runs now.
+  const AutostartOutcome startup = autostart_.StartupRead();
+  CheckBox2->setChecked(startup.boxChecked);
+  if (startup.error) Report(*startup.error);
+
+  // 2.
+  monitor_.ResetMinMax();
+
+  // 3. The total; when the counters cannot be read now, the first tick that
+  // reads them sets Label2, and the tick right below reports the failure.
+  const CounterSample sample = ports_.counters.Read();
+  if (sample.counters) SetAutoSizedText(Label2, monitor_.ReadTotal(*sample.counters));
+  Trace("label2: " + Label2->text().toStdString());
+
+  // 4. and 5.
+  ShowIconOfLevel(Level::Green);
+  tray_ = new TrayIcon(PopupMenu1, ports_.trayAvailable, this);
+  tray_->SetIcon(LevelIcon(Level::Green));
+  trayIconLevel_ = Level::Green;
+  tray_->SetTip(Q(text::kFirstTip));
+  connect(tray_, &TrayIcon::DoubleClicked, this, &TForm1::IconTray);
+  connect(tray_, &TrayIcon::DockedChanged, this, &TForm1::TrayDockedChanged);
+  tray_->Add();
+
+  // 6.
+  timer1timer();
+
+  // Without a tray host the window is the only way to reach the program.
+  if (!tray_->Docked()) Visszallt1Click();
+}
+
+void TForm1::FormDestroy() {
+  if (tray_ != nullptr) tray_->Remove();
+}
+
+void TForm1::timer1timer() {
+  const CounterSample sample = ports_.counters.Read();
+  std::optional<LogTarget> log;
+  if (logging_.LogEnabled())
+    log.emplace(LogTarget{ports_.log, ports_.timeStyle, ports_.clock.Now()});
+  const TickView view = monitor_.Tick(sample, log);
+  if (!view.sampled) {
+    // Nothing of this tick is shown; the next one tries again.
+    if (view.error) Report(*view.error);
+    return;
+  }
+
+  if (view.label2) SetAutoSizedText(Label2, *view.label2);
+  Gauge1->SetProgress(view.gauge1);
+  Gauge2->SetProgress(view.gauge2);
+  Gauge3->SetProgress(view.gauge3);
+  Gauge1->SetForeColor(view.gauge1Colour);
+  Label7->setVisible(view.label7Visible);
+  ShowIconOfLevel(view.level);
+  SetAutoSizedText(Label1, view.label1);
+  title_ = view.title;
+
+  if (ports_.trace) {
+    Trace("tick: gauges=" + std::to_string(view.gauge1) + "/" + std::to_string(view.gauge2) + "/" +
+          std::to_string(view.gauge3) + " level=" + LevelName(view.level) +
+          " label7=" + (view.label7Visible ? "shown" : "hidden") + " label1=[" + view.label1 +
+          "] title=[" + view.title + "]" +
+          (view.captionAndTip ? " caption=[" + view.caption + "]" : std::string()));
+  }
+  if (view.error) {
+    // A failed log append ends the tick before the caption and the tray.
+    Report(*view.error);
+    return;
+  }
+  if (!view.captionAndTip) return;
+  setWindowTitle(Q(view.caption));
+  if (trayIconLevel_ != view.level) {
+    tray_->SetIcon(LevelIcon(view.level));
+    trayIconLevel_ = view.level;
+  }
+  tray_->SetTip(Q(view.caption));
+}
+
+void TForm1::ShowIconOfLevel(Level level) {
+  // Setting the same picture again would only make the window manager redraw.
+  if (windowIconLevel_ == level) return;
+  setWindowIcon(LevelIcon(level));
+  windowIconLevel_ = level;
+}
+
+void TForm1::SetAutoSizedText(QLabel* label, const std::string& text) {
+  label->setText(Q(text));
+  // The label takes its text's width; beyond the window's right edge it is cut.
+  const int width = label->fontMetrics().horizontalAdvance(label->text());
+  label->resize(std::min(width, kClientWidth - label->x()), kLineHeight);
+}
+
+void TForm1::TrackBar1Change() {
+  const auto interval = static_cast<int>(IntervalForPosition(TrackBar1->value()));
+  // A new interval restarts the count; the same one leaves the timer alone.
+  if (Timer1->interval() != interval) Timer1->start(interval);
+  SetAutoSizedText(Label4, IntervalCaption(static_cast<std::uint32_t>(Timer1->interval())));
+}
+
+void TForm1::TrackBar2Change() {
+  const std::uint8_t alpha = AlphaForPosition(TrackBar2->value());
+  if (alpha == alpha_) return;
+  alpha_ = alpha;
+  setWindowOpacity(alpha / 255.0);
+}
+
+void TForm1::ApplyLogging(const LoggingSwitch::View& view) {
+  const QSignalBlocker boxQuiet(CheckBox1);
+  const QSignalBlocker itemQuiet(Naplzs1);
+  CheckBox1->setChecked(view.boxChecked);
+  Naplzs1->setChecked(view.menuChecked);
+}
+
+void TForm1::CheckBox1Click() {
+  ApplyLogging(logging_.CheckBox1Click(CheckBox1->isChecked()));
+}
+
+void TForm1::Naplzs1Click() {
+  ApplyLogging(logging_.Naplzs1Click());
+}
+
+void TForm1::Button1Click() {
+  monitor_.ResetMinMax();
+}
+
+void TForm1::Sg1Click() {
+  QString message = Q(text::kHelpText);
+  message.replace('\r', '\n');
+  QMessageBox box(QMessageBox::Information, Q(text::kHelpCaption), message, QMessageBox::NoButton,
+                  this);
+  QPushButton* ok = box.addButton(Q(text::kOk), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  // Blocks this window only: the timer and the tray icon go on.
+  box.setWindowModality(Qt::WindowModal);
+  box.exec();
+}
+
+void TForm1::Nvjegy1Click() {
+  if (form2_ == nullptr) return;
+  form2_->ShowAbout();
+  setEnabled(false);
+}
+
+void TForm1::CheckBox2Click() {
+  const bool checked = CheckBox2->isChecked();
+  const AutostartOutcome outcome = autostart_.CheckBox2Click(checked, !checked);
+  {
+    const QSignalBlocker quiet(CheckBox2);
+    CheckBox2->setChecked(outcome.boxChecked);
+  }
+  if (outcome.error) Report(*outcome.error);
+}
+
+void TForm1::Visszallt1Click() {
+  if (!tray_->Docked()) AllowMinimizeWithoutTray();
+  const bool first = !shownOnce_;
+  const auto centre = [this] {
+    const QRect work = screen()->availableGeometry();
+    const QSize outer = frameGeometry().size();
+    const Rect r =
+        CentredIn({work.left(), work.top(), work.left() + work.width(), work.top() + work.height()},
+                  outer.width(), outer.height());
+    move(r.left, r.top);
+  };
+  if (first) {
+    shownOnce_ = true;
+    centre();
+  }
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+  // The frame's size is known only once the window manager has framed the
+  // window; the first placement is done again with it.
+  if (first) QTimer::singleShot(250, this, centre);
+}
+
+void TForm1::IconTray() {
+  Visszallt1Click();
+}
+
+void TForm1::Kilp1Click() {
+  // exit, not quit: quit would first try to close the windows, and closing
+  // only hides this one.
+  QCoreApplication::exit(0);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  // Hidden, not closed: the tray icon brings it back. Without a tray icon
+  // hiding would leave no way back, so it is only minimised.
+  if (tray_->Docked()) {
+    hide();
+  } else {
+    showMinimized();
+  }
+}
+
+void TForm1::AllowMinimizeWithoutTray() {
+  // Flags change only while hidden: changing them on a shown window remaps it.
+  if (isVisible() || (windowFlags() & Qt::WindowMinimizeButtonHint)) return;
+  setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+}
+
+void TForm1::TrayDockedChanged(bool docked) {
+  // The tray host went away while the window was hidden: show it, so the
+  // program stays reachable.
+  if (!docked && !isVisible()) Visszallt1Click();
+}
+
+void TForm1::Report(const std::string& message) {
+  if (errors_.Show(title_, message)) Trace("error: [" + title_ + "] " + message);
+}
+
+void TForm1::Trace(const std::string& line) const {
+  if (!ports_.trace) return;
+  std::fprintf(stderr, "pirkamero: %s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace pirkamero::linux_edition

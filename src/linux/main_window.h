@@ -1,0 +1,116 @@
+// The main window TForm1: the figures, the gauges, the settings controls,
+// both menus, the refresh timer and the tray icon.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "autostart.h"
+#include "error_report.h"
+#include "main_window_ports.h"
+#include "monitor.h"
+#include "settings.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSlider;
+
+namespace pirkamero::linux_edition {
+
+class Gauge;
+class TForm2;
+class TrayIcon;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(MainWindowPorts ports, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The About window, created after this one.
+  void SetAboutWindow(TForm2* form2) { form2_ = form2; }
+
+  // Handlers, named after their control and event.
+  void timer1timer();
+  void TrackBar1Change();
+  void TrackBar2Change();
+  void CheckBox1Click();
+  void Naplzs1Click();
+  void Button1Click();
+  void Sg1Click();
+  void Nvjegy1Click();
+  void CheckBox2Click();
+  void Visszallt1Click();
+  void Kilp1Click();
+  void IconTray();  // the tray icon was double-clicked
+
+  const std::string& ApplicationTitle() const { return title_; }
+  const ErrorReport& Errors() const { return errors_; }
+  TrayIcon& Tray() { return *tray_; }
+  QMenu* PopupMenu() const { return PopupMenu1; }
+  std::uint8_t Alpha() const { return alpha_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;  // FormClose
+
+ private:
+  void BuildControls(QWidget* client);
+  void BuildMenus();
+  void FormCreate();
+  void FormDestroy();
+  void ApplyLogging(const LoggingSwitch::View& view);
+  void ShowIconOfLevel(Level level);
+  void Report(const std::string& message);
+  void SetAutoSizedText(QLabel* label, const std::string& text);
+  void AllowMinimizeWithoutTray();
+  void TrayDockedChanged(bool docked);
+  void Trace(const std::string& line) const;
+
+  MainWindowPorts ports_;
+  Monitor monitor_;
+  LoggingSwitch logging_;
+  Autostart autostart_;
+  ErrorReport errors_;
+  std::string title_;
+  std::optional<Level> windowIconLevel_;
+  std::optional<Level> trayIconLevel_;
+  std::uint8_t alpha_ = 255;
+  bool shownOnce_ = false;
+  TForm2* form2_ = nullptr;
+  std::unique_ptr<QMenu> popupOwner_;
+
+  // Controls, in layout order.
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  Gauge* Gauge1 = nullptr;
+  QTimer* Timer1 = nullptr;
+  QSlider* TrackBar1 = nullptr;
+  QLabel* Label4 = nullptr;
+  Gauge* Gauge2 = nullptr;
+  Gauge* Gauge3 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLabel* Label7 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QMenu* ujgh1 = nullptr;
+  QAction* Nvjegy1 = nullptr;
+  QAction* Sg1 = nullptr;
+  QSlider* TrackBar2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+  QAction* Visszallt1 = nullptr;
+  QAction* Kilp1 = nullptr;
+  QAction* Naplzs1 = nullptr;
+  QCheckBox* CheckBox2 = nullptr;
+  TrayIcon* tray_ = nullptr;
+};
+
+}  // namespace pirkamero::linux_edition

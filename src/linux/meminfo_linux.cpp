@@ -1,0 +1,81 @@
+#include "meminfo_linux.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+#include "unique_fd.h"
+
+namespace pirkamero::linux_edition {
+namespace {
+
+// "   2097152 kB" -> 2097152; anything else -> nothing.
+std::optional<std::uint64_t> KilobyteField(std::string_view value) {
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  std::uint64_t kb = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), kb);
+  if (ec != std::errc() || end == value.data()) return std::nullopt;
+  std::string_view unit(end, static_cast<std::size_t>(value.data() + value.size() - end));
+  while (!unit.empty() && (unit.back() == ' ' || unit.back() == '\t' || unit.back() == '\r')) {
+    unit.remove_suffix(1);
+  }
+  if (unit != " kB") return std::nullopt;
+  if (kb > std::numeric_limits<std::uint64_t>::max() / 1024) return std::nullopt;
+  return kb;
+}
+
+}  // namespace
+
+CounterSample ParseMeminfo(std::string_view text) {
+  std::optional<std::uint64_t> totalKb;
+  std::optional<std::uint64_t> availKb;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    const std::string_view key = line.substr(0, colon);
+    std::optional<std::uint64_t>* slot = nullptr;
+    if (key == "MemTotal") slot = &totalKb;
+    if (key == "MemAvailable") slot = &availKb;
+    if (slot == nullptr) continue;
+    const auto kb = KilobyteField(line.substr(colon + 1));
+    if (!kb)
+      return CounterSample::Failed("Malformed " + std::string(key) + " line in /proc/meminfo");
+    *slot = kb;
+  }
+  if (!totalKb) return CounterSample::Failed("No MemTotal line in /proc/meminfo");
+  if (!availKb) return CounterSample::Failed("No MemAvailable line in /proc/meminfo");
+  if (*totalKb == 0) return CounterSample::Failed("MemTotal is zero in /proc/meminfo");
+  return CounterSample::Of({*totalKb * 1024, *availKb * 1024});
+}
+
+CounterSample MeminfoCounters::Read() {
+  const UniqueFd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return CounterSample::Failed("Cannot open " + path_ + ": " + std::strerror(errno));
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return CounterSample::Failed("Cannot read " + path_ + ": " + std::strerror(errno));
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+    // The real file is a few kB; anything far larger is not a meminfo.
+    if (text.size() > (1u << 20)) return CounterSample::Failed(path_ + " is too large");
+  }
+  return ParseMeminfo(text);
+}
+
+}  // namespace pirkamero::linux_edition

@@ -1,0 +1,25 @@
+// The memory counters from /proc/meminfo.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "monitor.h"
+
+namespace pirkamero::linux_edition {
+
+// MemTotal and MemAvailable of a meminfo text, in bytes; what `free` calls
+// available. A text without both, or with a figure that is not a kB count,
+// gives a failed sample naming what was wrong.
+CounterSample ParseMeminfo(std::string_view text);
+
+class MeminfoCounters : public MemoryCounterSource {
+ public:
+  explicit MeminfoCounters(std::string path = "/proc/meminfo") : path_(std::move(path)) {}
+  CounterSample Read() override;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace pirkamero::linux_edition

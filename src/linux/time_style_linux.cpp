@@ -1,0 +1,20 @@
+#include "time_style_linux.h"
+
+#include <langinfo.h>
+
+#include <ctime>
+
+namespace pirkamero::linux_edition {
+
+TimeStyle LocaleTimeStyle() {
+  return TimeStyleFromFormat(nl_langinfo(T_FMT), nl_langinfo(AM_STR), nl_langinfo(PM_STR));
+}
+
+TimeOfDay LocalClock::Now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+}  // namespace pirkamero::linux_edition

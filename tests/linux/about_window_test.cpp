@@ -1,0 +1,106 @@
+// The About window: shown over a disabled main window, hidden not
+// destroyed, where it was left.
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "about_window.h"
+#include "linux_fakes.h"
+#include "main_window.h"
+
+using namespace pirkamero::linux_edition;
+using namespace pirkamero::testing;
+
+class AboutWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void layoutAndTexts() {
+    QWidget form1;
+    TForm2 form2(&form1);
+    QCOMPARE(form2.size(), QSize(193, 248));
+    QCOMPARE(form2.windowTitle(), QString("Névjegy"));
+    QVERIFY(form2.windowFlags() & Qt::Tool);
+    QVERIFY(form2.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(!(form2.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QCOMPARE(form2.palette().color(QPalette::Window), QColor(Qt::black));
+    const struct {
+      const char* name;
+      QRect bounds;
+      const char* text;
+    } labels[] = {
+        {"Label1", {32, 96, 129, 13}, "Lombvigyázó program"},
+        {"Label3", {0, 232, 193, 13}, "Készült: 2006. február - március"},
+        {"Label5", {40, 144, 113, 13}, "Írta:"},
+        {"Label4", {32, 112, 121, 13}, "2.1"},
+    };
+    for (const auto& l : labels) {
+      auto* label = form2.findChild<QLabel*>(l.name);
+      QVERIFY2(label != nullptr, l.name);
+      QCOMPARE(label->geometry(), l.bounds);
+      QCOMPARE(label->text(), QString(l.text));
+    }
+    auto* logo = form2.findChild<QLabel*>("Image1");
+    auto* modules = form2.findChild<QLabel*>("Image2");
+    QCOMPARE(logo->pixmap().size(), QSize(144, 73));
+    QCOMPARE(modules->pixmap().size(), QSize(120, 260));
+    QCOMPARE(modules->geometry(), QRect(32, 0, 129, 241));
+    QCOMPARE(form2.findChild<QPushButton*>("Button1")->geometry(), QRect(40, 184, 113, 41));
+  }
+
+  void disablesTheMainWindowWhileShown() {
+    FakePorts fake;
+    TForm1 form1(fake.Ports());
+    TForm2 form2(&form1);
+    form1.SetAboutWindow(&form2);
+    form1.Visszallt1Click();
+    QVERIFY(QTest::qWaitForWindowExposed(&form1));
+
+    form1.Nvjegy1Click();
+    QVERIFY(QTest::qWaitForWindowExposed(&form2));
+    QVERIFY(form2.isVisible());
+    QVERIFY(!form1.isEnabled());
+    auto* ok = form2.findChild<QPushButton*>("Button1");
+    QCOMPARE(form2.focusWidget(), ok);
+    // The tray menu is not part of the disabled window.
+    QVERIFY(form1.PopupMenu()->isEnabled());
+
+    // Esc does nothing; OK closes.
+    QTest::keyClick(&form2, Qt::Key_Escape);
+    QVERIFY(form2.isVisible());
+    QVERIFY(!form1.isEnabled());
+    ok->click();
+    QVERIFY(!form2.isVisible());
+    QVERIFY(form1.isEnabled());
+
+    // The close button does the same, and the window is kept where it was.
+    form1.Nvjegy1Click();
+    QVERIFY(QTest::qWaitForWindowExposed(&form2));
+    QTest::qWait(300);  // past the first placement's second look
+    form2.move(30, 40);
+    const QPoint where = form2.pos();
+    QVERIFY(form2.close());
+    QVERIFY(!form2.isVisible());
+    QVERIFY(form1.isEnabled());
+    form1.Nvjegy1Click();
+    QVERIFY(form2.isVisible());
+    QCOMPARE(form2.pos(), where);
+    QVERIFY(!form1.isEnabled());
+    ok->click();
+  }
+
+  void enterPressesOk() {
+    QWidget form1;
+    form1.setEnabled(false);
+    TForm2 form2(&form1);
+    form2.ShowAbout();
+    QVERIFY(QTest::qWaitForWindowActive(&form2));
+    QTest::keyClick(form2.findChild<QPushButton*>("Button1"), Qt::Key_Return);
+    QVERIFY(!form2.isVisible());
+    QVERIFY(form1.isEnabled());
+  }
+};
+
+QTEST_MAIN(AboutWindowTest)
+#include "about_window_test.moc"

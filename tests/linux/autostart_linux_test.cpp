@@ -1,0 +1,177 @@
+// The desktop-entry store on a real folder, alone and under the core's
+// decisions.
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "autostart_linux.h"
+#include "linux_fakes.h"
+
+using namespace pirkamero;
+using namespace pirkamero::linux_edition;
+using namespace pirkamero::testing;
+
+namespace {
+
+const char* kName = "Kolbrix.desktop";
+
+QByteArray Contents(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
+  return f.readAll();
+}
+
+mode_t ModeOf(const QString& path) {
+  struct stat st {};
+  if (::stat(path.toLocal8Bit().constData(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+}  // namespace
+
+class AutostartLinuxTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void folderFromTheEnvironment() {
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray home = qgetenv("HOME");
+    qputenv("XDG_CONFIG_HOME", "/x/config");
+    QCOMPARE(AutostartFolder(), std::string("/x/config/autostart"));
+    qputenv("XDG_CONFIG_HOME", "relative/ignored");
+    qputenv("HOME", "/home/u");
+    QCOMPARE(AutostartFolder(), std::string("/home/u/.config/autostart"));
+    qunsetenv("XDG_CONFIG_HOME");
+    QCOMPARE(AutostartFolder(), std::string("/home/u/.config/autostart"));
+    qputenv("XDG_CONFIG_HOME", config);
+    qputenv("HOME", home);
+    if (config.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+  }
+
+  void writeCreatesTheFolderAndReadsBack() {
+    QTemporaryDir config;
+    const QString folder = config.filePath("autostart");
+    const QString entry = folder + "/" + kName;
+    DesktopEntryStore store(folder.toStdString(), kName);
+
+    auto reader = store.Open(AutostartStore::Access::Read);
+    QVERIFY(reader != nullptr);
+    QVERIFY(!reader->Read().exists);
+    QVERIFY(!QFileInfo::exists(folder));  // reading creates nothing
+
+    auto key = store.Open(AutostartStore::Access::ReadWrite);
+    QVERIFY(key != nullptr);
+    const std::string text = DesktopEntryText("/opt/my apps/pirkamero");
+    QVERIFY(key->Write(text));
+    QCOMPARE(ModeOf(folder), mode_t{0700});
+    QCOMPARE(ModeOf(entry), mode_t{0644});
+    QCOMPARE(Contents(entry), QByteArray::fromStdString(text));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({kName}));  // no temporary left
+
+    const StoredValue value = key->Read();
+    QVERIFY(value.exists);
+    QVERIFY(value.isString);
+    QVERIFY(value.dataRead);
+    QCOMPARE(value.dataBytes, text.size());
+    QCOMPARE(value.text, std::string("\"/opt/my apps/pirkamero\""));
+
+    QCOMPARE(key->Delete(), DeleteResult::Deleted);
+    QVERIFY(!QFileInfo::exists(entry));
+    QCOMPARE(key->Delete(), DeleteResult::Absent);
+  }
+
+  void hiddenOrEmptyEntriesCountAsAbsent() {
+    QTemporaryDir config;
+    DesktopEntryStore store(config.path().toStdString(), kName);
+    const QString entry = config.filePath(kName);
+    const struct {
+      const char* content;
+      const char* command;
+    } cases[] = {
+        {"[Desktop Entry]\nExec=/usr/bin/x\nHidden=true\n", ""},
+        {"[Desktop Entry]\nName=x\n", ""},
+        {"", ""},
+        {"[Desktop Entry]\nExec=\"/usr/bin/x\"\n", "\"/usr/bin/x\""},
+    };
+    for (const auto& c : cases) {
+      QFile f(entry);
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.content);
+      f.close();
+      const StoredValue value = store.Open(AutostartStore::Access::Read)->Read();
+      QCOMPARE(value.text, std::string(c.command));
+    }
+  }
+
+  void aFolderWithoutWriteRightsRefusesWriting() {
+    auto config = OpenTempDir();
+    const QString folder = config->filePath("autostart");
+    QVERIFY(QDir(config->path()).mkdir("autostart"));
+    QFile f(folder + "/" + kName);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]\nExec=\"/old/pirkamero\"\n");
+    f.close();
+    QVERIFY(::chmod(f.fileName().toLocal8Bit().constData(), 0644) == 0);
+    QVERIFY(::chmod(folder.toLocal8Bit().constData(), 0555) == 0);
+    // Nor may a missing folder be made where its parent is closed.
+    const QString closedParent = config->filePath("closed");
+    QVERIFY(QDir(config->path()).mkdir("closed"));
+    QVERIFY(::chmod(closedParent.toLocal8Bit().constData(), 0555) == 0);
+
+    Unprivileged user;
+    QVERIFY(user.ok());
+    DesktopEntryStore store(folder.toStdString(), kName);
+    QVERIFY(store.Open(AutostartStore::Access::ReadWrite) == nullptr);
+    auto reader = store.Open(AutostartStore::Access::Read);
+    QVERIFY(reader != nullptr);
+    QCOMPARE(reader->Read().text, std::string("\"/old/pirkamero\""));
+    DesktopEntryStore below((closedParent + "/autostart").toStdString(), kName);
+    QVERIFY(below.Open(AutostartStore::Access::ReadWrite) == nullptr);
+
+    // Under the core: shown as registered, not renewed; a click that cannot
+    // take effect is reported and the box shows the truth.
+    Autostart autostart(store, DesktopEntryText("/new/pirkamero"), "Kolbrix");
+    QCOMPARE(autostart.StartupRead(), (AutostartOutcome{true, std::nullopt}));
+    const AutostartOutcome untick = autostart.CheckBox2Click(false, true);
+    QVERIFY(untick.boxChecked);
+    QCOMPARE(untick.error, std::optional<std::string>("Failed to delete data for 'Kolbrix'"));
+  }
+
+  void tickingAndUntickingUnderTheCore() {
+    QTemporaryDir config;
+    const QString folder = config.filePath("autostart");
+    DesktopEntryStore store(folder.toStdString(), kName);
+    Autostart autostart(store, DesktopEntryText("/opt/p/pirkamero"), "Kolbrix");
+    QCOMPARE(autostart.StartupRead(), AutostartOutcome{});
+    QVERIFY(!QFileInfo::exists(folder));
+
+    QCOMPARE(autostart.CheckBox2Click(true, false), (AutostartOutcome{true, std::nullopt}));
+    QVERIFY(Contents(folder + "/" + kName).contains("\nExec=\"/opt/p/pirkamero\"\n"));
+    QCOMPARE(autostart.StartupRead(), (AutostartOutcome{true, std::nullopt}));
+    QCOMPARE(autostart.CheckBox2Click(false, true), (AutostartOutcome{false, std::nullopt}));
+    QVERIFY(!QFileInfo::exists(folder + "/" + kName));
+  }
+
+  void startupRenewsAnOldPath() {
+    QTemporaryDir config;
+    QFile f(config.filePath(kName));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]\nType=Application\nExec=\"/old/place/pirkamero\"\n");
+    f.close();
+    DesktopEntryStore store(config.path().toStdString(), kName);
+    Autostart autostart(store, DesktopEntryText("/new/place/pirkamero"), "Kolbrix");
+    QCOMPARE(autostart.StartupRead(), (AutostartOutcome{true, std::nullopt}));
+    QCOMPARE(Contents(f.fileName()),
+             QByteArray::fromStdString(DesktopEntryText("/new/place/pirkamero")));
+  }
+
+  void runningProgramPath() {
+    QCOMPARE(QString::fromStdString(RunningProgramPath()),
+             QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+  }
+};
+
+QTEST_GUILESS_MAIN(AutostartLinuxTest)
+#include "autostart_linux_test.moc"

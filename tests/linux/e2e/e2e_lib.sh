@@ -1,0 +1,150 @@
+# Helpers for the Linux edition's end-to-end scenarios. Source after
+# tests/e2e/desktop.sh. Each scenario starts the program on the virtual
+# desktop, reads what it shows from outside (window names, the tray, the
+# screen, files) and from its opt-in trace (PIRKAMERO_TRACE=1 prints each
+# tick's texts to stderr), and stops everything it started by pid.
+
+E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+PIRKAMERO_BIN=${PIRKAMERO_BIN:-$E2E_ROOT/build/release/src/linux/pirkamero}
+E2E_WORK=$(mktemp -d /tmp/pirkamero-e2e.XXXXXX)
+E2E_FAILURES=0
+PROG_PID=""
+PROG_TRACE="$E2E_WORK/trace.log"
+
+pass() { echo "  ok   $*"; }
+fail() {
+  echo "  FAIL $*"
+  E2E_FAILURES=$((E2E_FAILURES + 1))
+}
+# check "what" command...: one assertion.
+check() {
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# A meminfo text with the given kB figures, laid out as the kernel does.
+fake_meminfo() {
+  local file=$1 total=$2 avail=$3
+  printf 'MemTotal:       %8d kB\nMemFree:        %8d kB\nMemAvailable:   %8d kB\nBuffers:               0 kB\nCached:                0 kB\n' \
+    "$total" "$avail" "$avail" >"$file"
+}
+
+# start_program [--meminfo FILE] [--cwd DIR] [--config DIR]
+# With --meminfo the program runs in a mount namespace of its own where FILE
+# is bind-mounted over /proc/meminfo; the process id stays the program's.
+start_program() {
+  local meminfo="" cwd="$E2E_WORK" config="$E2E_WORK/config"
+  while (($#)); do
+    case "$1" in
+      --meminfo) meminfo=$2; shift 2 ;;
+      --cwd) cwd=$2; shift 2 ;;
+      --config) config=$2; shift 2 ;;
+      *) echo "start_program: unknown $1" >&2; return 2 ;;
+    esac
+  done
+  mkdir -p "$config"
+  : >"$PROG_TRACE"
+  local -a launch=(env LC_ALL=C.UTF-8 PIRKAMERO_TRACE=1 XDG_CONFIG_HOME="$config"
+    QT_QPA_PLATFORM=xcb)
+  if [[ -n "$meminfo" ]]; then
+    local -a ns=(unshare -m)
+    [[ $(id -u) -eq 0 ]] || ns=(unshare -r -m)
+    (cd "$cwd" && exec "${ns[@]}" sh -c 'mount --bind "$1" /proc/meminfo && shift && exec "$@"' \
+      sh "$meminfo" "${launch[@]}" "$PIRKAMERO_BIN") 2>"$PROG_TRACE" &
+  else
+    (cd "$cwd" && exec "${launch[@]}" "$PIRKAMERO_BIN") 2>"$PROG_TRACE" &
+  fi
+  PROG_PID=$!
+  wait_until 20 grep -q '^pirkamero: tick:' "$PROG_TRACE"
+}
+
+program_running() { kill -0 "$PROG_PID" 2>/dev/null; }
+
+stop_program() {
+  [[ -n "$PROG_PID" ]] || return 0
+  kill "$PROG_PID" 2>/dev/null || true
+  wait "$PROG_PID" 2>/dev/null || true
+  PROG_PID=""
+}
+
+# The texts of the latest tick, as traced.
+last_tick() { grep '^pirkamero: tick:' "$PROG_TRACE" | tail -n 1; }
+tick_count() { grep -c '^pirkamero: tick:' "$PROG_TRACE" || true; }
+
+# The main window: its caption always ends in "szabad".
+main_window() { window_by_name 'szabad$' | head -n 1; }
+
+# Conditions for wait_until, evaluated afresh at every poll.
+main_window_exists() { test -n "$(main_window)"; }
+icon_docked() { test "$(tray_icon_count)" -ge 1; }
+no_icon_docked() { test "$(tray_icon_count)" -eq 0; }
+ticks_beyond() { test "$(tick_count)" -gt "$1"; }
+
+# Number of pixels of exactly COLOUR (#RRGGBB) in a box of a screenshot.
+count_colour() {
+  local file=$1 x=$2 y=$3 w=$4 h=$5 colour=$6
+  convert "$file" -crop "${w}x${h}+${x}+${y}" +repage txt:- | grep -ci "$colour" || true
+}
+
+# Pixels of COLOUR in the docked icon's picture.
+icon_colour_pixels() {
+  local colour=$1 shot="$E2E_WORK/icon.png" xy
+  xy=$(tray_icon_xy) || { echo 0; return; }
+  set -- $xy
+  screenshot "$shot"
+  count_colour "$shot" $(($1 - 11)) $(($2 - 11)) 22 22 "$colour"
+}
+
+# Opens the tray icon's menu (right button down, as the menu opens on the
+# press) and chooses an item by its access key.
+tray_menu_choose() {
+  local key=$1 xy
+  xy=$(tray_icon_xy) || return 1
+  set -- $xy
+  xdotool mousemove "$1" "$2" mousedown 3
+  sleep 0.6
+  xdotool mouseup 3
+  sleep 0.3
+  xdotool key "$key"
+  sleep 0.5
+}
+
+tray_double_click() {
+  local xy
+  xy=$(tray_icon_xy) || return 1
+  set -- $xy
+  xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1
+}
+
+# "X Y WIDTH HEIGHT" of a window's client area on the screen.
+window_rect() {
+  xwininfo -id "$1" | awk '
+    /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 }
+    END { if (w == "") exit 1; print x, y, w, h }'
+}
+
+# Clicks the close button in the window manager's frame of a window.
+click_close_button() {
+  local rect
+  rect=$(window_rect "$1") || return 1
+  set -- $rect
+  # openbox draws the close button at the right end of the title bar.
+  xdotool mousemove $(($1 + $3 - 10)) $(($2 - 10)) click 1
+}
+
+e2e_cleanup() {
+  stop_program
+  desktop_stop
+  rm -rf "$E2E_WORK"
+}
+
+e2e_finish() {
+  local name=$1
+  if ((E2E_FAILURES)); then
+    echo "$name: $E2E_FAILURES check(s) failed"
+    return 1
+  fi
+  echo "$name: passed"
+}

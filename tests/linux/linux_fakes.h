@@ -1,0 +1,84 @@
+// Doubles for the Linux windows' ports, beside the core's fakes.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "fakes.h"
+#include "main_window.h"
+#include "memory_figures.h"
+#include "monitor.h"
+#include "time_style_linux.h"
+
+namespace pirkamero::testing {
+
+inline constexpr std::uint64_t kMB = 1024 * 1024;
+
+// Gives `next` at every read.
+class FakeCounters : public MemoryCounterSource {
+ public:
+  CounterSample next = CounterSample::Of({2048 * kMB, 512 * kMB});
+  int reads = 0;
+
+  CounterSample Read() override {
+    ++reads;
+    return next;
+  }
+  void Available(std::uint64_t bytes) { next = CounterSample::Of({2048 * kMB, bytes}); }
+};
+
+class FixedClock : public linux_edition::Clock {
+ public:
+  TimeOfDay now{14, 3, 27};
+  TimeOfDay Now() override { return now; }
+};
+
+// The ports of one main window, faked, with a tray host present unless
+// told otherwise.
+struct FakePorts {
+  FakeCounters counters;
+  FakeLogFile log;
+  FixedClock clock;
+  FakeAutostartStore autostart;
+  bool trayHost = true;
+
+  linux_edition::MainWindowPorts Ports() {
+    return {counters,    log,
+            TimeStyle{}, clock,
+            autostart,   "[Desktop Entry]\nExec=\"/opt/p/pirkamero\"\n",
+            "pirkamero", [this] { return trayHost; },
+            false};
+  }
+};
+
+// Runs as an ordinary user while it lives, when the test runs as root:
+// root may write to read-only files and folders.
+class Unprivileged {
+ public:
+  Unprivileged() : wasRoot_(::geteuid() == 0) {
+    if (wasRoot_ && ::seteuid(65534) != 0) failed_ = true;
+  }
+  ~Unprivileged() {
+    if (wasRoot_ && !failed_) (void)::seteuid(0);
+  }
+  Unprivileged(const Unprivileged&) = delete;
+  Unprivileged& operator=(const Unprivileged&) = delete;
+  bool ok() const { return !failed_; }
+
+ private:
+  bool wasRoot_;
+  bool failed_ = false;
+};
+
+// A temporary folder another user can enter, for the Unprivileged cases.
+inline std::unique_ptr<QTemporaryDir> OpenTempDir() {
+  auto dir = std::make_unique<QTemporaryDir>();
+  ::chmod(dir->path().toLocal8Bit().constData(), 0755);
+  return dir;
+}
+
+}  // namespace pirkamero::testing

@@ -1,0 +1,153 @@
+// "mem.log" against real files: creation, appending, line ends, character
+// sets, and the codes of the failures.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <cerrno>
+
+#include "linux_fakes.h"
+#include "log_file_linux.h"
+
+using namespace pirkamero;
+using namespace pirkamero::linux_edition;
+using namespace pirkamero::testing;
+
+namespace {
+
+const std::string kLine = "14:03:27 Szabad memória: 524288 kB (512.0 MB) 25%";
+
+QByteArray Contents(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
+  return f.readAll();
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(std::string)
+
+class LogFileLinuxTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void createsThenAppendsWholeLines() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mem.log");
+    const mode_t old = ::umask(022);
+    LinuxLogFile log(path.toStdString(), "UTF-8");
+    QCOMPARE(log.AppendLine(kLine), AppendOutcome::Ok());
+    ::umask(old);
+    QCOMPARE(Contents(path), QByteArray::fromStdString(kLine + "\n"));
+    struct stat st {};
+    QCOMPARE(::stat(path.toLocal8Bit().constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t{0644});
+
+    QCOMPARE(log.AppendLine("second"), AppendOutcome::Ok());
+    QCOMPARE(Contents(path), QByteArray::fromStdString(kLine + "\nsecond\n"));
+  }
+
+  void keepsWhatIsThere() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mem.log");
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("from an earlier run\n");
+    }
+    LinuxLogFile log(path.toStdString(), "UTF-8");
+    QCOMPARE(log.AppendLine("next"), AppendOutcome::Ok());
+    QCOMPARE(Contents(path), QByteArray("from an earlier run\nnext\n"));
+  }
+
+  void writesTheLocaleCharacterSet_data() {
+    QTest::addColumn<QString>("codeset");
+    QTest::addColumn<QByteArray>("word");  // how "memória" comes out
+    QTest::newRow("UTF-8 as is") << "UTF-8" << QByteArray("mem\xc3\xb3ria");
+    QTest::newRow("Latin-2: one byte") << "ISO-8859-2" << QByteArray("mem\xf3ria");
+    QTest::newRow("Windows-1250") << "CP1250" << QByteArray("mem\xf3ria");
+    QTest::newRow("ASCII: transliterated or ?") << "ANSI_X3.4-1968" << QByteArray();
+  }
+
+  void writesTheLocaleCharacterSet() {
+    QFETCH(QString, codeset);
+    QFETCH(QByteArray, word);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mem.log");
+    LinuxLogFile log(path.toStdString(), codeset.toStdString());
+    QCOMPARE(log.AppendLine(kLine), AppendOutcome::Ok());
+    const QByteArray bytes = Contents(path);
+    QVERIFY(bytes.startsWith("14:03:27 Szabad mem"));
+    QVERIFY(bytes.endsWith(" kB (512.0 MB) 25%\n"));
+    QCOMPARE(bytes.count('\n'), 1);
+    if (!word.isEmpty()) {
+      QVERIFY(bytes.contains(word));
+    } else {
+      for (const char c : bytes) QVERIFY(static_cast<unsigned char>(c) < 0x80);
+      QVERIFY(bytes.contains("memoria") || bytes.contains("mem?ria"));
+    }
+  }
+
+  void aCharacterTheSetLacksBecomesAQuestionMark() {
+    // U+0151 (ő) exists in Latin-2, U+20AC (€) does not and has no
+    // one-letter transliteration there; a CJK letter has none at all.
+    QCOMPARE(ToCharset("\xc5\x91", "ISO-8859-2"), std::string("\xf5"));
+    QCOMPARE(ToCharset("a\xe6\x97\xa5z", "ISO-8859-2"), std::string("a?z"));
+    QCOMPARE(ToCharset("same", "UTF-8"), std::string("same"));
+  }
+
+  void openFailuresAreIoError103() {
+    // A directory of that name.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("mem.log"));
+    LinuxLogFile inDirectory(dir.filePath("mem.log").toStdString(), "UTF-8");
+    QCOMPARE(inDirectory.AppendLine(kLine), AppendOutcome::OpenFailed());
+
+    // A read-only file, and a folder without the right to create one.
+    auto open = OpenTempDir();
+    const QString readOnly = open->filePath("mem.log");
+    {
+      QFile f(readOnly);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("kept\n");
+    }
+    QVERIFY(::chmod(readOnly.toLocal8Bit().constData(), 0444) == 0);
+    const QString closedDir = open->filePath("closed");
+    QVERIFY(QDir(open->path()).mkdir("closed"));
+    QVERIFY(::chmod(closedDir.toLocal8Bit().constData(), 0555) == 0);
+    {
+      Unprivileged user;
+      QVERIFY(user.ok());
+      QCOMPARE(LinuxLogFile(readOnly.toStdString(), "UTF-8").AppendLine(kLine),
+               AppendOutcome::OpenFailed());
+      QCOMPARE(LinuxLogFile((closedDir + "/mem.log").toStdString(), "UTF-8").AppendLine(kLine),
+               AppendOutcome::OpenFailed());
+    }
+    QCOMPARE(Contents(readOnly), QByteArray("kept\n"));
+    QCOMPARE(IoErrorText(AppendOutcome::OpenFailed()), std::optional<std::string>("I/O error 103"));
+  }
+
+  void aFullDiskIs112() {
+    QTemporaryDir dir;
+    const QString link = dir.filePath("mem.log");
+    QVERIFY(QFile::link("/dev/full", link));
+    LinuxLogFile log(link.toStdString(), "UTF-8");
+    QCOMPARE(log.AppendLine(kLine), AppendOutcome::WriteFailed(112));
+    QCOMPARE(IoErrorText(log.AppendLine(kLine)), std::optional<std::string>("I/O error 112"));
+  }
+
+  void systemErrorsMapToWindowsStyleCodes() {
+    const int cases[][2] = {{ENOSPC, 112}, {EDQUOT, 112}, {EACCES, 5}, {EPERM, 5},
+                            {EROFS, 5},    {ENOENT, 2},   {EMFILE, 4}, {ENFILE, 4},
+                            {EIO, 29},     {EFBIG, 223},  {EBADF, 6}};
+    for (const auto& c : cases) {
+      QCOMPARE(WindowsStyleCode(c[0]), c[1]);
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(LogFileLinuxTest)
+#include "log_file_linux_test.moc"
