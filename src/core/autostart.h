@@ -78,8 +78,8 @@ class Autostart {
 // The Run value: the program's path between double quotation marks.
 std::string QuotedRunValue(std::string_view programPath);
 
-// A desktop entry that starts the program; Exec quoted as the Desktop Entry
-// Specification requires.
+// A desktop entry that starts the program; Exec quoted by the freedesktop
+// rules for desktop entries.
 std::string DesktopEntryText(std::string_view programPath);
 
 // The command of an autostart entry: the Exec value of its [Desktop Entry]
