@@ -1,7 +1,9 @@
 // The floor of a Win32 tray program: one hidden window, one icon, one
 // timer, nothing else. Baseline of the Windows footprint benchmark.
-#include <shellapi.h>
+// windows.h first: shellapi.h needs its types.
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <cwchar>
 
