@@ -1,0 +1,140 @@
+// Reads windows from outside the program under test, for the end-to-end
+// scenarios: what xdotool cannot see (message box texts, check boxes,
+// enabled state, layered opacity).
+//
+//   winprobe list                 every top-level window, one a line
+//   winprobe texts TITLE          texts of the children of the window TITLE
+//   winprobe check TITLE INDEX    check state of the INDEX-th check box
+//   winprobe enabled TITLE        1 or 0
+//   winprobe alpha TITLE          the layered window's opacity
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                    0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                      nullptr, nullptr);
+  return out;
+}
+
+std::wstring Wide(const char* utf8) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out.data(), n);
+  out.resize(static_cast<std::size_t>(n > 0 ? n - 1 : 0));
+  return out;
+}
+
+std::wstring TextOf(HWND hwnd) {
+  wchar_t buffer[1024] = {};
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer),
+                      SMTO_ABORTIFHUNG, 2000, nullptr);
+  return buffer;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t buffer[256] = {};
+  GetClassNameW(hwnd, buffer, static_cast<int>(std::size(buffer)));
+  return buffer;
+}
+
+std::vector<HWND> TopLevel() {
+  std::vector<HWND> all;
+  EnumWindows(
+      [](HWND hwnd, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> all;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    all.push_back(child);
+  }
+  return all;
+}
+
+HWND Find(const char* title) {
+  const std::wstring wanted = Wide(title);
+  for (HWND hwnd : TopLevel()) {
+    if (TextOf(hwnd) == wanted) return hwnd;
+  }
+  return nullptr;
+}
+
+int List() {
+  for (HWND hwnd : TopLevel()) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    std::printf("%p\t%s\t%s\tvisible=%d\tenabled=%d\t%ld,%ld,%ld,%ld\n", static_cast<void*>(hwnd),
+                Utf8(ClassOf(hwnd)).c_str(), Utf8(TextOf(hwnd)).c_str(),
+                IsWindowVisible(hwnd) ? 1 : 0, IsWindowEnabled(hwnd) ? 1 : 0, r.left, r.top,
+                r.right, r.bottom);
+    for (HWND child : Children(hwnd)) {
+      if (ClassOf(hwnd) != L"__wine_x11_foreign_window") break;
+      GetWindowRect(child, &r);
+      std::printf("  child %p\t%s\tvisible=%d\t%ld,%ld,%ld,%ld\n", static_cast<void*>(child),
+                  Utf8(ClassOf(child)).c_str(), IsWindowVisible(child) ? 1 : 0, r.left, r.top,
+                  r.right, r.bottom);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  const std::string command = argv[1];
+  if (command == "list") return List();
+  if (argc < 3) return 2;
+  const HWND window = Find(argv[2]);
+  if (!window) {
+    std::fprintf(stderr, "winprobe: no window named %s\n", argv[2]);
+    return 1;
+  }
+  if (command == "texts") {
+    for (HWND child : Children(window)) {
+      std::printf("%s\t%s\n", Utf8(ClassOf(child)).c_str(), Utf8(TextOf(child)).c_str());
+    }
+    return 0;
+  }
+  if (command == "enabled") {
+    std::printf("%d\n", IsWindowEnabled(window) ? 1 : 0);
+    return 0;
+  }
+  if (command == "alpha") {
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    if (!GetLayeredWindowAttributes(window, nullptr, &alpha, &flags)) return 1;
+    std::printf("%u\n", alpha);
+    return 0;
+  }
+  if (command == "check" && argc >= 4) {
+    int index = std::atoi(argv[3]);
+    for (HWND child : Children(window)) {
+      const LONG style = GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
+      if (ClassOf(child) != L"Button" || (style != BS_AUTOCHECKBOX && style != BS_CHECKBOX)) {
+        continue;
+      }
+      if (index-- == 0) {
+        std::printf("%d\n", SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+        return 0;
+      }
+    }
+    return 1;
+  }
+  return 2;
+}
