@@ -6,14 +6,18 @@
 namespace pirkamero::win {
 namespace {
 
-bool IsExistingFile(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+bool IsExistingFile(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Others may read the log while a line goes in, but not write to it.
 UniqueFile OpenForAppend(const std::wstring& path) {
-  if (IsExistingFile(path)) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (IsExistingFile(attributes)) {
+    // A read-only log is not written, also where the rights of the user
+    // would let the system write it all the same (an administrator under
+    // Wine runs as the Unix root).
+    if (attributes & FILE_ATTRIBUTE_READONLY) return {};
     UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file) {

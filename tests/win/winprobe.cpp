@@ -2,14 +2,20 @@
 // scenarios: what xdotool cannot see (message box texts, check boxes,
 // enabled state, layered opacity).
 //
-//   winprobe list                 every top-level window, one a line
-//   winprobe texts TITLE          texts of the children of the window TITLE
-//   winprobe check TITLE INDEX    check state of the INDEX-th check box
-//   winprobe enabled TITLE        1 or 0
-//   winprobe alpha TITLE          the layered window's opacity
+// WINDOW is a top-level window's title, or "class:NAME" for the first
+// visible one of that class.
+//
+//   winprobe list                  every top-level window, one a line
+//   winprobe texts WINDOW          class and text of each child window
+//   winprobe rect WINDOW           left top right bottom
+//   winprobe check WINDOW INDEX    check state of the INDEX-th check box
+//   winprobe enabled WINDOW        1 or 0
+//   winprobe alpha WINDOW          the layered window's opacity
+//   winprobe press WINDOW TEXT     clicks the child button with that text
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -66,12 +72,31 @@ std::vector<HWND> Children(HWND parent) {
   return all;
 }
 
-HWND Find(const char* title) {
-  const std::wstring wanted = Wide(title);
+HWND Find(const char* spec) {
+  const std::string text = spec;
+  if (text.rfind("class:", 0) == 0) {
+    const std::wstring wanted = Wide(spec + 6);
+    for (HWND hwnd : TopLevel()) {
+      if (ClassOf(hwnd) == wanted && IsWindowVisible(hwnd)) return hwnd;
+    }
+    return nullptr;
+  }
+  const std::wstring wanted = Wide(spec);
   for (HWND hwnd : TopLevel()) {
     if (TextOf(hwnd) == wanted) return hwnd;
   }
   return nullptr;
+}
+
+void ListChildren(HWND parent, int depth) {
+  for (HWND child : Children(parent)) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    std::printf("%*schild %p\t%s\tvisible=%d\t%ld,%ld,%ld,%ld\n", depth * 2, "",
+                static_cast<void*>(child), Utf8(ClassOf(child)).c_str(),
+                IsWindowVisible(child) ? 1 : 0, r.left, r.top, r.right, r.bottom);
+    ListChildren(child, depth + 1);
+  }
 }
 
 int List() {
@@ -82,13 +107,8 @@ int List() {
                 Utf8(ClassOf(hwnd)).c_str(), Utf8(TextOf(hwnd)).c_str(),
                 IsWindowVisible(hwnd) ? 1 : 0, IsWindowEnabled(hwnd) ? 1 : 0, r.left, r.top,
                 r.right, r.bottom);
-    for (HWND child : Children(hwnd)) {
-      if (ClassOf(hwnd) != L"__wine_x11_foreign_window") break;
-      GetWindowRect(child, &r);
-      std::printf("  child %p\t%s\tvisible=%d\t%ld,%ld,%ld,%ld\n", static_cast<void*>(child),
-                  Utf8(ClassOf(child)).c_str(), IsWindowVisible(child) ? 1 : 0, r.left, r.top,
-                  r.right, r.bottom);
-    }
+    // Inside a tray host's windows: the docked icons, as Wine places them.
+    if (ClassOf(hwnd) == L"__wine_x11_foreign_window") ListChildren(hwnd, 1);
   }
   return 0;
 }
@@ -110,6 +130,22 @@ int main(int argc, char** argv) {
       std::printf("%s\t%s\n", Utf8(ClassOf(child)).c_str(), Utf8(TextOf(child)).c_str());
     }
     return 0;
+  }
+  if (command == "rect") {
+    RECT r{};
+    GetWindowRect(window, &r);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    return 0;
+  }
+  if (command == "press" && argc >= 4) {
+    const std::wstring wanted = Wide(argv[3]);
+    for (HWND child : Children(window)) {
+      if (ClassOf(child) == L"Button" && TextOf(child) == wanted) {
+        PostMessageW(child, BM_CLICK, 0, 0);
+        return 0;
+      }
+    }
+    return 1;
   }
   if (command == "enabled") {
     std::printf("%d\n", IsWindowEnabled(window) ? 1 : 0);
