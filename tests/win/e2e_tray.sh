@@ -5,7 +5,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/desktop.sh"
-source "$here/e2e_lib.sh"
+source "$here/scenario_steps.sh"
 
 work=$(mktemp -d)
 cleanup() {

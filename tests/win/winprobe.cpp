@@ -3,19 +3,19 @@
 // enabled state, layered opacity).
 //
 // WINDOW is a top-level window's title, or "class:NAME" for the first
-// visible one of that class.
+// visible one of that class (the first hidden one when none is visible).
 //
 //   winprobe list                  every top-level window, one a line
 //   winprobe texts WINDOW          class and text of each child window
 //   winprobe rect WINDOW           left top right bottom
-//   winprobe check WINDOW INDEX    check state of the INDEX-th check box
+//   winprobe client WINDOW         screen left and top of the client area
+//   winprobe check WINDOW TEXT     1 when the check box with that text is ticked
 //   winprobe enabled WINDOW        1 or 0
 //   winprobe alpha WINDOW          the layered window's opacity
 //   winprobe press WINDOW TEXT     clicks the child button with that text
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -29,14 +29,6 @@ std::string Utf8(const std::wstring& text) {
   std::string out(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
                       nullptr, nullptr);
-  return out;
-}
-
-std::wstring Wide(const char* utf8) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out.data(), n);
-  out.resize(static_cast<std::size_t>(n > 0 ? n - 1 : 0));
   return out;
 }
 
@@ -72,18 +64,20 @@ std::vector<HWND> Children(HWND parent) {
   return all;
 }
 
-HWND Find(const char* spec) {
-  const std::string text = spec;
-  if (text.rfind("class:", 0) == 0) {
-    const std::wstring wanted = Wide(spec + 6);
+HWND Find(const wchar_t* spec) {
+  const std::wstring text = spec;
+  if (text.rfind(L"class:", 0) == 0) {
+    const std::wstring wanted = spec + 6;
+    HWND hidden = nullptr;
     for (HWND hwnd : TopLevel()) {
-      if (ClassOf(hwnd) == wanted && IsWindowVisible(hwnd)) return hwnd;
+      if (ClassOf(hwnd) != wanted) continue;
+      if (IsWindowVisible(hwnd)) return hwnd;
+      if (!hidden) hidden = hwnd;
     }
-    return nullptr;
+    return hidden;
   }
-  const std::wstring wanted = Wide(spec);
   for (HWND hwnd : TopLevel()) {
-    if (TextOf(hwnd) == wanted) return hwnd;
+    if (TextOf(hwnd) == text) return hwnd;
   }
   return nullptr;
 }
@@ -115,30 +109,37 @@ int List() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Wide arguments: titles and texts are Hungarian.
+int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return 2;
-  const std::string command = argv[1];
-  if (command == "list") return List();
+  const std::wstring command = argv[1];
+  if (command == L"list") return List();
   if (argc < 3) return 2;
   const HWND window = Find(argv[2]);
   if (!window) {
-    std::fprintf(stderr, "winprobe: no window named %s\n", argv[2]);
+    std::fprintf(stderr, "winprobe: no window named %s\n", Utf8(argv[2]).c_str());
     return 1;
   }
-  if (command == "texts") {
+  if (command == L"texts") {
     for (HWND child : Children(window)) {
       std::printf("%s\t%s\n", Utf8(ClassOf(child)).c_str(), Utf8(TextOf(child)).c_str());
     }
     return 0;
   }
-  if (command == "rect") {
+  if (command == L"rect") {
     RECT r{};
     GetWindowRect(window, &r);
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
     return 0;
   }
-  if (command == "press" && argc >= 4) {
-    const std::wstring wanted = Wide(argv[3]);
+  if (command == L"client") {
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    std::printf("%ld %ld\n", origin.x, origin.y);
+    return 0;
+  }
+  if (command == L"press" && argc >= 4) {
+    const std::wstring wanted = argv[3];
     for (HWND child : Children(window)) {
       if (ClassOf(child) == L"Button" && TextOf(child) == wanted) {
         PostMessageW(child, BM_CLICK, 0, 0);
@@ -147,25 +148,21 @@ int main(int argc, char** argv) {
     }
     return 1;
   }
-  if (command == "enabled") {
+  if (command == L"enabled") {
     std::printf("%d\n", IsWindowEnabled(window) ? 1 : 0);
     return 0;
   }
-  if (command == "alpha") {
+  if (command == L"alpha") {
     BYTE alpha = 0;
     DWORD flags = 0;
     if (!GetLayeredWindowAttributes(window, nullptr, &alpha, &flags)) return 1;
     std::printf("%u\n", alpha);
     return 0;
   }
-  if (command == "check" && argc >= 4) {
-    int index = std::atoi(argv[3]);
+  if (command == L"check" && argc >= 4) {
+    const std::wstring wanted = argv[3];
     for (HWND child : Children(window)) {
-      const LONG style = GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
-      if (ClassOf(child) != L"Button" || (style != BS_AUTOCHECKBOX && style != BS_CHECKBOX)) {
-        continue;
-      }
-      if (index-- == 0) {
+      if (ClassOf(child) == L"Button" && TextOf(child) == wanted) {
         std::printf("%d\n", SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
         return 0;
       }

@@ -148,11 +148,11 @@ icon_right_press() {
 menu_open() { probe rect 'class:#32768' >/dev/null; }
 menu_closed() { ! menu_open; }
 
-# Clicks item $1 (0, 1, 2) of the open popup menu.
+# Clicks item $1 (0, 1, ...) of the open popup menu of $2 items (3).
 menu_choose() {
   local left top right bottom
   read -r left top right bottom < <(probe rect 'class:#32768') || return 1
-  local item=$(((bottom - top - 6) / 3))
+  local item=$(((bottom - top - 6) / ${2:-3}))
   xdotool mousemove $((left + 30)) $((top + 3 + item * $1 + item / 2)) sleep 0.3 click 1
 }
 
@@ -166,3 +166,15 @@ tray_menu() {
 }
 
 error_boxes() { probe list | awk -F'\t' '$2 == "#32770" && $4 == "visible=1"' | grep -c . || true; }
+
+# Clicks at a point of the main window's client area (x y of the layout).
+click_main() {
+  local cx cy
+  read -r cx cy < <(probe client class:PirkameroTForm1) || return 1
+  xdotool mousemove $((cx + $1)) $((cy + $2)) sleep 0.2 click 1
+}
+
+# Screen left and top of the main window's client area.
+main_client() { probe client class:PirkameroTForm1; }
+
+run_key() { wine reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix 2>/dev/null | tr -d '\r'; }
