@@ -64,10 +64,10 @@ std::vector<HWND> Children(HWND parent) {
   return all;
 }
 
-HWND Find(const wchar_t* spec) {
-  const std::wstring text = spec;
+HWND Find(const wchar_t* query) {
+  const std::wstring text = query;
   if (text.rfind(L"class:", 0) == 0) {
-    const std::wstring wanted = spec + 6;
+    const std::wstring wanted = query + 6;
     HWND hidden = nullptr;
     for (HWND hwnd : TopLevel()) {
       if (ClassOf(hwnd) != wanted) continue;
