@@ -5,13 +5,16 @@
 # Benchmarks never decide whether the tests pass.
 #
 # Environment: BENCH_SECONDS (default 60) is the footprint window;
-# BENCH_STARTS (default 5) the number of start-to-icon runs of each program.
+# BENCH_STARTS (default 5) the number of start-to-icon runs of each program;
+# BENCH_PARTS (default "core linux windows") which parts run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 window=${BENCH_SECONDS:-60}
 starts=${BENCH_STARTS:-5}
 early=10  # resident memory is compared between this second and the end
+parts=" ${BENCH_PARTS:-core linux windows} "
+part() { [[ "$parts" == *" $1 "* ]]; }
 
 bash scripts/deps.sh core linux desktop windows bench || exit 1
 
@@ -22,8 +25,9 @@ cmake --build build/bench-linux -j2 --target core_bench qt_tray_floor pirkamero 
 have_windows=0
 if [[ -f src/win/CMakeLists.txt ]]; then
   cmake -S . -B build/bench-windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DPIRKAMERO_BENCH=ON -DBUILD_TESTING=OFF >/dev/null || exit 1
-  cmake --build build/bench-windows -j2 --target pirkamero win32_tray_floor || exit 1
+    -DCMAKE_BUILD_TYPE=Release -DPIRKAMERO_BENCH=ON -DBUILD_TESTING=ON >/dev/null || exit 1
+  # winprobe finds the tray icon's live spot under Wine.
+  cmake --build build/bench-windows -j2 --target pirkamero win32_tray_floor winprobe || exit 1
   have_windows=1
 fi
 
@@ -68,24 +72,36 @@ start_in() {
 
 # Shows the program's window from the tray, moves the interval slider to its
 # first position (200 ms) with the keyboard, checks the rate through the
-# log, and hides the window again.
+# log, and hides the window again. $2 double-clicks the tray icon, $3 gives
+# the slider the focus, $4 chooses "Naplózás" in the tray menu (the editions
+# differ under Wine, see tests/win/scenario_steps.sh).
 set_interval_200ms() {
-  local dir=$1 win lines0 lines1
-  tray_double_click || return 1
+  local dir=$1 show=$2 focus_slider=$3 toggle_log=$4 win lines0 lines1 rate
+  "$show" || return 1
   wait_until 20 bash -c "xdotool search --onlyvisible --name 'szabad\$' | grep -q ." || return 1
   win=$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)
-  xdotool windowactivate --sync "$win" key Home
+  "$focus_slider" "$win" || return 1
+  xdotool key Home
   sleep 0.5
-  tray_menu_choose n
+  "$toggle_log" || return 1
   sleep 1
   lines0=$(wc -l <"$dir/mem.log" 2>/dev/null || echo 0)
   sleep 4
   lines1=$(wc -l <"$dir/mem.log" 2>/dev/null || echo 0)
-  tray_menu_choose n
+  "$toggle_log" || return 1
   xdotool windowactivate --sync "$win" key alt+F4
   wait_until 10 bash -c "! xdotool search --onlyvisible --name 'szabad\$' | grep -q ." || return 1
-  echo "   ticks per second at the lowest position: $(awk -v a="$lines0" -v b="$lines1" 'BEGIN { printf "%.1f", (b - a) / 4 }')"
+  rate=$(awk -v a="$lines0" -v b="$lines1" 'BEGIN { printf "%.1f", (b - a) / 4 }')
+  echo "   ticks per second at the lowest position: $rate"
+  # Five a second is 200 ms; anything else means the slider did not move.
+  awk -v r="$rate" 'BEGIN { exit !(r >= 4 && r <= 6) }'
 }
+# The slider has the focus at the first activation of the window.
+linux_focus_slider() { xdotool windowactivate --sync "$1"; }
+# Under Wine a click on the thumb gives it the focus reliably.
+windows_focus_slider() { click_main 90 160; }
+linux_log_toggle() { tray_menu_choose n; }
+windows_log_toggle() { tray_menu 0; }
 
 # Samples resident memory at $early s and at $window s, and CPU seconds
 # over the window, for each "label pid" pair given.
@@ -132,20 +148,23 @@ start_to_icon() {
   printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
+if part core; then
 echo "== 1, 2: tick against a counter read; log append, empty and 1 GiB"
 build/bench-linux/bench/core_bench --benchmark_min_time=0.5 | tee "$work/core.txt"
 read -r tick_ns read_ns <<<"$(awk '/^tick_ns/ { print $2, $4 }' "$work/core.txt")"
 read -r empty_ns large_ns <<<"$(awk '/^tick_ns/ { print $6, $8 }' "$work/core.txt")"
 figure "tick / meminfo read (ns)" "$tick_ns/$read_ns" "$(ratio "$tick_ns" "$read_ns")" "<=" 0.25
 figure "append 1 GiB log / empty log (ns)" "$large_ns/$empty_ns" "$(ratio "$large_ns" "$empty_ns")" "<=" 1.10
+fi
 
 desktop_start || exit 1
 
+if part linux; then
 echo "== 3: Linux edition, minimal Qt tray program and gkrellm at 200 ms, ${window} s"
 start_in "$work/linux" "$root/build/bench-linux/src/linux/pirkamero"
 pid_linux=$started
 wait_until 20 tray_icons_at_least 1 || { echo "the Linux edition did not dock"; exit 1; }
-set_interval_200ms "$work/linux" || { echo "could not set the interval"; exit 1; }
+set_interval_200ms "$work/linux" tray_double_click linux_focus_slider linux_log_toggle || { echo "could not set the interval"; exit 1; }
 start_in "$work/floor" "$root/build/bench-linux/bench/qt_tray_floor" 200
 pid_floor=$started
 mkdir -p "$work/peer/.gkrellm2"
@@ -168,18 +187,22 @@ echo "== 5: start to icon, Linux (median of $starts)"
 t_linux=$(start_to_icon "$work/start-linux" "$root/build/bench-linux/src/linux/pirkamero")
 t_floor=$(start_to_icon "$work/start-floor" "$root/build/bench-linux/bench/qt_tray_floor" 200)
 figure "Linux start to icon / Qt floor (s)" "$t_linux/$t_floor" "$(ratio "$t_linux" "$t_floor")" "<=" 1.2
+fi
 
-if ((have_windows)); then
-  export WINEPREFIX="$wine_prefix" WINEDEBUG=-all
+if ((have_windows)) && part windows; then
+  export WINEPREFIX="$wine_prefix"
+  export PIRKAMERO_EXE="$root/build/bench-windows/src/win/pirkamero.exe"
+  export WINPROBE_EXE="$root/build/bench-windows/tests/win/winprobe.exe"
+  source tests/win/scenario_steps.sh
   echo "== 4: Windows edition and minimal Win32 tray program under Wine at 200 ms, ${window} s"
   wineboot -i >/dev/null 2>&1
   wineserver -w
-  exe="$root/build/bench-windows/src/win/pirkamero.exe"
+  exe=$PIRKAMERO_EXE
   floor_exe="$root/build/bench-windows/bench/win32_tray_floor.exe"
   start_in "$work/win" wine "$exe"
   pid_win=$started
   wait_until 60 tray_icons_at_least 1 || { echo "the Windows edition did not dock"; exit 1; }
-  set_interval_200ms "$work/win" || { echo "could not set the interval"; exit 1; }
+  set_interval_200ms "$work/win" icon_double_click windows_focus_slider windows_log_toggle || { echo "could not set the interval"; exit 1; }
   start_in "$work/winfloor" wine "$floor_exe" 200
   pid_winfloor=$started
   sleep 3
