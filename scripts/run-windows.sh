@@ -32,9 +32,15 @@ fi
 
 source tests/e2e/desktop.sh
 program=""
+# Runs to its end whatever fails: a killed program's status must not stop
+# the desktop from being taken down.
 cleanup() {
-  [[ -n "$program" ]] && kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
-  wineserver -k 2>/dev/null || true
+  set +e
+  if [[ -n "$program" ]]; then
+    kill "$program" 2>/dev/null
+    wait "$program" 2>/dev/null
+  fi
+  wineserver -k 2>/dev/null
   desktop_stop
 }
 trap cleanup EXIT

@@ -66,8 +66,8 @@ LRESULT TForm1::Route(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnActivate(wParam, lParam);
     case WM_CONTEXTMENU:
       return OnContextMenu(wParam, lParam);
-    case WM_WINDOWPOSCHANGING:
-      return OnWindowPosChanging(lParam);
+    case WM_WINDOWPOSCHANGED:
+      return OnWindowPosChanged(wParam, lParam);
     case WM_MOVING:
       return OnMoving(lParam);
     case WM_SETTINGCHANGE:
@@ -80,6 +80,9 @@ LRESULT TForm1::Route(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_USER:
       return IconTray(wParam, lParam);
+    case ids::kSnapMessage:
+      SnapToEdges();
+      return 0;
     default:
       if (message == TrayIcon::TaskbarCreatedMessage() && message != 0) {
         OnTaskbarCreated();
@@ -263,18 +266,23 @@ LRESULT TForm1::OnContextMenu(WPARAM, LPARAM lParam) {
   return 0;
 }
 
-LRESULT TForm1::OnWindowPosChanging(LPARAM lParam) {
-  auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-  if (pos->flags & SWP_NOMOVE) return 0;
+LRESULT TForm1::OnWindowPosChanged(WPARAM wParam, LPARAM lParam) {
+  const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+  // Snapped once the move has landed, by a move of our own: a window
+  // manager that moved the window itself (as under Wine) follows only a
+  // move made after it has finished with its own.
+  if (!(pos->flags & SWP_NOMOVE)) PostMessageW(hwnd_, ids::kSnapMessage, 0, 0);
+  return DefWindowProcW(hwnd_, WM_WINDOWPOSCHANGED, wParam, lParam);
+}
+
+void TForm1::SnapToEdges() {
   RECT window{};
   GetWindowRect(hwnd_, &window);
-  const int width = (pos->flags & SWP_NOSIZE) ? window.right - window.left : pos->cx;
-  const int height = (pos->flags & SWP_NOSIZE) ? window.bottom - window.top : pos->cy;
-  const RECT wanted{pos->x, pos->y, pos->x + width, pos->y + height};
-  const Rect snapped = SnapToWorkArea(ToRect(wanted), WorkAreaOf(wanted), kSnapDistance);
-  pos->x = snapped.left;
-  pos->y = snapped.top;
-  return 0;
+  const Rect snapped = SnapToWorkArea(ToRect(window), WorkAreaOf(window), kSnapDistance);
+  if (snapped.left != window.left || snapped.top != window.top) {
+    SetWindowPos(hwnd_, nullptr, snapped.left, snapped.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 LRESULT TForm1::OnMoving(LPARAM lParam) {

@@ -22,6 +22,9 @@ enum : unsigned {
   kTrayRetryTimer = 2,
 };
 
+// Posted to the main window after a move, to snap it to the work area.
+inline constexpr unsigned kSnapMessage = 0x8001;  // WM_APP + 1
+
 // How often to try adding the tray icon again while the shell refuses it.
 inline constexpr unsigned kTrayRetryMs = 2000;
 

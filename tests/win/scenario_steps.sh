@@ -29,7 +29,8 @@ start_desktop() {
   desktop_start
 }
 
-probe() { wine "$WINPROBE_EXE" "$@" 2>/dev/null | tr -d '\r'; }
+# No standard input: a caller may be reading a table from it.
+probe() { wine "$WINPROBE_EXE" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 
 # Starts the program in directory $1; waits for its first tick.
 start_program() {

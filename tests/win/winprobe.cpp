@@ -13,9 +13,20 @@
 //   winprobe enabled WINDOW        1 or 0
 //   winprobe alpha WINDOW          the layered window's opacity
 //   winprobe press WINDOW TEXT     clicks the child button with that text
+//   winprobe focus WINDOW          class, text and client box of the control
+//                                  that has the keyboard focus in its thread
+//   winprobe children WINDOW       class, text and client box of each child
+//   winprobe slider WINDOW X Y     position, range, page and line size, thumb
+//                                  length, tick count and tooltip flag of the
+//                                  slider at client point X Y
+//   winprobe form WINDOW           client size, styles and the work area of
+//                                  its monitor
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -93,6 +104,56 @@ void ListChildren(HWND parent, int depth) {
   }
 }
 
+// "left top width height" of a child in its parent's client area.
+void PrintClientBox(HWND child) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  std::printf("%ld %ld %ld %ld", r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+int Focus(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return 1;
+  if (!info.hwndFocus) {
+    std::printf("none\n");
+    return 0;
+  }
+  std::printf("%s\t%s\t", Utf8(ClassOf(info.hwndFocus)).c_str(),
+              Utf8(TextOf(info.hwndFocus)).c_str());
+  PrintClientBox(info.hwndFocus);
+  std::printf("\n");
+  return 0;
+}
+
+int Slider(HWND window, int x, int y) {
+  const HWND slider = ChildWindowFromPointEx(window, POINT{x, y}, CWP_SKIPINVISIBLE);
+  if (!slider || ClassOf(slider) != TRACKBAR_CLASSW) return 1;
+  auto get = [slider](UINT message) { return SendMessageW(slider, message, 0, 0); };
+  const LONG_PTR style = GetWindowLongPtrW(slider, GWL_STYLE);
+  std::printf("pos=%d min=%d max=%d page=%d line=%d thumb=%d tics=%d tooltips=%d\n",
+              static_cast<int>(get(TBM_GETPOS)), static_cast<int>(get(TBM_GETRANGEMIN)),
+              static_cast<int>(get(TBM_GETRANGEMAX)), static_cast<int>(get(TBM_GETPAGESIZE)),
+              static_cast<int>(get(TBM_GETLINESIZE)), static_cast<int>(get(TBM_GETTHUMBLENGTH)),
+              static_cast<int>(get(TBM_GETNUMTICS)), (style & TBS_TOOLTIPS) ? 1 : 0);
+  return 0;
+}
+
+int Form(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
+  std::printf("client=%ldx%ld style=%#lx exstyle=%#lx workarea=%ld,%ld,%ld,%ld\n", client.right,
+              client.bottom, static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_STYLE)),
+              static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_EXSTYLE)), work.left,
+              work.top, work.right, work.bottom);
+  return 0;
+}
+
 int List() {
   for (HWND hwnd : TopLevel()) {
     RECT r{};
@@ -123,6 +184,19 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"texts") {
     for (HWND child : Children(window)) {
       std::printf("%s\t%s\n", Utf8(ClassOf(child)).c_str(), Utf8(TextOf(child)).c_str());
+    }
+    return 0;
+  }
+  if (command == L"focus") return Focus(window);
+  if (command == L"form") return Form(window);
+  if (command == L"slider" && argc >= 5) {
+    return Slider(window, _wtoi(argv[3]), _wtoi(argv[4]));
+  }
+  if (command == L"children") {
+    for (HWND child : Children(window)) {
+      std::printf("%s\t%s\t", Utf8(ClassOf(child)).c_str(), Utf8(TextOf(child)).c_str());
+      PrintClientBox(child);
+      std::printf("\n");
     }
     return 0;
   }
