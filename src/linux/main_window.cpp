@@ -229,6 +229,7 @@ void TForm1::FormCreate() {
   // with the path of the program that runs now.
   const AutostartOutcome startup = autostart_.StartupRead();
   CheckBox2->setChecked(startup.boxChecked);
+  TraceCheckBox2();
   if (startup.error) Report(*startup.error);
 
   // 2.
@@ -288,7 +289,8 @@ void TForm1::timer1timer() {
           std::to_string(view.gauge3) + " level=" + LevelName(view.level) +
           " label7=" + (view.label7Visible ? "shown" : "hidden") + " label1=[" + view.label1 +
           "] title=[" + view.title + "]" +
-          (view.captionAndTip ? " caption=[" + view.caption + "]" : std::string()));
+          (view.captionAndTip ? " caption=[" + view.caption + "]" : std::string()) +
+          (view.logOutcome ? (view.error ? " log=failed" : " log=ok") : std::string()));
   }
   if (view.error) {
     // A failed log append ends the tick before the caption and the tray.
@@ -323,6 +325,7 @@ void TForm1::TrackBar1Change() {
   // A new interval restarts the count; the same one leaves the timer alone.
   if (Timer1->interval() != interval) Timer1->start(interval);
   SetAutoSizedText(Label4, IntervalCaption(static_cast<std::uint32_t>(Timer1->interval())));
+  Trace("label4: " + Label4->text().toStdString());
 }
 
 void TForm1::TrackBar2Change() {
@@ -377,6 +380,7 @@ void TForm1::CheckBox2Click() {
     const QSignalBlocker quiet(CheckBox2);
     CheckBox2->setChecked(outcome.boxChecked);
   }
+  TraceCheckBox2();
   if (outcome.error) Report(*outcome.error);
 }
 
@@ -439,6 +443,10 @@ void TForm1::TrayDockedChanged(bool docked) {
 
 void TForm1::Report(const std::string& message) {
   if (errors_.Show(title_, message)) Trace("error: [" + title_ + "] " + message);
+}
+
+void TForm1::TraceCheckBox2() const {
+  Trace(std::string("checkbox2: ") + (CheckBox2->isChecked() ? "checked" : "unchecked"));
 }
 
 void TForm1::Trace(const std::string& line) const {
