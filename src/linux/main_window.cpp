@@ -274,7 +274,10 @@ void TForm1::timer1timer() {
     return;
   }
 
-  if (view.label2) SetAutoSizedText(Label2, *view.label2);
+  if (view.label2) {
+    SetAutoSizedText(Label2, *view.label2);
+    Trace("label2: " + *view.label2);
+  }
   Gauge1->SetProgress(view.gauge1);
   Gauge2->SetProgress(view.gauge2);
   Gauge3->SetProgress(view.gauge3);
