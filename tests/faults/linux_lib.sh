@@ -112,6 +112,7 @@ tray_double_click_of() {
 
 # The main window of that program (its name ends in "szabad").
 main_window_of() { xdotool search --pid "$1" --name 'szabad$' 2>/dev/null | head -n 1; }
+main_window_exists_of() { test -n "$(main_window_of "$1")"; }
 window_hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 
 # "Naplózás" from the tray menu, as a user switches logging.
@@ -124,7 +125,7 @@ toggle_logging_of() { tray_menu_choose_of "$1" n; }
 fast_interval_of() {
   local pid=$1 trace=$2 win
   tray_double_click_of "$pid" || return 1
-  wait_until 10 test -n "$(main_window_of "$pid")" || return 1
+  wait_until 10 main_window_exists_of "$pid" || return 1
   win=$(main_window_of "$pid")
   wait_until 5 window_visible "$win" || return 1
   sleep 0.4
