@@ -96,44 +96,6 @@ icon_colour_pixels() {
   count_colour "$shot" $(($1 - 11)) $(($2 - 11)) 22 22 "$colour"
 }
 
-# Opens the tray icon's menu (right button down, as the menu opens on the
-# press) and chooses an item by its access key.
-tray_menu_choose() {
-  local key=$1 xy
-  xy=$(tray_icon_xy) || return 1
-  set -- $xy
-  xdotool mousemove "$1" "$2" mousedown 3
-  sleep 0.6
-  xdotool mouseup 3
-  sleep 0.3
-  xdotool key "$key"
-  sleep 0.5
-}
-
-tray_double_click() {
-  local xy
-  xy=$(tray_icon_xy) || return 1
-  set -- $xy
-  xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1
-}
-
-# "X Y WIDTH HEIGHT" of a window's client area on the screen.
-window_rect() {
-  xwininfo -id "$1" | awk '
-    /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-    /Width:/ { w = $2 } /Height:/ { h = $2 }
-    END { if (w == "") exit 1; print x, y, w, h }'
-}
-
-# Clicks the close button in the window manager's frame of a window.
-click_close_button() {
-  local rect
-  rect=$(window_rect "$1") || return 1
-  set -- $rect
-  # openbox draws the close button at the right end of the title bar.
-  xdotool mousemove $(($1 + $3 - 10)) $(($2 - 10)) click 1
-}
-
 e2e_cleanup() {
   stop_program
   desktop_stop
