@@ -115,7 +115,10 @@ LinuxLogFile::LinuxLogFile(std::string path, std::string codeset)
 }
 
 AppendOutcome LinuxLogFile::AppendLine(std::string_view line) {
-  UniqueFd fd(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+  // Non-blocking: a FIFO of that name without a reader would otherwise hold
+  // the tick, and the whole program with it, until one comes. Regular files
+  // ignore the flag.
+  UniqueFd fd(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
   if (!fd) return AppendOutcome::OpenFailed();
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return AppendOutcome::OpenFailed();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # "mem.log" refused in every way a desktop can refuse it, one cause after
 # another in one run at 200 ms: read-only, a directory of that name, a link
-# to /dev/full. Each gives one error box captioned with the application
+# to /dev/full, a FIFO that nobody reads (which must not hold the program
+# waiting for a reader). Each gives one error box captioned with the application
 # title while the cause lasts, the window and the icon stay, and logging
 # resumes once the cause is gone. A second program holding the file open
 # for writing does not stop the log on Linux (no share modes; both append
@@ -69,6 +70,9 @@ fault "a directory named mem.log" "I/O error 103" \
   'rmdir "$log" && mv "$home/kept.log" "$log"'
 fault "a link to /dev/full" "I/O error 112" \
   'mv "$log" "$home/kept.log" && ln -s /dev/full "$log"' \
+  'rm "$log" && mv "$home/kept.log" "$log"'
+fault "a FIFO named mem.log without a reader" "I/O error 103" \
+  'mv "$log" "$home/kept.log" && mkfifo -m 666 "$log"' \
   'rm "$log" && mv "$home/kept.log" "$log"'
 
 # Another program appends its own lines, holding the file open for writing

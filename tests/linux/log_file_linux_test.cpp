@@ -132,6 +132,24 @@ class LogFileLinuxTest : public QObject {
     QCOMPARE(IoErrorText(AppendOutcome::OpenFailed()), std::optional<std::string>("I/O error 103"));
   }
 
+  void aFifoWithoutReaderDoesNotHold() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mem.log");
+    QCOMPARE(::mkfifo(path.toLocal8Bit().constData(), 0644), 0);
+    LinuxLogFile log(path.toStdString(), "UTF-8");
+    // Without a reader the open is refused at once instead of waiting.
+    QCOMPARE(log.AppendLine(kLine), AppendOutcome::OpenFailed());
+
+    // With one, the line reaches it.
+    const int reader = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    QCOMPARE(log.AppendLine(kLine), AppendOutcome::Ok());
+    char buffer[256] = {};
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    QCOMPARE(QByteArray(buffer, static_cast<int>(n)), QByteArray::fromStdString(kLine + "\n"));
+  }
+
   void aFullDiskIs112() {
     QTemporaryDir dir;
     const QString link = dir.filePath("mem.log");
