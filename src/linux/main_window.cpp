@@ -143,9 +143,7 @@ void TForm1::BuildControls(QWidget* client) {
   for (QLabel* label : {Label5, Label6, Label7}) {
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   }
-  for (QLabel* label : {Label1, Label2, Label3, Label4}) {
-    SetAutoSizedText(label, label->text().toStdString());
-  }
+  for (QLabel* label : {Label1, Label2, Label3, Label4}) FitToText(label);
   Label7->setFont(WindowFont(13, true));
   QPalette red = Label7->palette();
   red.setColor(QPalette::WindowText, QColor(255, 0, 0));
@@ -318,9 +316,21 @@ void TForm1::ShowIconOfLevel(Level level) {
 
 void TForm1::SetAutoSizedText(QLabel* label, const std::string& text) {
   label->setText(Q(text));
+  // Measuring shapes the whole text, which would be most of a tick's work;
+  // while the window is hidden nobody sees the width, so it waits for the
+  // next showing.
+  if (isVisible()) FitToText(label);
+}
+
+void TForm1::FitToText(QLabel* label) {
   // The label takes its text's width; beyond the window's right edge it is cut.
   const int width = label->fontMetrics().horizontalAdvance(label->text());
   label->resize(std::min(width, kClientWidth - label->x()), kLineHeight);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  for (QLabel* label : {Label1, Label2, Label3, Label4}) FitToText(label);
+  QMainWindow::showEvent(event);
 }
 
 void TForm1::TrackBar1Change() {

@@ -59,6 +59,7 @@ class TForm1 : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;  // FormClose
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildControls(QWidget* client);
@@ -69,6 +70,7 @@ class TForm1 : public QMainWindow {
   void ShowIconOfLevel(Level level);
   void Report(const std::string& message);
   void SetAutoSizedText(QLabel* label, const std::string& text);
+  void FitToText(QLabel* label);
   void AllowMinimizeWithoutTray();
   void TrayDockedChanged(bool docked);
   void Trace(const std::string& line) const;
