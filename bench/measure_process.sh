@@ -3,14 +3,10 @@
 # Resident set size in kB.
 proc_rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null; }
 
-# User + system CPU time in seconds (clock ticks / CLK_TCK).
+# CPU time in seconds, all threads, from the scheduler's nanosecond
+# accounting (utime/stime in /proc/PID/stat only count 10 ms ticks).
 proc_cpu_seconds() {
-  local ticks hz
-  hz=$(getconf CLK_TCK)
-  # Fields after the command name, which may hold spaces: utime is 14, stime 15.
-  ticks=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | awk '{ print $12 + $13 }')
-  [[ -n "$ticks" ]] || return 1
-  awk -v t="$ticks" -v hz="$hz" 'BEGIN { printf "%.3f\n", t / hz }'
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { if (NR == 0) exit 1; printf "%.4f\n", ns / 1e9 }'
 }
 
 # Open file descriptors of the process.

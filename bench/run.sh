@@ -108,7 +108,7 @@ measure_window() {
     cpu_end[$label]=$(proc_cpu_seconds "$pid")
     printf -v "rss_$label" '%s' "${rss_end[$label]}"
     printf -v "growth_$label" '%s' "$((rss_end[$label] - rss_early[$label]))"
-    printf -v "cpu_$label" '%s' "$(awk -v a="${cpu0[$label]}" -v b="${cpu_end[$label]}" 'BEGIN { printf "%.2f", b - a }')"
+    printf -v "cpu_$label" '%s' "$(awk -v a="${cpu0[$label]}" -v b="${cpu_end[$label]}" 'BEGIN { printf "%.4f", b - a }')"
     echo "   $label: rss ${rss_early[$label]} -> ${rss_end[$label]} kB, cpu $(eval echo \$cpu_$label) s"
   done
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 packages_of() {
   case "$1" in
     core) echo cmake g++ make libgtest-dev libgmock-dev clang-format ;;
-    windows) echo g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 ;;
+    windows) echo g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine ;;
     linux) echo qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2 ;;
     desktop) echo xvfb xauth xdotool trayer openbox x11-utils imagemagick fonts-dejavu-core locales ;;
     bench) echo libbenchmark-dev gkrellm ;;

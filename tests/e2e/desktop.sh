@@ -106,7 +106,7 @@ _desktop_xvfb_ready() { kill -0 "$DESKTOP_XVFB_PID" 2>/dev/null && xdpyinfo >/de
 _desktop_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' >/dev/null; }
 
 desktop_stop() {
-  local pid
+  local pid i
   tray_stop
   for ((i = ${#_desktop_pids[@]} - 1; i >= 0; i--)); do
     pid=${_desktop_pids[i]}

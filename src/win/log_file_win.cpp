@@ -1,0 +1,55 @@
+#include "log_file_win.h"
+
+#include "handles.h"
+#include "win_text.h"
+
+namespace pirkamero::win {
+namespace {
+
+bool IsExistingFile(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Others may read the log while a line goes in, but not write to it.
+UniqueFile OpenForAppend(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (IsExistingFile(attributes)) {
+    // A read-only log is not written, also where the rights of the user
+    // would let the system write it all the same (an administrator under
+    // Wine runs as the Unix root).
+    if (attributes & FILE_ATTRIBUTE_READONLY) return {};
+    UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) {
+      LARGE_INTEGER zero{};
+      if (!SetFilePointerEx(file.Get(), zero, nullptr, FILE_END)) return {};
+    }
+    return file;
+  }
+  return UniqueFile(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+}  // namespace
+
+LogFileWin::LogFileWin(std::wstring path) : path_(std::move(path)) {}
+
+AppendOutcome LogFileWin::AppendLine(std::string_view line) {
+  UniqueFile file = OpenForAppend(path_);
+  if (!file) return AppendOutcome::OpenFailed();
+
+  const std::string bytes = ToAnsi(line) + "\r\n";
+  DWORD written = 0;
+  const BOOL ok =
+      WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  if (!ok || written != bytes.size()) {
+    const DWORD code = ok ? ERROR_DISK_FULL : GetLastError();
+    return AppendOutcome::WriteFailed(static_cast<int>(code));  // the handle closes here
+  }
+  if (!CloseHandle(file.Release())) {
+    return AppendOutcome::WriteFailed(static_cast<int>(GetLastError()));
+  }
+  return AppendOutcome::Ok();
+}
+
+}  // namespace pirkamero::win

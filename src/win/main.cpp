@@ -1,0 +1,47 @@
+// The main block: the hidden main window, then the hidden About window,
+// then the message loop until "Kilép".
+#include "about_window.h"
+#include "error_report.h"
+#include "main_window.h"
+#include "win_api.h"
+
+namespace {
+
+// Keyboard handling of whichever of the two windows the message is for.
+bool PreTranslate(const MSG& msg, pirkamero::win::TForm1& form1, pirkamero::win::TForm2* form2) {
+  if (!msg.hwnd) return false;
+  const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  if (root == form1.Hwnd()) return form1.PreTranslate(msg);
+  if (form2 && root == form2->Hwnd()) return form2->PreTranslate(msg);
+  return false;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  using namespace pirkamero::win;
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+
+  ErrorReport errors;
+  int exitCode = 0;
+  {
+    TForm1 Form1(instance, errors);
+    if (!Form1.Create()) return 1;
+    TForm2 form2(instance, Form1.Hwnd());
+    TForm2* Form2 = form2.Create() ? &form2 : nullptr;
+    Form1.SetAboutWindow(Form2);
+
+    MSG msg{};
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      if (PreTranslate(msg, Form1, Form2)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    exitCode = static_cast<int>(msg.wParam);
+    Form1.SetAboutWindow(nullptr);
+    // Leaving the scope destroys the About window first, then the main
+    // window, whose FormDestroy removes the tray icon.
+  }
+  return exitCode;
+}

@@ -1,0 +1,347 @@
+// TForm1: its life, its messages and the tray.
+#include "main_window.h"
+
+#include "about_window.h"
+#include "app_title.h"
+#include "fonts.h"
+#include "main_window_ids.h"
+#include "program_path_win.h"
+#include "time_style_win.h"
+#include "ui_strings.h"
+#include "win_text.h"
+#include "window_geometry.h"
+
+namespace pirkamero::win {
+namespace {
+
+Rect ToRect(const RECT& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+Rect WorkAreaOf(const RECT& window) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST), &info);
+  return ToRect(info.rcWork);
+}
+
+constexpr int kSnapDistance = 10;
+
+}  // namespace
+
+TForm1::TForm1(HINSTANCE instance, ErrorReport& errors)
+    : instance_(instance),
+      errors_(errors),
+      font_(MakeWindowFont(11, false)),
+      warningFont_(MakeWindowFont(13, true)),
+      gaugeFont_(MakeWindowFont(11, false, true)),
+      LogFile_(Widen(text::kLogFileName)),
+      timeStyle_(UserTimeStyle()),
+      runKey_(MachineRunKey()) {
+  const std::wstring path = ProgramPath();
+  autostart_ = std::make_unique<Autostart>(runKey_, QuotedRunValue(Narrow(path)),
+                                           std::string(text::kAutostartName));
+  // The title names the error box until the first tick gives it figures.
+  errors_.SetTitle(Widen(DefaultTitle(Narrow(FileNameOf(path)))));
+}
+
+TForm1::~TForm1() {
+  if (hwnd_) {
+    FormDestroy();
+    DestroyWindow(hwnd_);
+  }
+}
+
+LRESULT TForm1::Route(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      return OnPaint();
+    case WM_TIMER:
+      return OnTimer(wParam);
+    case WM_COMMAND:
+      return OnCommand(wParam, lParam);
+    case WM_HSCROLL:
+      return OnHScroll(lParam);
+    case WM_ACTIVATE:
+      return OnActivate(wParam, lParam);
+    case WM_CONTEXTMENU:
+      return OnContextMenu(wParam, lParam);
+    case WM_WINDOWPOSCHANGING:
+      return OnWindowPosChanging(lParam);
+    case WM_MOVING:
+      return OnMoving(lParam);
+    case WM_SETTINGCHANGE:
+      return OnSettingChange(wParam, lParam);
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      return OnCtlColor(wParam, lParam);
+    case WM_CLOSE:
+      FormClose();
+      return 0;
+    case WM_USER:
+      return IconTray(wParam, lParam);
+    default:
+      if (message == TrayIcon::TaskbarCreatedMessage() && message != 0) {
+        OnTaskbarCreated();
+        return 0;
+      }
+      return DefWindowProcW(hwnd_, message, wParam, lParam);
+  }
+}
+
+// The creation handler: every step runs, in this order, also after an
+// error of an earlier one, so the program is always left usable.
+void TForm1::FormCreate() {
+  ReadAutostart();                               // 1
+  monitor_.ResetMinMax();                        // 2
+  const CounterSample total = counters_.Read();  // 3
+  if (total.counters) {
+    SetLabel(Label2, Widen(monitor_.ReadTotal(*total.counters)));
+  } else {
+    errors_.Show(total.error);
+  }
+  SetWindowIcon(iconGreen_);  // 4
+  AddTrayIcon();              // 5
+  timer1timer();              // 6
+}
+
+void TForm1::AddTrayIcon() {
+  if (!tray_->Add(shownIcon_, Widen(text::kFirstTip))) {
+    // The shell is not ready yet (as at log-on): try again later.
+    SetTimer(hwnd_, ids::kTrayRetryTimer, ids::kTrayRetryMs, nullptr);
+  }
+}
+
+void TForm1::OnTaskbarCreated() {
+  if (!tray_->AddAgain()) SetTimer(hwnd_, ids::kTrayRetryTimer, ids::kTrayRetryMs, nullptr);
+}
+
+void TForm1::FormDestroy() {
+  KillTimer(hwnd_, ids::kTimer1);
+  KillTimer(hwnd_, ids::kTrayRetryTimer);
+  if (tray_) tray_->Remove();
+}
+
+void TForm1::FormClose() {
+  // Closing only hides: the program lives on in the notification area.
+  ShowWindow(hwnd_, SW_HIDE);
+}
+
+void TForm1::Visszallt1Click() {
+  if (!shownOnce_) {
+    // The first showing centres the window in the work area.
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    const Rect place =
+        CentredIn(WorkAreaOf(window), window.right - window.left, window.bottom - window.top);
+    SetWindowPos(hwnd_, nullptr, place.left, place.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    shownOnce_ = true;
+  }
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  SetForegroundWindow(hwnd_);
+  BringWindowToTop(hwnd_);
+}
+
+void TForm1::Kilp1Click() {
+  PostQuitMessage(0);
+}
+
+LRESULT TForm1::IconTray(WPARAM, LPARAM lParam) {
+  const UINT mouse = LOWORD(lParam);
+  if (mouse == WM_RBUTTONDOWN) {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    OpenPopupMenu(cursor);
+  }
+  if (mouse == WM_LBUTTONDBLCLK) Visszallt1Click();
+  return 0;
+}
+
+void TForm1::OpenPopupMenu(POINT screen) {
+  // Without the foreground the menu would not close on a click elsewhere;
+  // the null message afterwards lets the next opening work too.
+  SetForegroundWindow(hwnd_);
+  TrackPopupMenu(PopupMenu1.Get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd_,
+                 nullptr);
+  PostMessageW(hwnd_, WM_NULL, 0, 0);
+}
+
+LRESULT TForm1::OnPaint() {
+  PaintScope paint(hwnd_);
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  for (const auto& label : labels_) label.Paint(paint.Dc(), client.right);
+  for (const Gauge* gauge : {&Gauge1, &Gauge2, &Gauge3}) {
+    RECT overlap{};
+    if (IntersectRect(&overlap, &gauge->Bounds(), &paint.Area())) {
+      gauge->Paint(paint.Dc(), gaugeFont_.Get());
+    }
+  }
+  return 0;
+}
+
+LRESULT TForm1::OnTimer(WPARAM id) {
+  if (id == ids::kTimer1) {
+    timer1timer();
+  } else if (id == ids::kTrayRetryTimer) {
+    if (tray_->AddAgain()) KillTimer(hwnd_, ids::kTrayRetryTimer);
+  }
+  return 0;
+}
+
+LRESULT TForm1::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  if (lParam != 0 && HIWORD(wParam) != BN_CLICKED) return 0;
+  switch (id) {
+    case ids::kButton1:
+      Button1Click();
+      break;
+    case ids::kCheckBox1:
+      CheckBox1Click();
+      break;
+    case ids::kCheckBox2:
+      CheckBox2Click();
+      break;
+    case ids::kNvjegy1:
+      Nvjegy1Click();
+      break;
+    case ids::kSg1:
+      Sg1Click();
+      break;
+    case ids::kNaplzs1:
+      Naplzs1Click();
+      break;
+    case ids::kVisszallt1:
+      Visszallt1Click();
+      break;
+    case ids::kKilp1:
+      Kilp1Click();
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+LRESULT TForm1::OnHScroll(LPARAM lParam) {
+  // Every position report, the release included.
+  const HWND slider = reinterpret_cast<HWND>(lParam);
+  if (slider == TrackBar1) TrackBar1Change();
+  if (slider == TrackBar2) TrackBar2Change();
+  return 0;
+}
+
+LRESULT TForm1::OnActivate(WPARAM wParam, LPARAM) {
+  if (LOWORD(wParam) == WA_INACTIVE) {
+    const HWND focus = GetFocus();
+    if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+    return 0;
+  }
+  // First activation: the first control in tab order; later the last one.
+  SetFocus(lastFocus_ ? lastFocus_ : TrackBar1);
+  return 0;
+}
+
+LRESULT TForm1::OnContextMenu(WPARAM, LPARAM lParam) {
+  POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  if (at.x == -1 && at.y == -1) {
+    // From the keyboard: at the client area's top-left corner.
+    at = {0, 0};
+    ClientToScreen(hwnd_, &at);
+    OpenPopupMenu(at);
+    return 0;
+  }
+  POINT inClient = at;
+  ScreenToClient(hwnd_, &inClient);
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  if (!PtInRect(&client, inClient)) {
+    return DefWindowProcW(hwnd_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd_), lParam);
+  }
+  OpenPopupMenu(at);
+  return 0;
+}
+
+LRESULT TForm1::OnWindowPosChanging(LPARAM lParam) {
+  auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+  if (pos->flags & SWP_NOMOVE) return 0;
+  RECT window{};
+  GetWindowRect(hwnd_, &window);
+  const int width = (pos->flags & SWP_NOSIZE) ? window.right - window.left : pos->cx;
+  const int height = (pos->flags & SWP_NOSIZE) ? window.bottom - window.top : pos->cy;
+  const RECT wanted{pos->x, pos->y, pos->x + width, pos->y + height};
+  const Rect snapped = SnapToWorkArea(ToRect(wanted), WorkAreaOf(wanted), kSnapDistance);
+  pos->x = snapped.left;
+  pos->y = snapped.top;
+  return 0;
+}
+
+LRESULT TForm1::OnMoving(LPARAM lParam) {
+  auto* rect = reinterpret_cast<RECT*>(lParam);
+  const Rect snapped = SnapToWorkArea(ToRect(*rect), WorkAreaOf(*rect), kSnapDistance);
+  *rect = {snapped.left, snapped.top, snapped.right, snapped.bottom};
+  return TRUE;
+}
+
+LRESULT TForm1::OnSettingChange(WPARAM wParam, LPARAM lParam) {
+  // The regional time style may have changed.
+  timeStyle_ = UserTimeStyle();
+  return DefWindowProcW(hwnd_, WM_SETTINGCHANGE, wParam, lParam);
+}
+
+LRESULT TForm1::OnCtlColor(WPARAM wParam, LPARAM) {
+  // Controls sit on the button-face surface of the window.
+  SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void TForm1::MoveFocus(bool forward) {
+  const HWND focus = GetFocus();
+  const std::size_t count = tabOrder_.size();
+  std::size_t at = count;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (tabOrder_[i] == focus) at = i;
+  }
+  for (std::size_t step = 1; step <= count; ++step) {
+    const std::size_t from = at == count ? (forward ? count - 1 : 0) : at;
+    const std::size_t next = forward ? (from + step) % count : (from + count - step) % count;
+    const HWND candidate = tabOrder_[next];
+    if (IsWindowVisible(candidate) && IsWindowEnabled(candidate)) {
+      SetFocus(candidate);
+      return;
+    }
+  }
+}
+
+bool TForm1::PreTranslate(const MSG& msg) {
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+    MoveFocus(!shift);
+    return true;
+  }
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && msg.hwnd == Button1) {
+    SendMessageW(Button1, BM_CLICK, 0, 0);
+    return true;
+  }
+  // The context-menu key and Shift+F10; their releases are taken too, so
+  // they neither open the menu a second time nor activate the menu bar.
+  const bool menuKey = msg.wParam == VK_APPS || (msg.wParam == VK_F10 && shift);
+  if (menuKey && (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP)) return true;
+  if (menuKey && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)) {
+    POINT at{0, 0};
+    ClientToScreen(hwnd_, &at);
+    OpenPopupMenu(at);
+    return true;
+  }
+  if (msg.message == WM_RBUTTONUP && msg.hwnd != hwnd_) {
+    // No control has a menu of its own: the window's menu opens over all.
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    OpenPopupMenu(cursor);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace pirkamero::win

@@ -1,0 +1,89 @@
+// The refresh tick applied to the window, the tray and the error report.
+#include "log_file_win.h"
+#include "main_window.h"
+#include "main_window_ids.h"
+#include "time_style_win.h"
+#include "ui_strings.h"
+#include "win_text.h"
+
+namespace pirkamero::win {
+
+void TForm1::timer1timer() {
+  std::optional<LogTarget> log;
+  if (logging_.LogEnabled()) log.emplace(LogTarget{LogFile_, timeStyle_, LocalTimeOfDay()});
+  const TickView view = monitor_.Tick(counters_.Read(), log);
+  if (!view.sampled) {
+    if (view.error) errors_.Show(*view.error);
+    return;
+  }
+  if (view.label2) SetLabel(Label2, Widen(*view.label2));
+
+  if (Gauge1.SetProgress(view.gauge1)) InvalidateRect(hwnd_, &Gauge1.Bounds(), FALSE);
+  if (Gauge2.SetProgress(view.gauge2)) InvalidateRect(hwnd_, &Gauge2.Bounds(), FALSE);
+  if (Gauge3.SetProgress(view.gauge3)) InvalidateRect(hwnd_, &Gauge3.Bounds(), FALSE);
+
+  SetLabelVisible(Label7, view.label7Visible);
+  if (Gauge1.SetForeColor(view.gauge1Colour)) InvalidateRect(hwnd_, &Gauge1.Bounds(), FALSE);
+  switch (view.level) {
+    case Level::Red:
+      SetWindowIcon(iconRed_);
+      break;
+    case Level::Yellow:
+      SetWindowIcon(iconYellow_);
+      break;
+    case Level::Green:
+      SetWindowIcon(iconGreen_);
+      break;
+  }
+
+  SetLabel(Label1, Widen(view.label1));
+  errors_.SetTitle(Widen(view.title));
+  if (view.error) {
+    // A failed log append ends the tick before the caption and the tip.
+    errors_.Show(*view.error);
+    return;
+  }
+  if (!view.captionAndTip) return;
+  const std::wstring caption = Widen(view.caption);
+  SetWindowTextW(hwnd_, caption.c_str());
+  tray_->Update(shownIcon_, caption);
+}
+
+void TForm1::SetLabel(std::size_t index, const std::wstring& text) {
+  if (labels_[index].text == text) return;
+  InvalidateLabel(index);  // the old extent
+  labels_[index].text = text;
+  InvalidateLabel(index);  // the new one
+}
+
+void TForm1::SetLabelVisible(std::size_t index, bool visible) {
+  if (labels_[index].visible == visible) return;
+  labels_[index].visible = visible;
+  InvalidateLabel(index);
+}
+
+void TForm1::InvalidateLabel(std::size_t index) {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  WindowDc dc(hwnd_);
+  const RECT area = labels_[index].PaintArea(dc.Get(), client.right);
+  InvalidateRect(hwnd_, &area, TRUE);
+}
+
+void TForm1::SetWindowIcon(HICON icon) {
+  if (icon == shownIcon_) return;
+  shownIcon_ = icon;
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
+
+bool TForm1::SetTimerInterval(UINT intervalMs) {
+  if (intervalMs == timerInterval_ && timerRunning_) return true;
+  // A new period starts counting afresh.
+  KillTimer(hwnd_, ids::kTimer1);
+  timerInterval_ = intervalMs;
+  timerRunning_ = SetTimer(hwnd_, ids::kTimer1, intervalMs, nullptr) != 0;
+  return timerRunning_;
+}
+
+}  // namespace pirkamero::win

@@ -1,0 +1,27 @@
+// The autostart store on Windows: the value under the machine-wide Run key.
+#pragma once
+
+#include <string>
+
+#include "autostart.h"
+#include "win_api.h"
+
+namespace pirkamero::win {
+
+class RunKeyStore final : public AutostartStore {
+ public:
+  // The program uses HKLM and the Run key; tests may give another place.
+  RunKeyStore(HKEY root, std::wstring keyPath, std::wstring valueName);
+  std::unique_ptr<AutostartKey> Open(Access access) override;
+
+ private:
+  HKEY root_;
+  std::wstring keyPath_;
+  std::wstring valueName_;
+};
+
+// The store the program uses: HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run,
+// value "Kolbrix".
+RunKeyStore MachineRunKey();
+
+}  // namespace pirkamero::win

@@ -1,0 +1,61 @@
+#include "tray_icon.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
+
+namespace pirkamero::win {
+namespace {
+
+void CopyTip(NOTIFYICONDATAW& nid, const std::wstring& tip) {
+  std::fill(std::begin(nid.szTip), std::end(nid.szTip), L'\0');
+  wcsncpy(nid.szTip, tip.c_str(), std::size(nid.szTip) - 1);
+}
+
+}  // namespace
+
+TrayIcon::TrayIcon(HWND owner, UINT callbackMessage) {
+  nid.cbSize = sizeof nid;
+  nid.hWnd = owner;
+  nid.uID = 1;
+  nid.uCallbackMessage = callbackMessage;
+}
+
+bool TrayIcon::Add(HICON icon, const std::wstring& tip) {
+  nid.hIcon = icon;
+  CopyTip(nid, tip);
+  return AddAgain();
+}
+
+bool TrayIcon::AddAgain() {
+  nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  shown_ = Shell_NotifyIconW(NIM_ADD, &nid) != FALSE;
+  return shown_;
+}
+
+void TrayIcon::Update(HICON icon, const std::wstring& tip) {
+  nid.uFlags = 0;
+  if (icon != nid.hIcon) {
+    nid.hIcon = icon;
+    nid.uFlags |= NIF_ICON;
+  }
+  if (tip.compare(0, std::wstring::npos, nid.szTip) != 0) {
+    CopyTip(nid, tip);
+    nid.uFlags |= NIF_TIP;
+  }
+  // Without an icon in the shell the new values wait for the next addition.
+  if (nid.uFlags != 0 && shown_) Shell_NotifyIconW(NIM_MODIFY, &nid);
+}
+
+void TrayIcon::Remove() {
+  nid.uFlags = 0;
+  Shell_NotifyIconW(NIM_DELETE, &nid);
+  shown_ = false;
+}
+
+UINT TrayIcon::TaskbarCreatedMessage() {
+  static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+  return message;
+}
+
+}  // namespace pirkamero::win

@@ -1,0 +1,132 @@
+// Autostart on the real (Wine) registry: the program's own store, the Run
+// key of HKEY_LOCAL_MACHINE and the value "Kolbrix".
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "handles.h"
+#include "program_path_win.h"
+#include "run_key_win.h"
+#include "ui_strings.h"
+#include "win_text.h"
+
+namespace pirkamero::win {
+namespace {
+
+struct Stored {
+  bool exists = false;
+  DWORD type = 0;
+  std::vector<BYTE> data;
+};
+
+class AutostartRegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, Widen(text::kRunKeyPath).c_str(), 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &raw_, nullptr),
+              ERROR_SUCCESS);
+    key_.Reset(raw_);
+    RegDeleteValueW(key_.Get(), name_.c_str());
+  }
+  void TearDown() override { RegDeleteValueW(key_.Get(), name_.c_str()); }
+
+  void Put(DWORD type, const void* data, DWORD bytes) {
+    ASSERT_EQ(
+        RegSetValueExW(key_.Get(), name_.c_str(), 0, type, static_cast<const BYTE*>(data), bytes),
+        ERROR_SUCCESS);
+  }
+  void PutString(const std::wstring& text) {
+    Put(REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+  }
+  Stored Get() {
+    Stored stored;
+    DWORD bytes = 0;
+    if (RegQueryValueExW(key_.Get(), name_.c_str(), nullptr, &stored.type, nullptr, &bytes) !=
+        ERROR_SUCCESS) {
+      return stored;
+    }
+    stored.exists = true;
+    stored.data.resize(bytes);
+    RegQueryValueExW(key_.Get(), name_.c_str(), nullptr, &stored.type, stored.data.data(), &bytes);
+    return stored;
+  }
+  // What a registration must hold: the quoted path with its terminating zero.
+  std::vector<BYTE> Expected() {
+    const std::wstring quoted = L"\"" + ProgramPath() + L"\"";
+    const auto* bytes = reinterpret_cast<const BYTE*>(quoted.c_str());
+    return {bytes, bytes + (quoted.size() + 1) * sizeof(wchar_t)};
+  }
+
+  Autostart MakeAutostart() {
+    return Autostart(store_, QuotedRunValue(Narrow(ProgramPath())),
+                     std::string(text::kAutostartName));
+  }
+
+  HKEY raw_ = nullptr;
+  UniqueKey key_;
+  std::wstring name_ = Widen(text::kAutostartName);
+  RunKeyStore store_ = MachineRunKey();
+};
+
+TEST_F(AutostartRegistryTest, ValueAbsentLeavesTheBoxUncheckedAndWritesNothing) {
+  EXPECT_EQ(MakeAutostart().StartupRead(), (AutostartOutcome{false, std::nullopt}));
+  EXPECT_FALSE(Get().exists);
+}
+
+TEST_F(AutostartRegistryTest, ARegisteredPathIsRenewedWithOurs) {
+  const std::wstring own = L"\"" + ProgramPath() + L"\"";
+  for (const std::wstring& before :
+       {own, std::wstring(L"\"C:\\old place\\pirkamero.exe\""), std::wstring(L"another program")}) {
+    SCOPED_TRACE(Narrow(before));
+    PutString(before);
+    EXPECT_EQ(MakeAutostart().StartupRead(), (AutostartOutcome{true, std::nullopt}));
+    const Stored after = Get();
+    EXPECT_EQ(after.type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(after.data, Expected());
+  }
+}
+
+TEST_F(AutostartRegistryTest, AnEmptyValueLeavesTheBoxUncheckedAndStays) {
+  PutString(L"");
+  EXPECT_EQ(MakeAutostart().StartupRead(), (AutostartOutcome{false, std::nullopt}));
+  const Stored after = Get();
+  EXPECT_TRUE(after.exists);
+  EXPECT_EQ(after.data, std::vector<BYTE>(2, 0));
+}
+
+TEST_F(AutostartRegistryTest, ANumberIsAnInvalidDataType) {
+  const DWORD number = 1;
+  Put(REG_DWORD, &number, sizeof number);
+  EXPECT_EQ(MakeAutostart().StartupRead(),
+            (AutostartOutcome{false, std::string("Invalid data type for 'Kolbrix'")}));
+  EXPECT_EQ(Get().type, static_cast<DWORD>(REG_DWORD));
+}
+
+TEST_F(AutostartRegistryTest, TickWritesUntickDeletesTickAgainWrites) {
+  Autostart autostart = MakeAutostart();
+  EXPECT_EQ(autostart.CheckBox2Click(true, false), (AutostartOutcome{true, std::nullopt}));
+  EXPECT_EQ(Get().data, Expected());
+  EXPECT_EQ(autostart.CheckBox2Click(false, true), (AutostartOutcome{false, std::nullopt}));
+  EXPECT_FALSE(Get().exists);
+  EXPECT_EQ(autostart.CheckBox2Click(true, false), (AutostartOutcome{true, std::nullopt}));
+  EXPECT_EQ(Get().data, Expected());
+}
+
+TEST_F(AutostartRegistryTest, ReadsExpandableStringsAsStored) {
+  const std::wstring text = L"%ProgramFiles%\\x.exe";
+  Put(REG_EXPAND_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+  const std::unique_ptr<AutostartKey> key = store_.Open(AutostartStore::Access::Read);
+  ASSERT_TRUE(key);
+  const StoredValue value = key->Read();
+  EXPECT_TRUE(value.isString);
+  EXPECT_EQ(value.text, "%ProgramFiles%\\x.exe");
+}
+
+TEST_F(AutostartRegistryTest, DeletingAnAbsentValueIsReportedAsAbsent) {
+  const std::unique_ptr<AutostartKey> key = store_.Open(AutostartStore::Access::ReadWrite);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->Delete(), DeleteResult::Absent);
+}
+
+}  // namespace
+}  // namespace pirkamero::win

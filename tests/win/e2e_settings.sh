@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# End to end: a bad autostart value at start, the autostart box on the real
+# registry, the sliders, the logging switch from the tray menu, "Nulláz",
+# the help message, the About window, and "Kilép" with it open.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../e2e/desktop.sh"
+source "$here/scenario_steps.sh"
+
+work=$(mktemp -d)
+cleanup() {
+  stop_program
+  wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /f >/dev/null 2>&1
+  desktop_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_desktop || exit 1
+
+# --- A number under "Kolbrix": the error box comes before anything else.
+wine reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /t REG_DWORD /d 1 /f >/dev/null 2>&1
+(cd "$work" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
+PROGRAM_PID=$!
+box_up() { [[ $(error_boxes) -eq 1 ]]; }
+check "a REG_DWORD 'Kolbrix' brings an error box at start" wait_until 30 box_up
+# No full stop is added after a closing apostrophe: its code is below the
+# full stop's.
+box_text() { probe texts 'class:#32770' | grep -qx $'Static\tInvalid data type for \'Kolbrix\''; }
+check "the box reads \"Invalid data type for 'Kolbrix'\"" box_text
+default_title() { probe list | awk -F'\t' '$2 == "#32770" && $4 == "visible=1" { print $3 }' | grep -qx pirkamero; }
+check "the box is captioned with the default title 'pirkamero'" default_title
+no_icon_yet() { [[ $(tray_icon_count) -eq 0 ]]; }
+check "nothing else of the program shows before it" no_icon_yet
+probe press 'class:#32770' OK
+check "after the box the program starts with its icon" wait_until 20 tray_has_icon
+check "and runs its ticks" wait_until 10 main_window_id
+unchecked_box() { [[ $(probe check class:PirkameroTForm1 'Automatikus indítás') == 0 ]]; }
+check "the autostart box stays unchecked" unchecked_box
+wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /f >/dev/null 2>&1
+
+icon_double_click
+check "the window shows" wait_until 10 main_visible
+
+# --- The autostart box on the real registry.
+quoted="\"$(winepath -w "$PIRKAMERO_EXE" 2>/dev/null | tr -d '\r')\""
+registered() { run_key | grep -qF "REG_SZ    $quoted"; }
+absent() { ! run_key | grep -q Kolbrix; }
+click_main 184 176
+check "ticking 'Automatikus indítás' writes the quoted path" wait_until 5 registered
+click_main 184 176
+check "unticking it deletes the value" wait_until 5 absent
+click_main 184 176
+check "ticking it again writes it again" wait_until 5 registered
+click_main 184 176
+wait_until 5 absent
+
+# --- Logging from the tray menu while the window is hidden.
+read -r x y w h < <(geometry "$(main_window_id)")
+xdotool mousemove $((x + w - 12)) $((y + 12)) sleep 0.2 click 1
+wait_until 5 main_hidden
+tray_menu 0
+box_ticked() { [[ $(probe check class:PirkameroTForm1 Naplózás) == 1 ]]; }
+check "'Naplózás' in the tray menu ticks the hidden box" wait_until 5 box_ticked
+log_started() { [[ -s "$work/mem.log" ]]; }
+check "and logging starts" wait_until 5 log_started
+
+icon_double_click
+wait_until 10 main_visible
+
+# --- TrackBar1 at 1: 200 ms, five lines a second.
+read -r cx cy < <(main_client)
+label4_right() {
+  import -window root -crop 110x12+$((cx + 8))+$((cy + 129)) "$work/label4.png" 2>/dev/null
+  convert "$work/label4.png" -threshold 50% txt:- | awk -F'[,:]' '/#000000/ { if ($1 > r) r = $1 } END { print r + 0 }'
+}
+before=$(label4_right)
+click_main 90 160   # the thumb of TrackBar1, at position 5
+xdotool key Home
+sleep 3
+after=$(label4_right)
+shorter() { [[ $after -lt $before && $after -gt $((before - 12)) ]]; }
+check "Label4 loses a digit: 'Frissítés: 1000 ms' to '200 ms' (text ends at $before, then $after)" shorter
+lines_per_second() {
+  local second
+  second=$(tail -n 3 "$work/mem.log" | head -n 1 | cut -d' ' -f1)
+  grep -c "^$second " "$work/mem.log"
+}
+five_a_second() { local n; n=$(lines_per_second); [[ $n -ge 4 && $n -le 6 ]]; }
+check "TrackBar1 at 1 logs about five lines a second ($(lines_per_second))" five_a_second
+xdotool key End
+sleep 0.5
+xdotool key Home Right Right Right Right   # back to 1000 ms
+tray_menu 0
+
+# --- TrackBar2 at 0: alpha 5, never fully transparent.
+click_main 280 200   # the thumb of TrackBar2, at position 10
+xdotool key Home
+alpha_is() { [[ $(probe alpha class:PirkameroTForm1) == "$1" ]]; }
+check "TrackBar2 at 0 makes the window's alpha 5" wait_until 5 alpha_is 5
+xdotool key End
+check "TrackBar2 at 10 makes it opaque again" wait_until 5 alpha_is 255
+
+# --- "Nulláz", then one tick: the three gauges agree.
+click_main 144 136
+sleep 2
+bar_length() {  # $1 left, $2 top, $3 width of a gauge: pixels of its bar
+  import -window root -crop $(($3 - 2))x1+$((cx + $1 + 1))+$((cy + $2 + 1)) "$work/row.png" 2>/dev/null
+  convert "$work/row.png" txt:- | grep -vc -e '#FFFFFF' -e '^#'
+}
+percents() {  # every P whose bar has this length
+  local len=$1 inner=$2 p
+  for ((p = 0; p <= 100; p++)); do ((inner * p / 100 == len)) && printf '%d ' "$p"; done
+}
+g1=$(percents "$(bar_length 8 40 273)" 271)
+g2=$(percents "$(bar_length 8 104 129)" 127)
+g3=$(percents "$(bar_length 152 104 129)" 127)
+same_percent() {
+  local p
+  for p in $g1; do [[ " $g2 " == *" $p "* && " $g3 " == *" $p "* ]] && return 0; done
+  return 1
+}
+check "after 'Nulláz' and a tick the three gauges agree ($g1/ $g2/ $g3)" same_percent
+
+# --- The help message.
+read -r cx cy < <(main_client)
+xdotool mousemove $((cx + 15)) $((cy - 9)) sleep 0.2 click 1
+wait_until 5 menu_open && menu_choose 1 2
+help_open() { probe texts Information | grep -q 'Az adatok friss'; }
+check "'Súgó' shows the help message titled 'Information'" wait_until 5 help_open
+three_lines() { probe texts Information | grep -q $'Button\tOK'; }
+check "with its one 'OK' button" three_lines
+probe press Information OK || xdotool key Return
+help_closed() { ! probe rect Information >/dev/null; }
+wait_until 5 help_closed
+
+# --- The About window.
+open_about() {
+  xdotool mousemove $((cx + 15)) $((cy - 9)) sleep 0.2 click 1
+  wait_until 5 menu_open && menu_choose 0 2
+  wait_until 5 about_visible
+}
+about_visible() { probe list | awk -F'\t' '$2 == "PirkameroTForm2"' | grep -q 'visible=1'; }
+about_hidden() { ! about_visible; }
+main_enabled() { [[ $(probe enabled class:PirkameroTForm1) == 1 ]]; }
+main_disabled() { ! main_enabled; }
+check "'Névjegy' opens the About window" open_about
+check "the main window is disabled meanwhile" main_disabled
+read -r ax ay < <(probe client class:PirkameroTForm2)
+xdotool mousemove $((ax + 96)) $((ay + 204)) sleep 0.2 click 1
+check "'OK' hides the About window" wait_until 5 about_hidden
+check "and enables the main window" wait_until 5 main_enabled
+open_about
+read -r al at ar ab < <(probe rect class:PirkameroTForm2)
+xdotool mousemove $((ar - 8)) $((at + 8)) sleep 0.2 click 1
+check "the About window's close button hides it" wait_until 5 about_hidden
+check "and enables the main window" wait_until 5 main_enabled
+
+# --- "Kilép" with the About window open.
+open_about
+tray_menu 2
+ended() { ! program_running; }
+check "'Kilép' with the About window open ends the program" wait_until 10 ended
+no_icon() { [[ $(tray_icon_count) -eq 0 ]]; }
+check "and the icon leaves the tray" wait_until 10 no_icon
+
+echo "e2e_settings: $E2E_PASSED passed, $E2E_FAILED failed"
+[[ $E2E_FAILED -eq 0 ]]

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# End to end: the program in the tray. Hidden start with the icon docked,
+# double-click shows the centred window, close hides it, the tray menu,
+# logging, the error report of a read-only log, and "Kilép".
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../e2e/desktop.sh"
+source "$here/scenario_steps.sh"
+
+work=$(mktemp -d)
+cleanup() {
+  stop_program
+  desktop_stop
+  chmod -R u+w "$work" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_desktop || exit 1
+start_program "$work" || { echo "FAIL - the program did not start"; exit 1; }
+
+# --- Start: nothing shown, the icon docked.
+check "starts with its icon docked in the tray" wait_until 10 tray_has_icon
+check "starts without a visible window" main_hidden
+
+# --- Double-click: the window, centred in the work area.
+icon_double_click
+check "double-click on the icon shows the window" wait_until 10 main_visible || icon_diagnosis
+read -r x y w h < <(geometry "$(main_window_id)")
+read -r _ _ work_w work_h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+centred() { [[ $x -eq $(((work_w - w) / 2)) && $y -eq $(((work_h - h) / 2)) ]]; }
+check "the first showing is centred in the work area ($x,$y ${w}x$h in ${work_w}x$work_h)" centred
+
+caption=$(main_caption)
+caption_form() { [[ "$caption" =~ ^\ *[0-9]+\.[0-9]\ MB\ \(([0-9]+)%\)\ szabad$ ]]; }
+check "the caption reads like ' 512.0 MB (25%) szabad': '$caption'" caption_form
+agrees_with_host() {
+  local mb=${caption%% MB*}
+  awk -v mb="$mb" '/^MemTotal:/ { t = $2 } /^MemFree:/ { f = $2 } /^Buffers:/ { b = $2 }
+    /^Cached:/ { c = $2 }
+    END { d = mb - (f + b + c) / 1024; if (d < 0) d = -d; exit !(d <= t / 1024 * 0.05) }' /proc/meminfo
+}
+check "the free megabytes agree with the machine's available memory" agrees_with_host
+import -window "$(main_window_id)" "$work/shown.png" 2>/dev/null && cp "$work/shown.png" "${E2E_ARTIFACTS:-$work}/main-window.png" 2>/dev/null
+
+# --- The close button hides the window; the program goes on.
+read -r x y w h < <(geometry "$(main_window_id)")
+xdotool mousemove $((x + w - 12)) $((y + 12)) sleep 0.2 click 1
+check "the close button hides the window" wait_until 5 main_hidden
+check "the program runs on after closing" program_running
+check "the icon stays after closing" tray_has_icon
+
+# --- A right press opens the menu before the release.
+icon_right_press
+check "a right press on the icon opens the menu" wait_until 5 menu_open
+xdotool mouseup 3
+close_menu
+check "the window stays hidden while the menu is used" main_hidden
+
+# --- "Naplózás" from the menu: CR LF lines in the working directory.
+tray_menu 0
+log_has_lines() { [[ -f "$work/mem.log" && $(grep -c . "$work/mem.log") -ge 2 ]]; }
+check "logging from the tray menu writes mem.log in the working directory" wait_until 10 log_has_lines
+well_formed() {
+  local pattern=$'^[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)? Szabad mem\xF3ria: [0-9]+ kB \\( *[0-9]+\\.[0-9] MB\\) [0-9]+%\r$'
+  local lines bad
+  lines=$(LC_ALL=C grep -c '' "$work/mem.log")
+  bad=$(LC_ALL=C grep -cvE "$pattern" "$work/mem.log")
+  [[ $lines -ge 2 && $bad -eq 0 && $(LC_ALL=C tail -c 2 "$work/mem.log" | od -An -c | tr -d ' ') == '\r\n' ]]
+}
+check "every line is well formed, in the ANSI code page, ended by CR LF" well_formed
+
+# --- A read-only log: one error box, captioned with the title.
+chmod a-w "$work/mem.log"
+one_box() { [[ $(error_boxes) -eq 1 ]]; }
+check "a read-only mem.log brings an error box" wait_until 10 one_box
+sleep 3  # three more ticks fail meanwhile
+check "no second box while the first is open" one_box
+box_title=$(probe list | awk -F'\t' '$2 == "#32770" && $4 == "visible=1" { print $3 }' | head -n 1)
+title_form() { [[ "$box_title" =~ ^[0-9]+%\ szabad\ memória$ ]]; }
+check "the box is captioned with the application title: '$box_title'" title_form
+box_text() { probe texts 'class:#32770' | grep -qx $'Static\tI/O error 103.'; }
+check "the box reads 'I/O error 103.'" box_text
+icon_right_press
+check "the tray answers while the box is open" wait_until 5 menu_open
+xdotool mouseup 3
+close_menu
+chmod u+w "$work/mem.log"
+probe press 'class:#32770' OK
+no_box() { [[ $(error_boxes) -eq 0 ]]; }
+check "OK closes the box" wait_until 5 no_box
+tray_menu 0   # logging off again
+
+# --- "Kilép": the process ends and the icon leaves the tray.
+tray_menu 2
+ended() { ! program_running; }
+check "Kilép ends the program" wait_until 10 ended
+no_icon() { [[ $(tray_icon_count) -eq 0 ]]; }
+check "the icon leaves the tray" wait_until 10 no_icon
+
+echo "e2e_tray: $E2E_PASSED passed, $E2E_FAILED failed"
+[[ $E2E_FAILED -eq 0 ]]

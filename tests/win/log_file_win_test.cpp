@@ -1,0 +1,134 @@
+// The log adapter against real files with real share modes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "handles.h"
+#include "log_file_win.h"
+#include "temp_dir.h"
+
+namespace pirkamero::win {
+namespace {
+
+std::string Contents(const std::wstring& path) {
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void Write(const std::wstring& path, const std::string& bytes) {
+  std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
+}
+
+class LogFileWinTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  std::wstring path = dir.File(L"mem.log");
+  LogFileWin log{path};
+};
+
+TEST_F(LogFileWinTest, CreatesTheFileWithOneLineEndedByCrLf) {
+  EXPECT_EQ(log.AppendLine("14:03:27 Szabad memoria: 524288 kB (512.0 MB) 25%"),
+            AppendOutcome::Ok());
+  EXPECT_EQ(Contents(path), "14:03:27 Szabad memoria: 524288 kB (512.0 MB) 25%\r\n");
+}
+
+TEST_F(LogFileWinTest, AppendsAtTheEndAndKeepsWhatWasThereAcrossRuns) {
+  Write(path, "earlier run\r\n");
+  EXPECT_EQ(log.AppendLine("one"), AppendOutcome::Ok());
+  LogFileWin nextRun(path);
+  EXPECT_EQ(nextRun.AppendLine("two"), AppendOutcome::Ok());
+  EXPECT_EQ(Contents(path), "earlier run\r\none\r\ntwo\r\n");
+}
+
+TEST_F(LogFileWinTest, LeavesTheFileClosedAfterEachLine) {
+  ASSERT_EQ(log.AppendLine("x"), AppendOutcome::Ok());
+  // Nobody may hold it: an exclusive open succeeds.
+  UniqueFile exclusive(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  EXPECT_TRUE(exclusive);
+}
+
+TEST_F(LogFileWinTest, WritesTheAnsiCodePage) {
+  struct Case {
+    UINT codePage;
+    const char* utf8;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {1252, "mem\xC3\xB3ria", "mem\xF3ria"},                // ó
+      {1250, "mem\xC3\xB3ria", "mem\xF3ria"},                // ó
+      {1250, "Pirkam\xC3\xA9r\xC5\x91", "Pirkam\xE9r\xF5"},  // ő exists in 1250
+      {1252, "Pirkam\xC3\xA9r\xC5\x91", "Pirkam\xE9r?"},     // and lacks in 1252
+  };
+  const UINT acp = GetACP();
+  int checked = 0;
+  for (const Case& c : cases) {
+    if (c.codePage != acp) continue;
+    SCOPED_TRACE(c.utf8);
+    DeleteFileW(path.c_str());
+    ASSERT_EQ(log.AppendLine(c.utf8), AppendOutcome::Ok());
+    EXPECT_EQ(Contents(path), c.bytes + "\r\n");
+    ++checked;
+  }
+  if (checked == 0) GTEST_SKIP() << "ANSI code page " << acp << " is neither 1250 nor 1252";
+}
+
+TEST_F(LogFileWinTest, OpenFailuresAreIoError103) {
+  struct Case {
+    const char* name;
+    void (*prepare)(const std::wstring& path, UniqueFile& holder);
+  };
+  const Case cases[] = {
+      {"read-only file",
+       [](const std::wstring& p, UniqueFile&) {
+         Write(p, "kept\r\n");
+         SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_READONLY);
+       }},
+      {"directory of that name",
+       [](const std::wstring& p, UniqueFile&) { CreateDirectoryW(p.c_str(), nullptr); }},
+      {"held open for writing by another handle",
+       [](const std::wstring& p, UniqueFile& holder) {
+         holder.Reset(CreateFileW(p.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+       }},
+      {"held open by a reader that lets nobody write",
+       [](const std::wstring& p, UniqueFile& holder) {
+         Write(p, "");
+         holder.Reset(CreateFileW(p.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir own;
+    const std::wstring file = own.File(L"mem.log");
+    UniqueFile holder;
+    c.prepare(file, holder);
+    LogFileWin target(file);
+    const AppendOutcome outcome = target.AppendLine("line");
+    EXPECT_EQ(outcome, AppendOutcome::OpenFailed());
+    EXPECT_EQ(IoErrorText(outcome), "I/O error 103");
+  }
+  // The read-only file keeps its content.
+  test::TempDir own;
+  const std::wstring file = own.File(L"mem.log");
+  Write(file, "kept\r\n");
+  SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+  LogFileWin(file).AppendLine("line");
+  EXPECT_EQ(Contents(file), "kept\r\n");
+}
+
+TEST_F(LogFileWinTest, AReaderThatSharesWritingDoesNotStopTheLog) {
+  Write(path, "");
+  UniqueFile reader(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(log.AppendLine("read while written"), AppendOutcome::Ok());
+}
+
+}  // namespace
+}  // namespace pirkamero::win

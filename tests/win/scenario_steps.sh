@@ -1,0 +1,180 @@
+# Shared steps of the Windows edition's end-to-end scenarios. Source after
+# tests/e2e/desktop.sh; needs PIRKAMERO_EXE, WINPROBE_EXE and WINEPREFIX.
+
+: "${PIRKAMERO_EXE:?}" "${WINPROBE_EXE:?}" "${WINEPREFIX:?}"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+E2E_PASSED=0
+E2E_FAILED=0
+PROGRAM_PID=""
+
+check() {
+  local name=$1
+  shift
+  if "$@"; then
+    echo "ok   - $name"
+    E2E_PASSED=$((E2E_PASSED + 1))
+  else
+    echo "FAIL - $name"
+    E2E_FAILED=$((E2E_FAILED + 1))
+    return 1
+  fi
+}
+
+# The virtual desktop; a second try when the first did not come up.
+start_desktop() {
+  desktop_start && return 0
+  desktop_stop
+  sleep 2
+  desktop_start
+}
+
+probe() { wine "$WINPROBE_EXE" "$@" 2>/dev/null | tr -d '\r'; }
+
+# Starts the program in directory $1; waits for its first tick.
+start_program() {
+  (cd "$1" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
+  PROGRAM_PID=$!
+  wait_until 30 main_window_id
+}
+
+program_running() { [[ -n "$PROGRAM_PID" ]] && kill -0 "$PROGRAM_PID" 2>/dev/null; }
+
+stop_program() {
+  if program_running; then
+    kill "$PROGRAM_PID" 2>/dev/null || true
+    wait "$PROGRAM_PID" 2>/dev/null || true
+  fi
+  PROGRAM_PID=""
+}
+
+# The main window: its caption is the free memory once a tick has run.
+main_window_id() { xdotool search --name ' MB \([0-9]+%\) szabad$' 2>/dev/null | head -n 1; }
+main_caption() { xdotool getwindowname "$(main_window_id)"; }
+main_visible() { window_visible "$(main_window_id)"; }
+main_hidden() { ! main_visible; }
+window_named_visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+# X Y W H of a window as the X server has it.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
+}
+
+# Wine keeps the geometry the tray host's windows had when the icon docked
+# (often before the host laid them out) and places mouse input by it, so a
+# click lands on the icon only at some columns of it. Which ones depends on
+# that race: find one by trying, with a right press that must open the menu.
+ICON_XY=""
+
+icon_candidates() {
+  local icon ix iy iw ih
+  icon=$(tray_icons | head -n 1)
+  [[ -n "$icon" ]] || return 1
+  read -r ix iy iw ih < <(geometry "$icon")
+  local y=$((iy + ih / 2))
+  # Where the X window meets each of Wine's rectangles of the tray host's
+  # windows, then the icon's edges and centre.
+  probe list | awk -v ix="$ix" -v iw="$iw" -v y="$y" -F'\t' '
+    $1 ~ /^ +child/ { split($4, r, ","); l = r[1] > ix ? r[1] : ix
+      rr = r[3] < ix + iw ? r[3] : ix + iw; if (l < rr) print int((l + rr - 1) / 2), y }'
+  echo "$ix $y"
+  echo "$((ix + iw - 1)) $y"
+  echo "$((ix + iw / 2)) $y"
+}
+
+close_menu() {
+  xdotool key Escape
+  wait_until 2 menu_closed || { xdotool mousemove 5 5 click 1; wait_until 3 menu_closed; }
+}
+
+find_icon_point() {
+  local x y round
+  # Right after docking Wine may not answer anywhere yet: a few rounds.
+  for round in 1 2 3 4 5; do
+    while read -r x y; do
+      xdotool mousemove "$x" "$y" sleep 0.2 mousedown 3
+      if wait_until 2 menu_open; then
+        xdotool mouseup 3
+        close_menu
+        ICON_XY="$x $y"
+        return 0
+      fi
+      xdotool mouseup 3
+    done < <(icon_candidates | awk '!seen[$0]++')
+    sleep 1
+  done
+  return 1
+}
+
+# Says where the icon is, for the log of a failed scenario.
+icon_diagnosis() {
+  echo "  icon in X: $(geometry "$(tray_icons | head -n 1)" 2>/dev/null)" >&2
+  probe list | grep -A3 foreign_window | sed 's/^/  wine: /' >&2
+}
+
+# When no column answers, the tray host is started again: Wine docks the
+# icon anew, with another outcome of the race.
+icon_xy() {
+  local attempt
+  for attempt in 1 2 3; do
+    [[ -n "$ICON_XY" ]] && break
+    find_icon_point && break
+    echo "  (the icon answers nowhere: docking it again)" >&2
+    tray_stop
+    tray_start || return 1
+    wait_until 15 tray_has_icon || return 1
+  done
+  [[ -n "$ICON_XY" ]] && echo "$ICON_XY"
+}
+
+tray_has_icon() { [[ $(tray_icon_count) -eq 1 ]]; }
+
+icon_double_click() {
+  local x y
+  icon_xy >/dev/null || { icon_diagnosis; return 1; }
+  read -r x y <<<"$ICON_XY"
+  xdotool mousemove "$x" "$y" sleep 0.2 click --repeat 2 --delay 80 1
+}
+
+# Presses the right button on the icon and leaves it down.
+icon_right_press() {
+  local x y
+  icon_xy >/dev/null || { icon_diagnosis; return 1; }
+  read -r x y <<<"$ICON_XY"
+  xdotool mousemove "$x" "$y" sleep 0.2 mousedown 3
+}
+
+menu_open() { probe rect 'class:#32768' >/dev/null; }
+menu_closed() { ! menu_open; }
+
+# Clicks item $1 (0, 1, ...) of the open popup menu of $2 items (3).
+menu_choose() {
+  local left top right bottom
+  read -r left top right bottom < <(probe rect 'class:#32768') || return 1
+  local item=$(((bottom - top - 6) / ${2:-3}))
+  xdotool mousemove $((left + 30)) $((top + 3 + item * $1 + item / 2)) sleep 0.3 click 1
+}
+
+# Opens the tray menu and chooses an item: 0 Naplózás, 1 Ablakban, 2 Kilép.
+tray_menu() {
+  icon_right_press || return 1
+  wait_until 5 menu_open || { xdotool mouseup 3; return 1; }
+  xdotool mouseup 3
+  sleep 0.3
+  menu_choose "$1"
+}
+
+error_boxes() { probe list | awk -F'\t' '$2 == "#32770" && $4 == "visible=1"' | grep -c . || true; }
+
+# Clicks at a point of the main window's client area (x y of the layout).
+click_main() {
+  local cx cy
+  read -r cx cy < <(probe client class:PirkameroTForm1) || return 1
+  xdotool mousemove $((cx + $1)) $((cy + $2)) sleep 0.2 click 1
+}
+
+# Screen left and top of the main window's client area.
+main_client() { probe client class:PirkameroTForm1; }
+
+run_key() { wine reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix 2>/dev/null | tr -d '\r'; }

@@ -1,0 +1,173 @@
+// Reads windows from outside the program under test, for the end-to-end
+// scenarios: what xdotool cannot see (message box texts, check boxes,
+// enabled state, layered opacity).
+//
+// WINDOW is a top-level window's title, or "class:NAME" for the first
+// visible one of that class (the first hidden one when none is visible).
+//
+//   winprobe list                  every top-level window, one a line
+//   winprobe texts WINDOW          class and text of each child window
+//   winprobe rect WINDOW           left top right bottom
+//   winprobe client WINDOW         screen left and top of the client area
+//   winprobe check WINDOW TEXT     1 when the check box with that text is ticked
+//   winprobe enabled WINDOW        1 or 0
+//   winprobe alpha WINDOW          the layered window's opacity
+//   winprobe press WINDOW TEXT     clicks the child button with that text
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
+                                    0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                      nullptr, nullptr);
+  return out;
+}
+
+std::wstring TextOf(HWND hwnd) {
+  wchar_t buffer[1024] = {};
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer),
+                      SMTO_ABORTIFHUNG, 2000, nullptr);
+  return buffer;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t buffer[256] = {};
+  GetClassNameW(hwnd, buffer, static_cast<int>(std::size(buffer)));
+  return buffer;
+}
+
+std::vector<HWND> TopLevel() {
+  std::vector<HWND> all;
+  EnumWindows(
+      [](HWND hwnd, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> all;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    all.push_back(child);
+  }
+  return all;
+}
+
+HWND Find(const wchar_t* query) {
+  const std::wstring text = query;
+  if (text.rfind(L"class:", 0) == 0) {
+    const std::wstring wanted = query + 6;
+    HWND hidden = nullptr;
+    for (HWND hwnd : TopLevel()) {
+      if (ClassOf(hwnd) != wanted) continue;
+      if (IsWindowVisible(hwnd)) return hwnd;
+      if (!hidden) hidden = hwnd;
+    }
+    return hidden;
+  }
+  for (HWND hwnd : TopLevel()) {
+    if (TextOf(hwnd) == text) return hwnd;
+  }
+  return nullptr;
+}
+
+void ListChildren(HWND parent, int depth) {
+  for (HWND child : Children(parent)) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    std::printf("%*schild %p\t%s\tvisible=%d\t%ld,%ld,%ld,%ld\n", depth * 2, "",
+                static_cast<void*>(child), Utf8(ClassOf(child)).c_str(),
+                IsWindowVisible(child) ? 1 : 0, r.left, r.top, r.right, r.bottom);
+    ListChildren(child, depth + 1);
+  }
+}
+
+int List() {
+  for (HWND hwnd : TopLevel()) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    std::printf("%p\t%s\t%s\tvisible=%d\tenabled=%d\t%ld,%ld,%ld,%ld\n", static_cast<void*>(hwnd),
+                Utf8(ClassOf(hwnd)).c_str(), Utf8(TextOf(hwnd)).c_str(),
+                IsWindowVisible(hwnd) ? 1 : 0, IsWindowEnabled(hwnd) ? 1 : 0, r.left, r.top,
+                r.right, r.bottom);
+    // Inside a tray host's windows: the docked icons, as Wine places them.
+    if (ClassOf(hwnd) == L"__wine_x11_foreign_window") ListChildren(hwnd, 1);
+  }
+  return 0;
+}
+
+}  // namespace
+
+// Wide arguments: titles and texts are Hungarian.
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return 2;
+  const std::wstring command = argv[1];
+  if (command == L"list") return List();
+  if (argc < 3) return 2;
+  const HWND window = Find(argv[2]);
+  if (!window) {
+    std::fprintf(stderr, "winprobe: no window named %s\n", Utf8(argv[2]).c_str());
+    return 1;
+  }
+  if (command == L"texts") {
+    for (HWND child : Children(window)) {
+      std::printf("%s\t%s\n", Utf8(ClassOf(child)).c_str(), Utf8(TextOf(child)).c_str());
+    }
+    return 0;
+  }
+  if (command == L"rect") {
+    RECT r{};
+    GetWindowRect(window, &r);
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    return 0;
+  }
+  if (command == L"client") {
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    std::printf("%ld %ld\n", origin.x, origin.y);
+    return 0;
+  }
+  if (command == L"press" && argc >= 4) {
+    const std::wstring wanted = argv[3];
+    for (HWND child : Children(window)) {
+      if (ClassOf(child) == L"Button" && TextOf(child) == wanted) {
+        PostMessageW(child, BM_CLICK, 0, 0);
+        return 0;
+      }
+    }
+    return 1;
+  }
+  if (command == L"enabled") {
+    std::printf("%d\n", IsWindowEnabled(window) ? 1 : 0);
+    return 0;
+  }
+  if (command == L"alpha") {
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    if (!GetLayeredWindowAttributes(window, nullptr, &alpha, &flags)) return 1;
+    std::printf("%u\n", alpha);
+    return 0;
+  }
+  if (command == L"check" && argc >= 4) {
+    const std::wstring wanted = argv[3];
+    for (HWND child : Children(window)) {
+      if (ClassOf(child) == L"Button" && TextOf(child) == wanted) {
+        std::printf("%d\n", SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+        return 0;
+      }
+    }
+    return 1;
+  }
+  return 2;
+}
