@@ -8,20 +8,20 @@ FAULT_LINE_RE='^[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)? Szabad memória: [0-9]+ kB
 
 # Visible windows whose name is an application title, "NN% szabad memória":
 # the error report's caption. The main window's name ends in "szabad".
-error_boxes() { xdotool search --onlyvisible --name '^[0-9]+% szabad memória$' 2>/dev/null; }
+titled_windows() { xdotool search --onlyvisible --name '^[0-9]+% szabad memória$' 2>/dev/null; }
 error_box_count() {
   local n
-  n=$(error_boxes | grep -c . || true)
+  n=$(titled_windows | grep -c . || true)
   echo "${n:-0}"
 }
 error_box_open() { test "$(error_box_count)" -ge 1; }
 no_error_box() { test "$(error_box_count)" -eq 0; }
-error_box_caption() { xdotool getwindowname "$(error_boxes | head -n 1)" 2>/dev/null; }
+error_box_caption() { xdotool getwindowname "$(titled_windows | head -n 1)" 2>/dev/null; }
 
 # Presses OK (the default button) on the open error box.
 close_error_box() {
   local box
-  box=$(error_boxes | head -n 1)
+  box=$(titled_windows | head -n 1)
   [[ -n "$box" ]] || return 1
   xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
   xdotool key Return
