@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs, when any of them is missing.
-# Usage: scripts/deps.sh GROUP...   (core, windows, linux, desktop)
+# Usage: scripts/deps.sh GROUP...   (core, windows, linux, desktop, bench, faults)
 set -euo pipefail
 
 packages_of() {
@@ -10,6 +10,7 @@ packages_of() {
     linux) echo qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2 ;;
     desktop) echo xvfb xauth xdotool trayer openbox x11-utils imagemagick fonts-dejavu-core locales ;;
     bench) echo libbenchmark-dev gkrellm ;;
+    faults) echo util-linux mount ;;
     *) echo "deps.sh: unknown group '$1'" >&2; exit 2 ;;
   esac
 }

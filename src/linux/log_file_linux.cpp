@@ -42,6 +42,17 @@ class Iconv {
   iconv_t cd_;
 };
 
+// A line cut short by a failed write (a full disk takes the part that fits
+// in the file's last block) would glue the next line onto its remains.
+// Takes the part back while nothing has been appended after it.
+void TakeBackPartialLine(int fd, std::size_t written) {
+  const off_t end = ::lseek(fd, 0, SEEK_CUR);
+  struct stat st {};
+  if (end < static_cast<off_t>(written) || ::fstat(fd, &st) != 0 || st.st_size != end) return;
+  // When this fails too, the write failure is reported all the same.
+  if (::ftruncate(fd, end - static_cast<off_t>(written)) != 0) return;
+}
+
 }  // namespace
 
 std::string ToCharset(std::string_view utf8, const std::string& codeset) {
@@ -104,7 +115,10 @@ LinuxLogFile::LinuxLogFile(std::string path, std::string codeset)
 }
 
 AppendOutcome LinuxLogFile::AppendLine(std::string_view line) {
-  UniqueFd fd(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+  // Non-blocking: a FIFO of that name without a reader would otherwise hold
+  // the tick, and the whole program with it, until one comes. Regular files
+  // ignore the flag.
+  UniqueFd fd(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
   if (!fd) return AppendOutcome::OpenFailed();
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return AppendOutcome::OpenFailed();
@@ -124,6 +138,7 @@ AppendOutcome LinuxLogFile::AppendLine(std::string_view line) {
     }
     done += static_cast<std::size_t>(n);
   }
+  if (writeError != 0 && done > 0) TakeBackPartialLine(fd.get(), done);
   const int closeResult = fd.Close();
   const int closeError = closeResult != 0 ? errno : 0;
   if (writeError != 0) return AppendOutcome::WriteFailed(WindowsStyleCode(writeError));

@@ -1,8 +1,9 @@
 // The Linux edition's main block: the adapters, the two windows, the loop.
 //
 // Diagnostic: with PIRKAMERO_TRACE=1 in the environment the program prints
-// Label2 at start and each tick's figures and texts to stderr, so the
-// end-to-end tests can read what the window shows. Nothing else changes.
+// to stderr Label2 at start, each tick's figures, texts and log outcome, the
+// state of CheckBox2, Label4 when it changes and each error report shown, so
+// the end-to-end tests can read what the window shows. Nothing else changes.
 #include <QApplication>
 #include <QSystemTrayIcon>
 #include <clocale>

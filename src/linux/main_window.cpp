@@ -227,6 +227,7 @@ void TForm1::FormCreate() {
   // with the path of the program that runs now.
   const AutostartOutcome startup = autostart_.StartupRead();
   CheckBox2->setChecked(startup.boxChecked);
+  TraceCheckBox2();
   if (startup.error) Report(*startup.error);
 
   // 2.
@@ -271,7 +272,10 @@ void TForm1::timer1timer() {
     return;
   }
 
-  if (view.label2) SetAutoSizedText(Label2, *view.label2);
+  if (view.label2) {
+    SetAutoSizedText(Label2, *view.label2);
+    Trace("label2: " + *view.label2);
+  }
   Gauge1->SetProgress(view.gauge1);
   Gauge2->SetProgress(view.gauge2);
   Gauge3->SetProgress(view.gauge3);
@@ -286,7 +290,8 @@ void TForm1::timer1timer() {
           std::to_string(view.gauge3) + " level=" + LevelName(view.level) +
           " label7=" + (view.label7Visible ? "shown" : "hidden") + " label1=[" + view.label1 +
           "] title=[" + view.title + "]" +
-          (view.captionAndTip ? " caption=[" + view.caption + "]" : std::string()));
+          (view.captionAndTip ? " caption=[" + view.caption + "]" : std::string()) +
+          (view.logOutcome ? (view.error ? " log=failed" : " log=ok") : std::string()));
   }
   if (view.error) {
     // A failed log append ends the tick before the caption and the tray.
@@ -333,6 +338,7 @@ void TForm1::TrackBar1Change() {
   // A new interval restarts the count; the same one leaves the timer alone.
   if (Timer1->interval() != interval) Timer1->start(interval);
   SetAutoSizedText(Label4, IntervalCaption(static_cast<std::uint32_t>(Timer1->interval())));
+  Trace("label4: " + Label4->text().toStdString());
 }
 
 void TForm1::TrackBar2Change() {
@@ -387,6 +393,7 @@ void TForm1::CheckBox2Click() {
     const QSignalBlocker quiet(CheckBox2);
     CheckBox2->setChecked(outcome.boxChecked);
   }
+  TraceCheckBox2();
   if (outcome.error) Report(*outcome.error);
 }
 
@@ -449,6 +456,10 @@ void TForm1::TrayDockedChanged(bool docked) {
 
 void TForm1::Report(const std::string& message) {
   if (errors_.Show(title_, message)) Trace("error: [" + title_ + "] " + message);
+}
+
+void TForm1::TraceCheckBox2() const {
+  Trace(std::string("checkbox2: ") + (CheckBox2->isChecked() ? "checked" : "unchecked"));
 }
 
 void TForm1::Trace(const std::string& line) const {

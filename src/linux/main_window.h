@@ -74,6 +74,7 @@ class TForm1 : public QMainWindow {
   void AllowMinimizeWithoutTray();
   void TrayDockedChanged(bool docked);
   void Trace(const std::string& line) const;
+  void TraceCheckBox2() const;
 
   MainWindowPorts ports_;
   Monitor monitor_;

@@ -11,7 +11,10 @@ void ErrorReport::Show(std::string_view message) {
   if (open_) return;
   open_ = true;
   const std::wstring text = Widen(ErrorReportText(message));
-  MessageBoxW(GetActiveWindow(), text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+  // Owned by no window: an owner would be disabled while the box is open,
+  // and a failure that repeats (a log refused at every tick) would leave
+  // the main window shown but unable to be used or hidden.
+  MessageBoxW(nullptr, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
   open_ = false;
 }
 

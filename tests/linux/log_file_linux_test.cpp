@@ -1,6 +1,7 @@
 // "mem.log" against real files: creation, appending, line ends, character
 // sets, and the codes of the failures.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTest>
 #include <cerrno>
+#include <csignal>
 
 #include "linux_fakes.h"
 #include "log_file_linux.h"
@@ -130,6 +132,24 @@ class LogFileLinuxTest : public QObject {
     QCOMPARE(IoErrorText(AppendOutcome::OpenFailed()), std::optional<std::string>("I/O error 103"));
   }
 
+  void aFifoWithoutReaderDoesNotHold() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mem.log");
+    QCOMPARE(::mkfifo(path.toLocal8Bit().constData(), 0644), 0);
+    LinuxLogFile log(path.toStdString(), "UTF-8");
+    // Without a reader the open is refused at once instead of waiting.
+    QCOMPARE(log.AppendLine(kLine), AppendOutcome::OpenFailed());
+
+    // With one, the line reaches it.
+    const int reader = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    QCOMPARE(log.AppendLine(kLine), AppendOutcome::Ok());
+    char buffer[256] = {};
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    QCOMPARE(QByteArray(buffer, static_cast<int>(n)), QByteArray::fromStdString(kLine + "\n"));
+  }
+
   void aFullDiskIs112() {
     QTemporaryDir dir;
     const QString link = dir.filePath("mem.log");
@@ -137,6 +157,34 @@ class LogFileLinuxTest : public QObject {
     LinuxLogFile log(link.toStdString(), "UTF-8");
     QCOMPARE(log.AppendLine(kLine), AppendOutcome::WriteFailed(112));
     QCOMPARE(IoErrorText(log.AppendLine(kLine)), std::optional<std::string>("I/O error 112"));
+  }
+
+  void aLineCutShortIsTakenBack() {
+    // A file-size limit takes the part of a write that fits below it and
+    // refuses the rest, as a full disk does with the file's last block.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mem.log");
+    const QByteArray kept = QByteArray::fromStdString(kLine + "\n");
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(kept);
+    }
+    LinuxLogFile log(path.toStdString(), "UTF-8");
+    rlimit old{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = old;
+    tight.rlim_cur = static_cast<rlim_t>(kept.size() + 10);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const AppendOutcome cut = log.AppendLine(kLine);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    QCOMPARE(cut, AppendOutcome::WriteFailed(223));
+    QCOMPARE(Contents(path), kept);
+    QCOMPARE(log.AppendLine(kLine), AppendOutcome::Ok());
+    QCOMPARE(Contents(path), kept + kept);
   }
 
   void systemErrorsMapToWindowsStyleCodes() {

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The memory counters unreadable for a while: an empty and then a malformed
+# /proc/meminfo bind-mounted over the real one inside the program's own
+# mount namespace, then taken away again. Each gives one clear error box;
+# the figures are not touched meanwhile; when the file is back the figures
+# return. Started with the counters unreadable, the program reports it and
+# learns the total as soon as they can be read.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/linux_lib.sh"
+trap e2e_cleanup EXIT
+echo "== linux_counters"
+
+good="$E2E_WORK/meminfo"
+fake_meminfo "$good" 2097152 524288 # 2048 MB, 512 MB available: 25 %
+empty="$E2E_WORK/empty"
+: >"$empty"
+malformed="$E2E_WORK/malformed"
+printf 'MemTotal:       lots kB\nMemAvailable:   524288 kB\n' >"$malformed"
+
+in_program_ns() { nsenter -t "$PROG_PID" -m "$@"; }
+ticks_stopped() { # no tick traced over the next second
+  local n
+  n=$(tick_count)
+  sleep 1
+  test "$(tick_count)" -eq "$n"
+}
+
+desktop_start || exit 1
+check "program starts over a fake meminfo" \
+  launch_program "$E2E_WORK" --ns "mount --bind '$good' /proc/meminfo"
+check "the icon docks" wait_until 10 icon_docked
+check "TrackBar1 to 200 ms" fast_interval_of "$PROG_PID" "$PROG_TRACE"
+win=$(main_window_of "$PROG_PID")
+
+# unreadable NAME FILE MESSAGE
+unreadable() {
+  local name=$1 file=$2 message=$3 reports most ticks
+  reports=$(reports_shown "$PROG_TRACE")
+  in_program_ns mount --bind "$file" /proc/meminfo
+  check "$name: an error box opens" wait_until 5 error_box_open
+  check "$name: it says \"$message\" ($(last_report "$PROG_TRACE"))" \
+    grep -qF "] $message" <<<"$(last_report "$PROG_TRACE")"
+  check "$name: captioned with the title of the last good tick ($(error_box_caption))" \
+    test "$(error_box_caption)" = "25% szabad memória"
+  check "$name: no figures shown meanwhile" ticks_stopped
+  most=$(most_error_boxes_during 2)
+  check "$name: one box at a time (at most $most)" test "$most" -eq 1
+  check "$name: reported once" test "$(reports_shown "$PROG_TRACE")" -eq $((reports + 1))
+  check "$name: the window keeps its caption" \
+    test "$(xdotool getwindowname "$win")" = "512.0 MB (25%) szabad"
+  check "$name: the program runs on" program_running
+  check "$name: the icon stays" icon_docked_of "$PROG_PID"
+  ticks=$(tick_count)
+  in_program_ns umount /proc/meminfo
+  check "$name: the figures return with the file" wait_until 5 ticks_beyond "$ticks"
+  check "$name: and they are right" grep -qF 'caption=[512.0 MB (25%) szabad]' <<<"$(last_tick)"
+  check "$name: OK closes the box" close_error_box
+  most=$(most_error_boxes_during 1)
+  check "$name: no further box" test "$most" -eq 0
+}
+unreadable "empty" "$empty" "No MemTotal line in /proc/meminfo"
+unreadable "malformed" "$malformed" "Malformed MemTotal line in /proc/meminfo"
+stop_program
+
+# Unreadable from the start: the first ticks fail, and the first one that
+# reads the counters gives Label2 the total.
+check "program starts over an empty meminfo" \
+  launch_program "$E2E_WORK" --no-wait --ns "mount --bind '$good' /proc/meminfo && mount --bind '$empty' /proc/meminfo"
+# Before the first good tick the application title is the program's name.
+named_box_open() { xdotool search --onlyvisible --name '^pirkamero$' >/dev/null 2>&1; }
+check "an error box opens at start, captioned pirkamero" wait_until 10 named_box_open
+check "it says No MemTotal line in /proc/meminfo ($(last_report "$PROG_TRACE"))" \
+  grep -qF '] No MemTotal line in /proc/meminfo' <<<"$(last_report "$PROG_TRACE")"
+check "no tick was shown" test "$(tick_count)" -eq 0
+check "Label2 keeps its layout text" grep -qx 'pirkamero: label2: Label2' "$PROG_TRACE"
+in_program_ns umount /proc/meminfo
+check "the figures come once the file is readable" wait_until 5 ticks_beyond 0
+check "and Label2 learns the total" \
+  grep -qF 'label2: Összes fizikai memória: 2097152 kB (2048 MB)' "$PROG_TRACE"
+check "the first figures are right" grep -qF 'caption=[512.0 MB (25%) szabad]' <<<"$(last_tick)"
+check "the program runs on" program_running
+e2e_finish linux_counters

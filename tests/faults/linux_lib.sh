@@ -1,0 +1,153 @@
+# The Linux edition under faults: starting the program as root or as an
+# unprivileged user, in a private mount namespace when a scenario needs to
+# change what the program sees, and driving it from outside.
+# Source from a scenario:
+#   source "$here/linux_lib.sh"   (it sources the desktop harness and the
+#                                  Linux edition's end-to-end library)
+FAULTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$FAULTS_DIR/../e2e/desktop.sh"
+source "$FAULTS_DIR/../linux/e2e/e2e_lib.sh"
+source "$FAULTS_DIR/common.sh"
+
+# File modes do not bind root, and the CI runs as root: faults that need a
+# refused open or write run the program as this unprivileged user.
+FAULT_UID=65534
+FAULT_GID=65534
+
+# The unprivileged user must reach the program and its work folders, and
+# the checkout may sit in a folder closed to others (/root): it runs a copy.
+chmod 755 "$E2E_WORK"
+mkdir -p "$E2E_WORK/bin"
+cp "$PIRKAMERO_BIN" "$E2E_WORK/bin/pirkamero"
+chmod 755 "$E2E_WORK/bin/pirkamero"
+FAULT_BIN="$E2E_WORK/bin/pirkamero"
+
+# A folder under the work folder owned by the unprivileged user.
+user_dir() {
+  mkdir -p "$1"
+  chown "$FAULT_UID:$FAULT_GID" "$1"
+}
+
+# launch TRACE CWD [--user] [--config DIR] [--ns 'COMMANDS'] [--no-wait]
+# Starts the program in CWD with its trace in TRACE and sets LAUNCHED_PID
+# (the program's own pid). --user runs it as the unprivileged user; --ns
+# runs it in a private mount namespace after COMMANDS (sh, as root, in
+# CWD), e.g. a bind mount over /proc/meminfo or a small file system.
+# Waits for the first traced tick unless --no-wait.
+launch() {
+  local trace=$1 cwd=$2
+  shift 2
+  local user=0 config="$E2E_WORK/config" ns="" wait=1
+  while (($#)); do
+    case "$1" in
+      --user) user=1; shift ;;
+      --config) config=$2; shift 2 ;;
+      --ns) ns=$2; shift 2 ;;
+      --no-wait) wait=0; shift ;;
+      *) echo "launch: unknown $1" >&2; return 2 ;;
+    esac
+  done
+  local -a run=(env LC_ALL=C.UTF-8 PIRKAMERO_TRACE=1 XDG_CONFIG_HOME="$config"
+    HOME="$cwd" QT_QPA_PLATFORM=xcb "$FAULT_BIN")
+  if ((user)); then
+    run=(setpriv --reuid="$FAULT_UID" --regid="$FAULT_GID" --clear-groups "${run[@]}")
+  fi
+  : >"$trace"
+  if [[ -n "$ns" ]]; then
+    (cd "$cwd" && exec unshare -m sh -c "$ns"' && exec "$@"' sh "${run[@]}") 2>"$trace" &
+  else
+    (cd "$cwd" && exec "${run[@]}") 2>"$trace" &
+  fi
+  LAUNCHED_PID=$!
+  ((wait)) || return 0
+  wait_until 20 grep -q '^pirkamero: tick:' "$trace"
+}
+
+# The same, as the scenario's one program (PROG_PID and PROG_TRACE of the
+# end-to-end library, so its helpers apply).
+launch_program() {
+  local cwd=$1
+  shift
+  launch "$PROG_TRACE" "$cwd" "$@"
+  local rc=$?
+  PROG_PID=$LAUNCHED_PID
+  return $rc
+}
+
+# Screen centre "X Y" of the tray icon of the program with this pid.
+tray_icon_xy_of() {
+  local pid=$1 icon
+  for icon in $(tray_icons); do
+    if xprop -id "$icon" _NET_WM_PID 2>/dev/null | grep -q "= $pid\$"; then
+      xwininfo -id "$icon" | awk '
+        /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 }
+        END { if (w == "") exit 1; printf "%d %d\n", x + w / 2, y + h / 2 }'
+      return
+    fi
+  done
+  return 1
+}
+icon_docked_of() { tray_icon_xy_of "$1" >/dev/null; }
+
+# Opens the tray menu of that program's icon and chooses an item by its
+# access key; shows its window with a double-click on its icon.
+tray_menu_choose_of() {
+  local pid=$1 key=$2 xy
+  xy=$(tray_icon_xy_of "$pid") || return 1
+  set -- $xy
+  xdotool mousemove "$1" "$2" mousedown 3
+  sleep 0.6
+  xdotool mouseup 3
+  sleep 0.3
+  xdotool key "$key"
+  sleep 0.5
+}
+tray_double_click_of() {
+  local xy
+  xy=$(tray_icon_xy_of "$1") || return 1
+  set -- $xy
+  xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1
+}
+
+# The main window of that program (its name ends in "szabad").
+main_window_of() { xdotool search --all --pid "$1" --name 'szabad$' 2>/dev/null | head -n 1; }
+main_window_exists_of() { test -n "$(main_window_of "$1")"; }
+window_hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+
+# "Naplózás" from the tray menu, as a user switches logging.
+toggle_logging_of() { tray_menu_choose_of "$1" n; }
+
+# Moves TrackBar1 to its first position (200 ms) with real input: shows the
+# window with a double-click, where the first activation puts the focus on
+# TrackBar1, presses Home, and hides the window again. TRACE is the
+# program's trace, where Label4's new text shows.
+fast_interval_of() {
+  local pid=$1 trace=$2 win
+  tray_double_click_of "$pid" || return 1
+  wait_until 10 main_window_exists_of "$pid" || return 1
+  win=$(main_window_of "$pid")
+  wait_until 5 window_visible "$win" || return 1
+  sleep 0.4
+  xdotool windowactivate --sync "$win" 2>/dev/null
+  sleep 0.2
+  xdotool key Home
+  wait_until 5 grep -q 'label4: Frissítés: 200 ms' "$trace" || return 1
+  click_close_button "$win"
+  wait_until 5 window_hidden "$win"
+}
+
+# Ticks per second over the next SECONDS, from the trace.
+tick_rate() {
+  local trace=$1 seconds=$2 before after
+  before=$(grep -c '^pirkamero: tick:' "$trace" || true)
+  sleep "$seconds"
+  after=$(grep -c '^pirkamero: tick:' "$trace" || true)
+  echo $(((after - before) / seconds))
+}
+
+# Lines of the log the program reports as accepted, and its error reports.
+log_ok_count() { grep -c ' log=ok$' "$1" || true; }
+log_failed_count() { grep -c ' log=failed$' "$1" || true; }
+reports_shown() { grep -c '^pirkamero: error:' "$1" || true; }
+last_report() { grep '^pirkamero: error:' "$1" | tail -n 1; }

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The Windows edition with "mem.log" refused, one cause after another at
+# 200 ms: read-only, a directory of that name, held open for writing by
+# another program (without letting others write), a link to /dev/full.
+# Each gives one error box captioned with the application title while it
+# lasts ("I/O error 103." for a refused open, "I/O error 112." for a full
+# disk), the program and its icon stay, and logging resumes once the cause
+# is gone. At the end every line is whole, in code page 1252, CR LF.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/windows_lib.sh"
+trap faults_cleanup EXIT
+echo "== windows_log_faults"
+
+log="$WORK/mem.log"
+start_desktop || exit 1
+start_program "$WORK" || { echo "FAIL - the program did not start"; exit 1; }
+require "the icon docks" wait_until 10 tray_has_icon
+require "TrackBar1 to 200 ms" fast_interval
+require "logging on from the tray menu" set_logging 1
+check "logging writes mem.log" wait_until 10 lines_beyond "$log" 2
+rate=$(line_rate "$log" 3)
+check "about five lines a second at 200 ms ($rate)" test "$rate" -ge 4 -a "$rate" -le 6
+
+# fault NAME MESSAGE BREAK FIX
+fault() {
+  local name=$1 message=$2 break_it=$3 fix_it=$4 lines caption most
+  lines=$(win_line_count "$log")
+  eval "$break_it"
+  check "$name: an error box opens" wait_until 10 one_box
+  caption=$(box_caption)
+  check "$name: captioned with the application title ($caption)" \
+    grep -qE '^[0-9]+% szabad memória$' <<<"$caption"
+  check "$name: it reads \"$message\"" box_says "$message"
+  most=$(most_boxes_during 3)
+  check "$name: one box at a time while the failure repeats (at most $most)" test "$most" -eq 1
+  check "$name: the program runs on" program_running
+  check "$name: the icon stays" tray_has_icon
+  eval "$fix_it"
+  check "$name: logging works again once the cause is gone" wait_until 5 lines_beyond "$log" "$lines"
+  check "$name: OK closes the box" press_ok
+  most=$(most_boxes_during 2)
+  check "$name: no further box" test "$most" -eq 0
+}
+
+fault "read-only" "I/O error 103." \
+  'chmod 444 "$log"' \
+  'chmod 644 "$log"'
+fault "a directory named mem.log" "I/O error 103." \
+  'mv "$log" "$WORK/kept.log" && mkdir "$log"' \
+  'rmdir "$log" && mv "$WORK/kept.log" "$log"'
+holder=""
+fault "held open for writing by another program" "I/O error 103." \
+  '(cd "$WORK" && exec wine "$HOLD_OPEN_EXE" mem.log 6 >"$WORK/held" 2>/dev/null) & holder=$!; wait_until 20 grep -q held "$WORK/held"' \
+  'wait "$holder"'
+fault "a link to /dev/full" "I/O error 112." \
+  'mv "$log" "$WORK/kept.log" && ln -s /dev/full "$log"' \
+  'rm "$log" && mv "$WORK/kept.log" "$log"'
+
+check "logging off from the tray menu" set_logging 0
+sleep 1
+bad=$(win_malformed_lines "$log" | head -n 3 | cat -v)
+check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
+check "the file ends with CR LF" win_ends_with_crlf "$log"
+faults_finish windows_log_faults
