@@ -77,16 +77,18 @@ label4_right() {
 before=$(label4_right)
 click_main 90 160   # the thumb of TrackBar1, at position 5
 xdotool key Home
-sleep 3
+sleep 4.5
 after=$(label4_right)
 shorter() { [[ $after -lt $before && $after -gt $((before - 12)) ]]; }
 check "Label4 loses a digit: 'Frissítés: 1000 ms' to '200 ms' (text ends at $before, then $after)" shorter
+# The mean over the three whole seconds before the last one written: one
+# second alone is at the mercy of the timer's jitter on a busy machine.
 lines_per_second() {
-  local second
-  second=$(tail -n 3 "$work/mem.log" | head -n 1 | cut -d' ' -f1)
-  grep -c "^$second " "$work/mem.log"
+  tail -n 40 "$work/mem.log" | cut -d' ' -f1 | uniq -c | tail -n 4 | head -n 3 |
+    awk '{ n += $1 } END { printf "%.1f", n / 3 }'
 }
-five_a_second() { local n; n=$(lines_per_second); [[ $n -ge 4 && $n -le 6 ]]; }
+# 200 ms gives five a second; 400 ms, the next position, gives 2.5.
+five_a_second() { awk -v r="$(lines_per_second)" 'BEGIN { exit !(r >= 3.5 && r <= 6) }'; }
 check "TrackBar1 at 1 logs about five lines a second ($(lines_per_second))" five_a_second
 xdotool key End
 sleep 0.5
@@ -146,14 +148,30 @@ main_enabled() { [[ $(probe enabled class:PirkameroTForm1) == 1 ]]; }
 main_disabled() { ! main_enabled; }
 check "'Névjegy' opens the About window" open_about
 check "the main window is disabled meanwhile" main_disabled
-read -r ax ay < <(probe client class:PirkameroTForm2)
-xdotool mousemove $((ax + 96)) $((ay + 204)) sleep 0.2 click 1
-check "'OK' hides the About window" wait_until 5 about_hidden
+# The window manager may still be placing the window when it first shows, so
+# the spot is read afresh and the click tried again if it landed elsewhere.
+click_about_ok() {
+  local ax ay attempt
+  for attempt in 1 2 3; do
+    read -r ax ay < <(probe client class:PirkameroTForm2) || return 1
+    xdotool mousemove $((ax + 96)) $((ay + 204)) sleep 0.2 click 1
+    wait_until 5 about_hidden && return 0
+  done
+  return 1
+}
+click_about_close() {
+  local al at ar ab attempt
+  for attempt in 1 2 3; do
+    read -r al at ar ab < <(probe rect class:PirkameroTForm2) || return 1
+    xdotool mousemove $((ar - 8)) $((at + 8)) sleep 0.2 click 1
+    wait_until 5 about_hidden && return 0
+  done
+  return 1
+}
+check "'OK' hides the About window" click_about_ok
 check "and enables the main window" wait_until 5 main_enabled
 open_about
-read -r al at ar ab < <(probe rect class:PirkameroTForm2)
-xdotool mousemove $((ar - 8)) $((at + 8)) sleep 0.2 click 1
-check "the About window's close button hides it" wait_until 5 about_hidden
+check "the About window's close button hides it" click_about_close
 check "and enables the main window" wait_until 5 main_enabled
 
 # --- "Kilép" with the About window open.
