@@ -21,6 +21,69 @@ win_line_count() {
 }
 win_ends_with_crlf() { test ! -s "$1" || test "$(tail -c 2 "$1" | od -An -c | tr -d ' ')" = '\r\n'; }
 
+# The edition's steps, made safe for a tray host that comes and goes: the
+# diagnosis must not run xwininfo without a window (it would wait for a
+# click), and docking again waits until Wine has seen the old host go.
+icon_diagnosis() {
+  local icon
+  icon=$(tray_icons | head -n 1)
+  echo "  icon in X: ${icon:+$(geometry "$icon")}" >&2
+}
+icon_xy() {
+  local attempt
+  for attempt in 1 2 3; do
+    [[ -n "$ICON_XY" ]] && break
+    wait_until 15 tray_has_icon || return 1
+    find_icon_point && break
+    echo "  (the icon answers nowhere: docking it again)" >&2
+    tray_stop
+    sleep 1
+    tray_start || return 1
+  done
+  [[ -n "$ICON_XY" ]] && echo "$ICON_XY"
+}
+
+# The menu opens on the right press; near the screen's corner Wine may place
+# it under the pointer, and releasing the button there would choose an item
+# ("Kilép" at the bottom). The button is released away from the menu.
+find_icon_point() {
+  local x y round
+  for round in 1 2 3 4 5; do
+    while read -r x y; do
+      xdotool mousemove "$x" "$y" sleep 0.2 mousedown 3
+      if wait_until 2 menu_open; then
+        xdotool mousemove 5 5 mouseup 3
+        close_menu
+        ICON_XY="$x $y"
+        return 0
+      fi
+      xdotool mousemove 5 5 mouseup 3
+    done < <(icon_candidates | awk '!seen[$0]++')
+    sleep 1
+  done
+  return 1
+}
+tray_menu() {
+  icon_right_press || return 1
+  wait_until 5 menu_open || { xdotool mousemove 5 5 mouseup 3; return 1; }
+  xdotool mousemove 5 5 mouseup 3
+  sleep 0.3
+  menu_open || return 1
+  menu_choose "$1"
+}
+
+# xwininfo asks for a click when given no window: never call it without one.
+main_visible() {
+  local id
+  id=$(main_window_id)
+  [[ -n "$id" ]] && window_visible "$id"
+}
+main_hidden() {
+  local id
+  id=$(main_window_id)
+  [[ -n "$id" ]] && ! window_visible "$id"
+}
+
 # The open error boxes (dialog class) and their caption and text, as Wine
 # has them.
 box_count() { error_boxes; }
@@ -44,8 +107,10 @@ most_boxes_during() {
 # Shows the main window from the tray and moves TrackBar1 to its first
 # position with a click on its thumb and Home: 200 ms.
 hide_main() {
-  local x y w h
-  read -r x y w h < <(geometry "$(main_window_id)")
+  local x y w h id
+  id=$(main_window_id)
+  [[ -n "$id" ]] || return 1
+  read -r x y w h < <(geometry "$id")
   xdotool mousemove $((x + w - 12)) $((y + 12)) sleep 0.2 click 1
   wait_until 5 main_hidden
 }
@@ -58,6 +123,7 @@ tray_retry() { # tray_retry ATTEMPT
   ICON_XY=""
   if (($1 == 2)); then
     tray_stop
+    sleep 1 # Wine docks anew only once it has seen the old host go
     tray_start && wait_until 15 tray_has_icon
   fi
 }
@@ -106,6 +172,18 @@ lines_beyond() { test "$(win_line_count "$1")" -gt "$2"; }
 
 # Windows handles of the program, from wineserver's process list.
 win_handles() { wine "$PROC_STATS_EXE" pirkamero.exe 2>/dev/null | tr -d '\r' | awk '{ print $1 }'; }
+
+# "Kilép" from the tray menu, tried again while the program runs.
+quit_program() {
+  local attempt
+  for attempt in 1 2 3 4; do
+    program_running || return 0
+    tray_menu 2
+    wait_until 10 bash -c "! kill -0 $PROGRAM_PID 2>/dev/null" && return 0
+    tray_retry "$attempt"
+  done
+  return 1
+}
 
 faults_cleanup() {
   stop_program

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# A long run of the Windows edition under Wine: logging on at 200 ms for
+# MINUTES (default 30). The edition has no trace, so the lines are measured
+# against the elapsed time; resident memory and descriptors of the Wine
+# process and the Windows handle count (from wineserver) must stay flat.
+# Usage: windows_soak.sh [--build] [MINUTES] (--build: build and set up the
+# Wine prefix first, as tests/faults/soak.sh --edition windows does).
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+if [[ "${1:-}" == "--build" ]]; then
+  shift
+  source "$here/windows_env.sh" || exit 1
+fi
+minutes=${1:-30}
+source "$here/windows_lib.sh"
+trap faults_cleanup EXIT
+echo "== windows_soak ($minutes min)"
+
+log="$WORK/mem.log"
+start_desktop || exit 1
+start_program "$WORK" || { echo "FAIL - the program did not start"; exit 1; }
+require "the icon docks" wait_until 10 tray_has_icon
+require "TrackBar1 to 200 ms" fast_interval
+require "logging on from the tray menu" set_logging 1
+require "logging writes mem.log" wait_until 10 lines_beyond "$log" 0
+first=$(win_line_count "$log")
+on_at=$(date +%s%N)
+duration=$((minutes * 60))
+samples="$WORK/samples"
+: >"$samples"
+start=$SECONDS
+while ((SECONDS - start < duration)); do
+  sleep 10
+  program_running || break
+  printf '%d %s %s %s %s\n' $((SECONDS - start)) "$(rss_kb "$PROGRAM_PID")" \
+    "$(fd_count "$PROGRAM_PID")" "$(win_handles)" "$(win_line_count "$log")" >>"$samples"
+done
+off_at=$(date +%s%N)
+lines=$(($(win_line_count "$log") - first))
+check "the program ran all the while" program_running
+check "no error box" no_box
+bad=$(win_malformed_lines "$log" | head -n 3 | cat -v)
+check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
+# One line per tick at 200 ms: the timer fires at most on time and a busy
+# machine only delays it, so at most the span allows (2 % for the timer's
+# granularity) and at least 90 % of it.
+expected=$(((off_at - on_at) / 200000000))
+check "one line per tick: $lines lines for $expected intervals of 200 ms" \
+  test $((lines * 100)) -le $((expected * 102 + 100)) -a $((lines * 10)) -ge $((expected * 9))
+echo "  samples (s, resident kB, descriptors, Windows handles, lines):"
+sed 's/^/    /' "$samples"
+settle=$((duration / 2 < 60 ? duration / 2 : 60))
+read -r base_rss base_fd base_h < <(awk -v s="$settle" '$1 >= s { print $2, $3, $4; exit }' "$samples")
+read -r top_rss top_fd top_h < <(awk -v s="$settle" '$1 >= s {
+    if ($2 > r) r = $2; if ($3 > f) f = $3; if ($4 > h) h = $4 } END { print r, f, h }' "$samples")
+check "resident memory flat (${base_rss} kB at ${settle} s, at most ${top_rss} kB)" \
+  test -n "$base_rss" -a $((top_rss - base_rss)) -le 2048
+check "descriptors flat ($base_fd at ${settle} s, at most $top_fd)" test -n "$base_fd" -a "$top_fd" -le "$base_fd"
+check "Windows handles flat ($base_h at ${settle} s, at most $top_h)" test -n "$base_h" -a "$top_h" -le "$base_h"
+faults_finish windows_soak
