@@ -25,6 +25,7 @@ run() {
   stop_wine
 }
 run windows_log_faults 300
+run windows_full_disk 240
 run windows_cwd_removed 240
 run windows_tray_host 180
 run windows_persistent_failure 240
