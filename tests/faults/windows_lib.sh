@@ -1,12 +1,12 @@
 # The Windows edition under faults, on Wine with the desktop harness. Needs
-# PIRKAMERO_EXE, WINPROBE_EXE, HOLD_OPEN_EXE, PROC_STATS_EXE and a private
+# PIRKAMERO_EXE, WINPROBE_EXE, HOLD_OPEN_EXE, PROC_STATS_EXE, KEY_RIGHTS_EXE and a private
 # WINEPREFIX (run_windows.sh sets them). Reuses the edition's own scenario
 # steps (the tray icon under Wine, the popup menu, winprobe).
 FAULTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$FAULTS_DIR/../e2e/desktop.sh"
 source "$FAULTS_DIR/common.sh"
 source "$FAULTS_DIR/../win/scenario_steps.sh"
-: "${HOLD_OPEN_EXE:?}" "${PROC_STATS_EXE:?}"
+: "${HOLD_OPEN_EXE:?}" "${PROC_STATS_EXE:?}" "${KEY_RIGHTS_EXE:?}"
 
 WORK=$(mktemp -d /tmp/pirkamero-faults.XXXXXX)
 
