@@ -4,8 +4,6 @@
 // of a write attempt afterwards ("writable" or "refused") and exits 0, or
 // exits 1 when the key's security cannot be changed.
 #include <windows.h>
-// After windows.h:
-#include <aclapi.h>
 #include <sddl.h>
 
 #include <cstdio>

@@ -30,6 +30,7 @@ run windows_cwd_removed 240
 run windows_tray_host 180
 run windows_autostart_refused 240
 run windows_persistent_failure 240
+run windows_two_copies 180
 run windows_soak 330 2
 echo "Windows faults: $passed passed, ${#failed[@]} failed${failed:+ (${failed[*]})}"
 ((${#failed[@]} == 0))
