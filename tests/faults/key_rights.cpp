@@ -4,6 +4,7 @@
 // of a write attempt afterwards ("writable" or "refused") and exits 0, or
 // exits 1 when the key's security cannot be changed.
 #include <windows.h>
+
 #include <sddl.h>
 
 #include <cstdio>
