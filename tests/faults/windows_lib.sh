@@ -28,7 +28,16 @@ box_caption() { probe list | awk -F'\t' '$2 == "#32770" && $4 == "visible=1" { p
 box_says() { probe texts 'class:#32770' | grep -qxF "$(printf 'Static\t%s' "$1")"; }
 one_box() { test "$(error_boxes)" -eq 1; }
 no_box() { test "$(error_boxes)" -eq 0; }
-press_ok() { probe press 'class:#32770' OK && wait_until 5 no_box; }
+# OK on the open box, then that box gone: a failure that goes on may open
+# the next one at once, so "no box" is not what to wait for.
+box_handle() { probe list | awk -F'\t' '$2 == "#32770" && $4 == "visible=1" { print $1 }' | head -n 1; }
+box_gone() { ! probe list | awk -F'\t' -v h="$1" '$1 == h && $4 == "visible=1"' | grep -q .; }
+press_ok() {
+  local box
+  box=$(box_handle)
+  [[ -n "$box" ]] || return 1
+  probe press "hwnd:$box" OK && wait_until 5 box_gone "$box"
+}
 
 # Samples the open error boxes for SECONDS (each probe takes a moment under
 # Wine) and prints the largest count seen.
