@@ -85,6 +85,7 @@ class TForm1 {
   void SetLabel(std::size_t index, const std::wstring& text);
   void SetLabelVisible(std::size_t index, bool visible);
   void InvalidateLabel(std::size_t index);
+  void InvalidateGauge(const Gauge& gauge);
   void SetWindowIcon(HICON icon);
   bool SetTimerInterval(UINT intervalMs);
 
@@ -141,6 +142,7 @@ class TForm1 {
   UINT timerInterval_ = 0;
   bool timerRunning_ = false;
   bool shownOnce_ = false;
+  std::wstring caption_;  // as last set on the window
   BYTE alpha_ = 255;
 
   // The core and the adapters.
