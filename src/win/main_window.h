@@ -86,6 +86,8 @@ class TForm1 {
   void SetLabelVisible(std::size_t index, bool visible);
   void InvalidateLabel(std::size_t index);
   void InvalidateGauge(const Gauge& gauge);
+  void ShowCaption();   // while it can be seen
+  void ApplyCaption();  // now
   void SetWindowIcon(HICON icon);
   bool SetTimerInterval(UINT intervalMs);
 
@@ -142,7 +144,8 @@ class TForm1 {
   UINT timerInterval_ = 0;
   bool timerRunning_ = false;
   bool shownOnce_ = false;
-  std::wstring caption_;  // as last set on the window
+  std::wstring caption_;       // the latest tick's, also the tray tip
+  std::wstring shownCaption_;  // as last set on the window
   BYTE alpha_ = 255;
 
   // The core and the adapters.

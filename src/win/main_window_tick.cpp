@@ -44,13 +44,24 @@ void TForm1::timer1timer() {
     return;
   }
   if (!view.captionAndTip) return;
-  const std::wstring caption = Widen(view.caption);
-  // The same text again would still cost a round trip to the server.
-  if (caption != caption_) {
-    caption_ = caption;
-    SetWindowTextW(hwnd_, caption.c_str());
-  }
-  tray_->Update(shownIcon_, caption);
+  caption_ = Widen(view.caption);
+  ShowCaption();
+  tray_->Update(shownIcon_, caption_);
+}
+
+void TForm1::ShowCaption() {
+  // The same text again would still cost a round trip to the server, and
+  // once the window has been on screen a new one also changes its X
+  // window's name. Nobody sees a hidden window's caption: it waits for the
+  // next showing.
+  if (shownOnce_ && !IsWindowVisible(hwnd_)) return;
+  ApplyCaption();
+}
+
+void TForm1::ApplyCaption() {
+  if (caption_.empty() || caption_ == shownCaption_) return;
+  shownCaption_ = caption_;
+  SetWindowTextW(hwnd_, caption_.c_str());
 }
 
 void TForm1::SetLabel(std::size_t index, const std::wstring& text) {
