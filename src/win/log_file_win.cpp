@@ -30,6 +30,21 @@ UniqueFile OpenForAppend(const std::wstring& path) {
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+// A write that the disk took only in part leaves the start of a line at the
+// end of the file; it is cut off again while nothing follows it, so the log
+// holds whole lines only. When this fails too, the write failure is reported
+// all the same.
+void TakeBackPartialLine(HANDLE file, LONGLONG lineStart) {
+  LARGE_INTEGER here{};
+  LARGE_INTEGER size{};
+  if (!SetFilePointerEx(file, LARGE_INTEGER{}, &here, FILE_CURRENT)) return;
+  if (!GetFileSizeEx(file, &size)) return;
+  if (here.QuadPart <= lineStart || size.QuadPart != here.QuadPart) return;
+  LARGE_INTEGER back{};
+  back.QuadPart = lineStart;
+  if (SetFilePointerEx(file, back, nullptr, FILE_BEGIN)) SetEndOfFile(file);
+}
+
 }  // namespace
 
 LogFileWin::LogFileWin(std::wstring path) : path_(std::move(path)) {}
@@ -38,12 +53,17 @@ AppendOutcome LogFileWin::AppendLine(std::string_view line) {
   UniqueFile file = OpenForAppend(path_);
   if (!file) return AppendOutcome::OpenFailed();
 
+  LARGE_INTEGER lineStart{};
+  if (!SetFilePointerEx(file.Get(), LARGE_INTEGER{}, &lineStart, FILE_CURRENT)) {
+    return AppendOutcome::WriteFailed(static_cast<int>(GetLastError()));
+  }
   const std::string bytes = ToAnsi(line) + "\r\n";
   DWORD written = 0;
   const BOOL ok =
       WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   if (!ok || written != bytes.size()) {
     const DWORD code = ok ? ERROR_DISK_FULL : GetLastError();
+    TakeBackPartialLine(file.Get(), lineStart.QuadPart);
     return AppendOutcome::WriteFailed(static_cast<int>(code));  // the handle closes here
   }
   if (!CloseHandle(file.Release())) {

@@ -5,17 +5,7 @@
 # namespaces and run the program as an unprivileged user.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-passed=0
-failed=()
-run() {
-  local name=$1 limit=$2
-  shift 2
-  if timeout "$limit" bash "$here/$name.sh" "$@"; then
-    passed=$((passed + 1))
-  else
-    failed+=("$name")
-  fi
-}
+source "$here/runner.sh"
 if [[ $(id -u) -ne 0 ]]; then
   echo "run_linux.sh: the fault scenarios need root" >&2
   exit 1
@@ -29,5 +19,4 @@ run linux_counters 150
 run linux_autostart_refused 150
 run linux_two_copies 150
 run linux_soak 300 2
-echo "Linux faults: $passed passed, ${#failed[@]} failed${failed:+ (${failed[*]})}"
-((${#failed[@]} == 0))
+finish Linux

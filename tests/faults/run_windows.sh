@@ -12,22 +12,14 @@ fi
 : "${WINEPREFIX:?}" "${PIRKAMERO_EXE:?}"
 stop_wine() { wineserver -k 2>/dev/null || true; }
 trap stop_wine EXIT
-passed=0
-failed=()
-run() {
-  local name=$1 limit=$2
-  shift 2
-  if timeout "$limit" bash "$here/$name.sh" "$@"; then
-    passed=$((passed + 1))
-  else
-    failed+=("$name")
-  fi
-  stop_wine
-}
+AFTER_EACH=stop_wine
+source "$here/runner.sh"
 run windows_log_faults 300
+run windows_full_disk 240
 run windows_cwd_removed 240
 run windows_tray_host 180
+run windows_autostart_refused 240
 run windows_persistent_failure 240
+run windows_two_copies 180
 run windows_soak 330 2
-echo "Windows faults: $passed passed, ${#failed[@]} failed${failed:+ (${failed[*]})}"
-((${#failed[@]} == 0))
+finish Windows

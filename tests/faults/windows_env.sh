@@ -14,6 +14,7 @@ export PIRKAMERO_EXE=$_build/src/win/pirkamero.exe
 export WINPROBE_EXE=$_build/tests/win/winprobe.exe
 export HOLD_OPEN_EXE=$_build/tests/faults/hold_open.exe
 export PROC_STATS_EXE=$_build/tests/faults/proc_stats.exe
+export KEY_RIGHTS_EXE=$_build/tests/faults/key_rights.exe
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   echo "== faults: preparing the Wine prefix"
   wineboot -i >/dev/null 2>&1 || true

@@ -1,12 +1,12 @@
 # The Windows edition under faults, on Wine with the desktop harness. Needs
-# PIRKAMERO_EXE, WINPROBE_EXE, HOLD_OPEN_EXE, PROC_STATS_EXE and a private
+# PIRKAMERO_EXE, WINPROBE_EXE, HOLD_OPEN_EXE, PROC_STATS_EXE, KEY_RIGHTS_EXE and a private
 # WINEPREFIX (run_windows.sh sets them). Reuses the edition's own scenario
 # steps (the tray icon under Wine, the popup menu, winprobe).
 FAULTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$FAULTS_DIR/../e2e/desktop.sh"
 source "$FAULTS_DIR/common.sh"
 source "$FAULTS_DIR/../win/scenario_steps.sh"
-: "${HOLD_OPEN_EXE:?}" "${PROC_STATS_EXE:?}"
+: "${HOLD_OPEN_EXE:?}" "${PROC_STATS_EXE:?}" "${KEY_RIGHTS_EXE:?}"
 
 WORK=$(mktemp -d /tmp/pirkamero-faults.XXXXXX)
 
@@ -20,69 +20,6 @@ win_line_count() {
   echo "${n:-0}"
 }
 win_ends_with_crlf() { test ! -s "$1" || test "$(tail -c 2 "$1" | od -An -c | tr -d ' ')" = '\r\n'; }
-
-# The edition's steps, made safe for a tray host that comes and goes: the
-# diagnosis must not run xwininfo without a window (it would wait for a
-# click), and docking again waits until Wine has seen the old host go.
-icon_diagnosis() {
-  local icon
-  icon=$(tray_icons | head -n 1)
-  echo "  icon in X: ${icon:+$(geometry "$icon")}" >&2
-}
-icon_xy() {
-  local attempt
-  for attempt in 1 2 3; do
-    [[ -n "$ICON_XY" ]] && break
-    wait_until 15 tray_has_icon || return 1
-    find_icon_point && break
-    echo "  (the icon answers nowhere: docking it again)" >&2
-    tray_stop
-    sleep 1
-    tray_start || return 1
-  done
-  [[ -n "$ICON_XY" ]] && echo "$ICON_XY"
-}
-
-# The menu opens on the right press; near the screen's corner Wine may place
-# it under the pointer, and releasing the button there would choose an item
-# ("Kilép" at the bottom). The button is released away from the menu.
-find_icon_point() {
-  local x y round
-  for round in 1 2 3 4 5; do
-    while read -r x y; do
-      xdotool mousemove "$x" "$y" sleep 0.2 mousedown 3
-      if wait_until 2 menu_open; then
-        xdotool mousemove 5 5 mouseup 3
-        close_menu
-        ICON_XY="$x $y"
-        return 0
-      fi
-      xdotool mousemove 5 5 mouseup 3
-    done < <(icon_candidates | awk '!seen[$0]++')
-    sleep 1
-  done
-  return 1
-}
-tray_menu() {
-  icon_right_press || return 1
-  wait_until 5 menu_open || { xdotool mousemove 5 5 mouseup 3; return 1; }
-  xdotool mousemove 5 5 mouseup 3
-  sleep 0.3
-  menu_open || return 1
-  menu_choose "$1"
-}
-
-# xwininfo asks for a click when given no window: never call it without one.
-main_visible() {
-  local id
-  id=$(main_window_id)
-  [[ -n "$id" ]] && window_visible "$id"
-}
-main_hidden() {
-  local id
-  id=$(main_window_id)
-  [[ -n "$id" ]] && ! window_visible "$id"
-}
 
 # The open error boxes (dialog class) and their caption and text, as Wine
 # has them.

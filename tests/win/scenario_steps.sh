@@ -52,8 +52,17 @@ stop_program() {
 # The main window: its caption is the free memory once a tick has run.
 main_window_id() { xdotool search --name ' MB \([0-9]+%\) szabad$' 2>/dev/null | head -n 1; }
 main_caption() { xdotool getwindowname "$(main_window_id)"; }
-main_visible() { window_visible "$(main_window_id)"; }
-main_hidden() { ! main_visible; }
+# xwininfo asks for a click when given no window: never call it without one.
+main_visible() {
+  local id
+  id=$(main_window_id)
+  [[ -n "$id" ]] && window_visible "$id"
+}
+main_hidden() {
+  local id
+  id=$(main_window_id)
+  [[ -n "$id" ]] && ! window_visible "$id"
+}
 window_named_visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
 # X Y W H of a window as the X server has it.
@@ -89,6 +98,9 @@ close_menu() {
   wait_until 2 menu_closed || { xdotool mousemove 5 5 click 1; wait_until 3 menu_closed; }
 }
 
+# Near the screen's corner Wine may place the menu under the pointer, and
+# releasing the button there would choose an item ("Kilép" at the bottom):
+# the button is released away from the menu.
 find_icon_point() {
   local x y round
   # Right after docking Wine may not answer anywhere yet: a few rounds.
@@ -96,12 +108,12 @@ find_icon_point() {
     while read -r x y; do
       xdotool mousemove "$x" "$y" sleep 0.2 mousedown 3
       if wait_until 2 menu_open; then
-        xdotool mouseup 3
+        xdotool mousemove 5 5 mouseup 3
         close_menu
         ICON_XY="$x $y"
         return 0
       fi
-      xdotool mouseup 3
+      xdotool mousemove 5 5 mouseup 3
     done < <(icon_candidates | awk '!seen[$0]++')
     sleep 1
   done
@@ -110,21 +122,25 @@ find_icon_point() {
 
 # Says where the icon is, for the log of a failed scenario.
 icon_diagnosis() {
-  echo "  icon in X: $(geometry "$(tray_icons | head -n 1)" 2>/dev/null)" >&2
+  local icon
+  icon=$(tray_icons | head -n 1)
+  echo "  icon in X: ${icon:+$(geometry "$icon")}" >&2
   probe list | grep -A3 foreign_window | sed 's/^/  wine: /' >&2
 }
 
 # When no column answers, the tray host is started again: Wine docks the
-# icon anew, with another outcome of the race.
+# icon anew, with another outcome of the race, once it has seen the old
+# host go.
 icon_xy() {
   local attempt
   for attempt in 1 2 3; do
     [[ -n "$ICON_XY" ]] && break
+    wait_until 15 tray_has_icon || return 1
     find_icon_point && break
     echo "  (the icon answers nowhere: docking it again)" >&2
     tray_stop
+    sleep 1
     tray_start || return 1
-    wait_until 15 tray_has_icon || return 1
   done
   [[ -n "$ICON_XY" ]] && echo "$ICON_XY"
 }
@@ -160,9 +176,10 @@ menu_choose() {
 # Opens the tray menu and chooses an item: 0 Naplózás, 1 Ablakban, 2 Kilép.
 tray_menu() {
   icon_right_press || return 1
-  wait_until 5 menu_open || { xdotool mouseup 3; return 1; }
-  xdotool mouseup 3
+  wait_until 5 menu_open || { xdotool mousemove 5 5 mouseup 3; return 1; }
+  xdotool mousemove 5 5 mouseup 3
   sleep 0.3
+  menu_open || return 1
   menu_choose "$1"
 }
 

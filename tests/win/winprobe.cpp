@@ -2,8 +2,9 @@
 // scenarios: what xdotool cannot see (message box texts, check boxes,
 // enabled state, layered opacity).
 //
-// WINDOW is a top-level window's title, or "class:NAME" for the first
-// visible one of that class (the first hidden one when none is visible).
+// WINDOW is a top-level window's title, "class:NAME" for the first visible
+// one of that class (the first hidden one when none is visible), or
+// "hwnd:HEX" for the window with that handle (as `list` prints it).
 //
 //   winprobe list                  every top-level window, one a line
 //   winprobe texts WINDOW          class and text of each child window
@@ -13,6 +14,8 @@
 //   winprobe enabled WINDOW        1 or 0
 //   winprobe alpha WINDOW          the layered window's opacity
 //   winprobe press WINDOW TEXT     clicks the child button with that text
+//   winprobe key WINDOW X Y VK     presses and releases the virtual key VK
+//                                  (decimal) on the child at client point X Y
 //   winprobe focus WINDOW          class, text and client box of the control
 //                                  that has the keyboard focus in its thread
 //   winprobe children WINDOW       class, text and client box of each child
@@ -77,6 +80,10 @@ std::vector<HWND> Children(HWND parent) {
 
 HWND Find(const wchar_t* query) {
   const std::wstring text = query;
+  if (text.rfind(L"hwnd:", 0) == 0) {
+    const HWND hwnd = reinterpret_cast<HWND>(std::wcstoull(query + 5, nullptr, 16));
+    return IsWindow(hwnd) ? hwnd : nullptr;
+  }
   if (text.rfind(L"class:", 0) == 0) {
     const std::wstring wanted = query + 6;
     HWND hidden = nullptr;
@@ -221,6 +228,15 @@ int wmain(int argc, wchar_t** argv) {
       }
     }
     return 1;
+  }
+  if (command == L"key" && argc >= 6) {
+    const HWND child =
+        ChildWindowFromPointEx(window, POINT{_wtoi(argv[3]), _wtoi(argv[4])}, CWP_SKIPINVISIBLE);
+    if (!child || child == window) return 1;
+    const WPARAM key = static_cast<WPARAM>(_wtoi(argv[5]));
+    PostMessageW(child, WM_KEYDOWN, key, 1);
+    PostMessageW(child, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
+    return 0;
   }
   if (command == L"enabled") {
     std::printf("%d\n", IsWindowEnabled(window) ? 1 : 0);

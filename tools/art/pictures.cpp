@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace art {
@@ -105,6 +106,35 @@ Image DrawPie(Rgba levelColour) {
   return image;
 }
 
+namespace {
+
+// One pin hanging from `top` (s units to a pixel): a shadow and a lit face,
+// leaning with the edge it hangs from (down to the left on the front edge,
+// down to the right on the side edge).
+void DrawPin(Image& image, Point top, double s, bool fallsRight) {
+  struct Face {
+    Rgba colour;
+    double half, deepTop, shallowTop, longEnd, shortEnd;
+  };
+  const Face faces[] = {{{96, 96, 96, 255}, 1.2, 2, 1.5, 11.5, 11},
+                        {{200, 200, 200, 255}, 0.8, 2, 1.7, 10.8, 10.5}};
+  for (const Face& f : faces) {
+    double leftTop = f.deepTop, rightTop = f.shallowTop;
+    double leftEnd = f.longEnd, rightEnd = f.shortEnd;
+    if (fallsRight) {
+      std::swap(leftTop, rightTop);
+      std::swap(leftEnd, rightEnd);
+    }
+    FillPolygon(image, f.colour,
+                {{top.x - f.half * s, top.y + leftTop * s},
+                 {top.x + f.half * s, top.y + rightTop * s},
+                 {top.x + f.half * s, top.y + rightEnd * s},
+                 {top.x - f.half * s, top.y + leftEnd * s}});
+  }
+}
+
+}  // namespace
+
 Image DrawChip(int size) {
   Image image(size, size);
   const double s = size / 48.0;  // drawn on a 48-unit grid
@@ -114,34 +144,12 @@ Image DrawChip(int size) {
   const Point a = P(4, 20), b = P(30, 10), c = P(44, 22), d = P(18, 33);
   const double depth = 5;
   const Point d2 = P(18, 33 + depth), c2 = P(44, 22 + depth), a2 = P(4, 20 + depth);
-  const Rgba pin{200, 200, 200, 255};
-  const Rgba pinShadow{96, 96, 96, 255};
   // Pins along the two lower edges, under the body.
   const int pins = 5;
   for (int i = 0; i < pins; ++i) {
     const double t = (i + 0.6) / (pins + 0.2);
-    const Point front{a.x + (d.x - a.x) * t, a.y + (d.y - a.y) * t};
-    FillPolygon(image, pinShadow,
-                {{front.x - 1.2 * s, front.y + 2 * s},
-                 {front.x + 1.2 * s, front.y + 1.5 * s},
-                 {front.x + 1.2 * s, front.y + 11 * s},
-                 {front.x - 1.2 * s, front.y + 11.5 * s}});
-    FillPolygon(image, pin,
-                {{front.x - 0.8 * s, front.y + 2 * s},
-                 {front.x + 0.8 * s, front.y + 1.7 * s},
-                 {front.x + 0.8 * s, front.y + 10.5 * s},
-                 {front.x - 0.8 * s, front.y + 10.8 * s}});
-    const Point side{d.x + (c.x - d.x) * t, d.y + (c.y - d.y) * t};
-    FillPolygon(image, pinShadow,
-                {{side.x - 1.2 * s, side.y + 1.5 * s},
-                 {side.x + 1.2 * s, side.y + 2 * s},
-                 {side.x + 1.2 * s, side.y + 11.5 * s},
-                 {side.x - 1.2 * s, side.y + 11 * s}});
-    FillPolygon(image, pin,
-                {{side.x - 0.8 * s, side.y + 1.7 * s},
-                 {side.x + 0.8 * s, side.y + 2 * s},
-                 {side.x + 0.8 * s, side.y + 10.8 * s},
-                 {side.x - 0.8 * s, side.y + 10.5 * s}});
+    DrawPin(image, {a.x + (d.x - a.x) * t, a.y + (d.y - a.y) * t}, s, false);
+    DrawPin(image, {d.x + (c.x - d.x) * t, d.y + (c.y - d.y) * t}, s, true);
   }
   FillPolygon(image, {88, 88, 92, 255}, {a, d, d2, a2});
   FillPolygon(image, {64, 64, 68, 255}, {d, c, c2, d2});

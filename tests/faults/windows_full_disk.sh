@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The Windows edition on a file system that really fills up (a 16 kB tmpfs
+# as its working folder): the write of a line that does not fit in the
+# file's last page is taken in part and then refused. The program reports
+# "I/O error 112." in one box and leaves no part of a line behind; once
+# space is freed, logging resumes and every line in the file is whole.
+# Mounting needs root, as the test command has.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/windows_lib.sh"
+disk="$WORK/disk"
+unmount_disk() {
+  stop_program
+  wineserver -k 2>/dev/null # it may hold the working folder
+  mountpoint -q "$disk" && umount -l "$disk"
+  faults_cleanup
+}
+trap unmount_disk EXIT
+echo "== windows_full_disk"
+
+mkdir -p "$disk"
+require "a 16 kB file system is mounted" mount -t tmpfs -o size=16k,mode=0755 tmpfs "$disk"
+log="$disk/mem.log"
+
+# mem.log from an earlier run ends 10 bytes before the end of its page, so
+# the next line can only be written in part once no page is left.
+line_of_bytes() { # a well-formed line of exactly $1 bytes, CR LF included
+  local prefix=$'1:00:00 AM Szabad mem\xF3ria: ' suffix=' kB ( 0.0 MB) 0%' digits
+  digits=$(($1 - $(printf '%s' "$prefix$suffix" | LC_ALL=C wc -c) - 2))
+  printf '%s%s%s\r\n' "$prefix" "$(printf '%0*d' "$digits" 0 | sed 's/^0/1/')" "$suffix"
+}
+{
+  for _ in $(seq 1 63); do line_of_bytes 64; done
+  line_of_bytes 54
+} >"$WORK/earlier.log"
+cp "$WORK/earlier.log" "$log"
+require "the earlier log is 10 bytes short of a page" test "$(stat -c %s "$log")" -eq 4086
+require "and well formed" test -z "$(win_malformed_lines "$log")"
+
+start_desktop || exit 1
+start_program "$disk" || { echo "FAIL - the program did not start"; exit 1; }
+require "the icon docks" wait_until 10 tray_has_icon
+require "TrackBar1 to 200 ms" fast_interval
+dd if=/dev/zero of="$disk/filler" bs=1k 2>/dev/null
+require "the file system is full" test "$(stat -f -c %a "$disk/")" -eq 0
+
+require "logging on from the tray menu" set_logging 1
+check "an error box opens" wait_until 10 one_box
+check "it reads \"I/O error 112.\"" box_says "I/O error 112."
+check "captioned with the application title ($(box_caption))" \
+  grep -qE '^[0-9]+% szabad memória$' <<<"$(box_caption)"
+most=$(most_boxes_during 3)
+check "one box at a time while the disk stays full (at most $most)" test "$most" -eq 1
+check "no part of a line was left in the file" cmp -s "$WORK/earlier.log" "$log"
+check "the program runs on" program_running
+check "the icon stays" tray_has_icon
+
+rm "$disk/filler"
+check "logging resumes once space is freed" wait_until 10 lines_beyond "$log" 64
+check "OK closes the box" press_ok
+check "logging off from the tray menu" set_logging 0
+sleep 1
+cp "$log" "$WORK/after.log"
+bad=$(win_malformed_lines "$WORK/after.log" | head -n 3 | cat -v)
+check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
+check "the file ends with CR LF" win_ends_with_crlf "$WORK/after.log"
+check "the earlier lines are kept" cmp -s "$WORK/earlier.log" <(head -c 4086 "$WORK/after.log")
+faults_finish windows_full_disk

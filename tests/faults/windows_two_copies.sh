@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Two copies of the Windows edition started at once in one folder, both
+# logging at 200 ms into the same "mem.log". Each copy is driven through its
+# own hidden window's controls (the slider's Home key, the check box's
+# click), since two tray icons cannot be told apart from outside. Neither
+# copy crashes, both write, and every line of the file is whole and well
+# formed. A copy that finds the file held by the other for the moment may
+# report "I/O error 103."; its boxes never stack.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/windows_lib.sh"
+first="" second=""
+stop_both() {
+  local pid
+  for pid in $first $second; do
+    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  done
+  faults_cleanup
+}
+trap stop_both EXIT
+echo "== windows_two_copies"
+
+log="$WORK/mem.log"
+forms() { probe list | awk -F'\t' '$2 == "PirkameroTForm1" { print $1 }'; }
+two_forms() { test "$(forms | grep -c .)" -eq 2; }
+both_running() { kill -0 "$first" 2>/dev/null && kill -0 "$second" 2>/dev/null; }
+logging_of() { probe check "hwnd:$1" Naplózás; }
+
+start_desktop || exit 1
+(cd "$WORK" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
+first=$!
+(cd "$WORK" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
+second=$!
+require "both copies show their main window (hidden)" wait_until 30 two_forms
+check "both icons dock" wait_until 15 tray_icons_at_least 2
+
+for form in $(forms); do
+  probe key "hwnd:$form" 90 160 36 # Home on TrackBar1: 200 ms
+  probe press "hwnd:$form" Naplózás
+  check "copy $form: logging on" wait_until 5 eval '[[ $(logging_of '"$form"') == 1 ]]'
+done
+check "the log fills" wait_until 10 lines_beyond "$log" 0
+rate=$(line_rate "$log" 10)
+check "about ten lines a second from the two ($rate)" test "$rate" -ge 8 -a "$rate" -le 11
+most=$(most_boxes_during 10)
+check "error boxes never stack (at most $most open at once, one per copy)" test "$most" -le 2
+check "neither copy crashed" both_running
+
+for form in $(forms); do
+  probe press "hwnd:$form" Naplózás
+  check "copy $form: logging off" wait_until 5 eval '[[ $(logging_of '"$form"') == 0 ]]'
+done
+sleep 1
+bad=$(win_malformed_lines "$log" | head -n 3 | cat -v)
+check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
+check "the file ends with CR LF" win_ends_with_crlf "$log"
+check "both still run" both_running
+faults_finish windows_two_copies
