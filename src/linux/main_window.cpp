@@ -299,12 +299,22 @@ void TForm1::timer1timer() {
     return;
   }
   if (!view.captionAndTip) return;
-  setWindowTitle(Q(view.caption));
+  caption_ = Q(view.caption);
+  ShowCaption();
   if (trayIconLevel_ != view.level) {
     tray_->SetIcon(LevelIcon(view.level));
     trayIconLevel_ = view.level;
   }
-  tray_->SetTip(Q(view.caption));
+  tray_->SetTip(caption_);
+}
+
+void TForm1::ShowCaption() {
+  // Once the window has been on screen it has an X window, and each new
+  // caption costs two property changes and the events they send back, five
+  // times a second at the fastest. Nobody sees a hidden window's caption, so
+  // there it waits for the next showing; before the first one it costs
+  // nothing and is set at once.
+  if (isVisible() || !testAttribute(Qt::WA_WState_Created)) setWindowTitle(caption_);
 }
 
 void TForm1::ShowIconOfLevel(Level level) {
@@ -329,6 +339,8 @@ void TForm1::FitToText(QLabel* label) {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
+  // Sent before the window is mapped, so it appears with the latest caption.
+  if (!caption_.isEmpty()) setWindowTitle(caption_);
   for (QLabel* label : {Label1, Label2, Label3, Label4}) FitToText(label);
   QMainWindow::showEvent(event);
 }

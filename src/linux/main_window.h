@@ -68,6 +68,7 @@ class TForm1 : public QMainWindow {
   void FormDestroy();
   void ApplyLogging(const LoggingSwitch::View& view);
   void ShowIconOfLevel(Level level);
+  void ShowCaption();
   void Report(const std::string& message);
   void SetAutoSizedText(QLabel* label, const std::string& text);
   void FitToText(QLabel* label);
@@ -82,6 +83,7 @@ class TForm1 : public QMainWindow {
   Autostart autostart_;
   ErrorReport errors_;
   std::string title_;
+  QString caption_;  // the latest tick's, also the tray tip
   std::optional<Level> windowIconLevel_;
   std::optional<Level> trayIconLevel_;
   std::uint8_t alpha_ = 255;

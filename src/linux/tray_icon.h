@@ -21,7 +21,10 @@ class TrayIcon : public QObject {
   TrayIcon(QMenu* menu, std::function<bool()> hostAvailable, QObject* parent = nullptr);
 
   void SetIcon(const QIcon& icon) { icon_.setIcon(icon); }
-  void SetTip(const QString& tip) { icon_.setToolTip(tip); }
+  // An unchanged tip is not sent again.
+  void SetTip(const QString& tip) {
+    if (tip != icon_.toolTip()) icon_.setToolTip(tip);
+  }
   QString Tip() const { return icon_.toolTip(); }
 
   // Puts the icon into the tray (now, or when a host appears).

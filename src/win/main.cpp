@@ -8,8 +8,13 @@
 namespace {
 
 // Keyboard handling of whichever of the two windows the message is for.
+// Only keys and the right button's release are looked at: finding the
+// window and the shift state would cost the timer's messages round trips
+// to the server for nothing.
 bool PreTranslate(const MSG& msg, pirkamero::win::TForm1& form1, pirkamero::win::TForm2* form2) {
-  if (!msg.hwnd) return false;
+  const bool input =
+      (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) || msg.message == WM_RBUTTONUP;
+  if (!msg.hwnd || !input) return false;
   const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
   if (root == form1.Hwnd()) return form1.PreTranslate(msg);
   if (form2 && root == form2->Hwnd()) return form2->PreTranslate(msg);

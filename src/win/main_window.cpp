@@ -141,6 +141,7 @@ void TForm1::Visszallt1Click() {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     shownOnce_ = true;
   }
+  ApplyCaption();  // what waited while the window was hidden
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   SetForegroundWindow(hwnd_);
   BringWindowToTop(hwnd_);

@@ -85,6 +85,9 @@ class TForm1 {
   void SetLabel(std::size_t index, const std::wstring& text);
   void SetLabelVisible(std::size_t index, bool visible);
   void InvalidateLabel(std::size_t index);
+  void InvalidateGauge(const Gauge& gauge);
+  void ShowCaption();   // while it can be seen
+  void ApplyCaption();  // now
   void SetWindowIcon(HICON icon);
   bool SetTimerInterval(UINT intervalMs);
 
@@ -141,6 +144,8 @@ class TForm1 {
   UINT timerInterval_ = 0;
   bool timerRunning_ = false;
   bool shownOnce_ = false;
+  std::wstring caption_;       // the latest tick's, also the tray tip
+  std::wstring shownCaption_;  // as last set on the window
   BYTE alpha_ = 255;
 
   // The core and the adapters.

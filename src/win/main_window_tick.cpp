@@ -18,12 +18,12 @@ void TForm1::timer1timer() {
   }
   if (view.label2) SetLabel(Label2, Widen(*view.label2));
 
-  if (Gauge1.SetProgress(view.gauge1)) InvalidateRect(hwnd_, &Gauge1.Bounds(), FALSE);
-  if (Gauge2.SetProgress(view.gauge2)) InvalidateRect(hwnd_, &Gauge2.Bounds(), FALSE);
-  if (Gauge3.SetProgress(view.gauge3)) InvalidateRect(hwnd_, &Gauge3.Bounds(), FALSE);
+  if (Gauge1.SetProgress(view.gauge1)) InvalidateGauge(Gauge1);
+  if (Gauge2.SetProgress(view.gauge2)) InvalidateGauge(Gauge2);
+  if (Gauge3.SetProgress(view.gauge3)) InvalidateGauge(Gauge3);
 
   SetLabelVisible(Label7, view.label7Visible);
-  if (Gauge1.SetForeColor(view.gauge1Colour)) InvalidateRect(hwnd_, &Gauge1.Bounds(), FALSE);
+  if (Gauge1.SetForeColor(view.gauge1Colour)) InvalidateGauge(Gauge1);
   switch (view.level) {
     case Level::Red:
       SetWindowIcon(iconRed_);
@@ -44,9 +44,24 @@ void TForm1::timer1timer() {
     return;
   }
   if (!view.captionAndTip) return;
-  const std::wstring caption = Widen(view.caption);
-  SetWindowTextW(hwnd_, caption.c_str());
-  tray_->Update(shownIcon_, caption);
+  caption_ = Widen(view.caption);
+  ShowCaption();
+  tray_->Update(shownIcon_, caption_);
+}
+
+void TForm1::ShowCaption() {
+  // The same text again would still cost a round trip to the server, and
+  // once the window has been on screen a new one also changes its X
+  // window's name. Nobody sees a hidden window's caption: it waits for the
+  // next showing.
+  if (shownOnce_ && !IsWindowVisible(hwnd_)) return;
+  ApplyCaption();
+}
+
+void TForm1::ApplyCaption() {
+  if (caption_.empty() || caption_ == shownCaption_) return;
+  shownCaption_ = caption_;
+  SetWindowTextW(hwnd_, caption_.c_str());
 }
 
 void TForm1::SetLabel(std::size_t index, const std::wstring& text) {
@@ -62,12 +77,20 @@ void TForm1::SetLabelVisible(std::size_t index, bool visible) {
   InvalidateLabel(index);
 }
 
+// A hidden window is painted whole when it is shown again; until then
+// nothing needs repainting, and finding a label's extent takes a device
+// context and the server's help at every tick.
 void TForm1::InvalidateLabel(std::size_t index) {
+  if (!IsWindowVisible(hwnd_)) return;
   RECT client{};
   GetClientRect(hwnd_, &client);
   WindowDc dc(hwnd_);
   const RECT area = labels_[index].PaintArea(dc.Get(), client.right);
   InvalidateRect(hwnd_, &area, TRUE);
+}
+
+void TForm1::InvalidateGauge(const Gauge& gauge) {
+  if (IsWindowVisible(hwnd_)) InvalidateRect(hwnd_, &gauge.Bounds(), FALSE);
 }
 
 void TForm1::SetWindowIcon(HICON icon) {

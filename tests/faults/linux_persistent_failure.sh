@@ -71,6 +71,8 @@ check "captioned with the new title" test "$(error_box_caption)" = "50% szabad m
 sleep 3
 tray_menu_choose_of "$PROG_PID" a
 check "responsive: Ablakban shows the window" wait_until 5 window_visible "$win"
+check "shown, it has the caption of the last tick that got past the log" \
+  test "$(xdotool getwindowname "$win")" = "512.0 MB (25%) szabad"
 sleep 2
 click_close_button "$win"
 check "responsive: the close button hides it again" wait_until 5 window_hidden "$win"
@@ -89,6 +91,9 @@ check "the program runs on" program_running
 check "the icon stays" icon_docked_of "$PROG_PID"
 
 chmod 644 "$log"
+# A hidden window's caption waits for the next showing.
+tray_double_click_of "$PROG_PID"
+check "the window shows again" wait_until 5 window_visible "$win"
 caption_now() { test "$(xdotool getwindowname "$win")" = "1024.0 MB (50%) szabad"; }
 check "the cause gone: the caption follows again" wait_until 5 caption_now
 e2e_finish linux_persistent_failure

@@ -31,7 +31,6 @@ label1_pixels() {
 chmod 444 "$log"
 require "an error box opens" wait_until 10 one_box
 check "it reads \"I/O error 103.\"" box_says "I/O error 103."
-caption=$(main_caption)
 
 samples="$WORK/boxes"
 (
@@ -43,6 +42,8 @@ start=$SECONDS
 
 sleep 2
 check "responsive: a double-click on the icon shows the window" show_main
+# Read while shown: a hidden window's caption waits for the next showing.
+caption=$(main_caption)
 sleep 1
 before=$(label1_pixels)
 # 300 MB held by another process for 15 s.
@@ -73,6 +74,7 @@ check "the icon stays" tray_has_icon
 
 chmod 644 "$log"
 press_ok
+check "the window shows again" show_main
 caption_moved() { test "$(main_caption)" != "$caption"; }
 check "the cause gone: the caption follows the memory again" wait_until 15 caption_moved
 faults_finish windows_persistent_failure

@@ -317,6 +317,26 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.pos(), where);
   }
 
+  void aHiddenWindowShowsTheLatestCaptionWhenShownAgain() {
+    FakePorts fake;
+    TForm1 form(fake.Ports());
+    form.Visszallt1Click();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    fake.counters.Available(1024 * kMB);
+    form.timer1timer();
+    QCOMPARE(form.windowTitle(), QString("1024.0 MB (50%) szabad"));  // shown: at once
+    form.close();
+    fake.counters.Available(5 * kMB);
+    form.timer1timer();
+    QCOMPARE(form.Tray().Tip(), QString(" 5.0 MB (0%) szabad"));  // the tray at once
+    fake.counters.Available(512 * kMB);
+    form.timer1timer();
+    form.IconTray();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowTitle(), QString("512.0 MB (25%) szabad"));
+    QCOMPARE(form.windowHandle()->title(), QString("512.0 MB (25%) szabad"));
+  }
+
   void withoutTrayTheWindowShowsAndCloseMinimises() {
     FakePorts fake;
     fake.trayHost = false;

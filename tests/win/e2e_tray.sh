@@ -91,6 +91,38 @@ no_box() { [[ $(error_boxes) -eq 0 ]]; }
 check "OK closes the box" wait_until 5 no_box
 tray_menu 0   # logging off again
 
+# --- Hidden, the ticks go on; shown again, the window has the latest
+# figures, painted and in its caption. 300 MB held by another process
+# meanwhile make sure they changed.
+label1_pixels() {  # the client area's strip at 8,24, 273 x 13
+  local cx cy
+  read -r cx cy < <(probe client class:PirkameroTForm1) || return 1
+  import -window root -crop "273x13+$((cx + 8))+$((cy + 24))" "$work/label1.png" 2>/dev/null
+  md5sum <"$work/label1.png"
+}
+icon_double_click
+check "shown again from the icon" wait_until 10 main_visible
+sleep 1
+caption_before=$(main_caption)
+label1_before=$(label1_pixels)
+read -r x y w h < <(geometry "$(main_window_id)")
+xdotool mousemove $((x + w - 12)) $((y + 12)) sleep 0.2 click 1
+check "and hidden again" wait_until 5 main_hidden
+{
+  head -c 300M /dev/zero
+  sleep 8
+} | tail >/dev/null &
+hog=$!
+sleep 4
+icon_double_click
+check "shown once more" wait_until 10 main_visible
+sleep 1
+check "its caption has the figures of the hidden ticks ($caption_before, then $(main_caption))" \
+  test "$(main_caption)" != "$caption_before"
+check "and Label1 is painted with them" test "$(label1_pixels)" != "$label1_before"
+kill "$hog" 2>/dev/null
+wait "$hog" 2>/dev/null
+
 # --- "Kilép": the process ends and the icon leaves the tray.
 tray_menu 2
 ended() { ! program_running; }
