@@ -167,20 +167,26 @@ wait_until 20 tray_icons_at_least 1 || { echo "the Linux edition did not dock"; 
 set_interval_200ms "$work/linux" tray_double_click linux_focus_slider linux_log_toggle || { echo "could not set the interval"; exit 1; }
 start_in "$work/floor" "$root/build/bench-linux/bench/qt_tray_floor" 200
 pid_floor=$started
+start_in "$work/reader" "$root/build/bench-linux/bench/qt_tray_floor" 200 --read-counters
+pid_reader=$started
 mkdir -p "$work/peer/.gkrellm2"
 echo "update_HZ 5" >"$work/peer/.gkrellm2/user-config"
 start_in "$work/peer" env HOME="$work/peer" gkrellm
 pid_peer=$started
 sleep 2
-measure_window "linux $pid_linux" "floor $pid_floor" "peer $pid_peer"
+measure_window "linux $pid_linux" "floor $pid_floor" "reader $pid_reader" "peer $pid_peer"
 figure "Linux RSS / Qt floor (kB)" "$rss_linux/$rss_floor" "$(ratio "$rss_linux" "$rss_floor")" "<=" 1.15
 figure "Linux CPU / Qt floor (s over ${window} s)" "$cpu_linux/$cpu_floor" "$(ratio "$cpu_linux" "$cpu_floor")" "<=" 1.5
 figure "Linux CPU / gkrellm (s over ${window} s)" "$cpu_linux/$cpu_peer" "$(ratio "$cpu_linux" "$cpu_peer")" "<=" 1.0
 figure "Linux RSS / gkrellm (kB)" "$rss_linux/$rss_peer" "$(ratio "$rss_linux" "$rss_peer")" "" -
+# For reference: the floor that also reads /proc/meminfo at every tick, the
+# part of a memory monitor's cost no program can leave out.
+figure "Qt floor reading the counters CPU / Qt floor" "$cpu_reader/$cpu_floor" "$(ratio "$cpu_reader" "$cpu_floor")" "" -
+figure "Linux CPU / Qt floor reading the counters" "$cpu_linux/$cpu_reader" "$(ratio "$cpu_linux" "$cpu_reader")" "" -
 # Growth against the floor's own growth as the noise: at most 64 kB beyond it.
 figure "Linux RSS growth ${early}-${window} s (kB)" "$growth_linux" \
   "$(awk -v g="$growth_linux" -v f="$growth_floor" 'BEGIN { d = g - f; print (d < 0 ? 0 : d) }')" "<=" 64
-for pid in $pid_linux $pid_floor $pid_peer; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+for pid in $pid_linux $pid_floor $pid_reader $pid_peer; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
 wait_until 20 tray_icons_at_most 0
 
 echo "== 5: start to icon, Linux (median of $starts)"

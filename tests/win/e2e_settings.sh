@@ -104,8 +104,6 @@ xdotool key End
 check "TrackBar2 at 10 makes it opaque again" wait_until 5 alpha_is 255
 
 # --- "Nulláz", then one tick: the three gauges agree.
-click_main 144 136
-sleep 2
 bar_length() {  # $1 left, $2 top, $3 width of a gauge: pixels of its bar
   import -window root -crop $(($3 - 2))x1+$((cx + $1 + 1))+$((cy + $2 + 1)) "$work/row.png" 2>/dev/null
   convert "$work/row.png" txt:- | grep -vc -e '#FFFFFF' -e '^#'
@@ -114,14 +112,21 @@ percents() {  # every P whose bar has this length
   local len=$1 inner=$2 p
   for ((p = 0; p <= 100; p++)); do ((inner * p / 100 == len)) && printf '%d ' "$p"; done
 }
-g1=$(percents "$(bar_length 8 40 273)" 271)
-g2=$(percents "$(bar_length 8 104 129)" 127)
-g3=$(percents "$(bar_length 152 104 129)" 127)
 same_percent() {
   local p
   for p in $g1; do [[ " $g2 " == *" $p "* && " $g3 " == *" $p "* ]] && return 0; done
   return 1
 }
+# Memory taken or freed elsewhere between the reset and the reading moves
+# the minimum or maximum away again: up to three tries.
+for attempt in 1 2 3; do
+  click_main 144 136
+  sleep 1.5
+  g1=$(percents "$(bar_length 8 40 273)" 271)
+  g2=$(percents "$(bar_length 8 104 129)" 127)
+  g3=$(percents "$(bar_length 152 104 129)" 127)
+  same_percent && break
+done
 check "after 'Nulláz' and a tick the three gauges agree ($g1/ $g2/ $g3)" same_percent
 
 # --- The help message.
