@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs, when any of them is missing.
-# Usage: scripts/deps.sh GROUP...   (core, windows, linux, desktop, bench, faults)
+# Usage: scripts/deps.sh GROUP...
+#   (core, windows, linux, desktop, sni, wayland, package, fuzz, bench, faults)
 set -euo pipefail
 
 packages_of() {
@@ -9,7 +10,11 @@ packages_of() {
     windows) echo g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine ;;
     linux) echo qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2 ;;
     desktop) echo xvfb xauth xdotool trayer openbox x11-utils imagemagick fonts-dejavu-core locales ;;
-    bench) echo libbenchmark-dev gkrellm ;;
+    sni) echo dbus dbus-x11 python3-dbus python3-gi libdbusmenu-tools xfce4-panel ;;
+    wayland) echo sway grim qt6-wayland ;;
+    package) echo dpkg-dev fakeroot lintian appstream groff desktop-file-utils nsis zip unzip ;;
+    fuzz) echo clang libclang-rt-14-dev llvm ;;
+    bench) echo libbenchmark-dev gkrellm xosview conky-std wmmemload ;;
     faults) echo util-linux mount ;;
     *) echo "deps.sh: unknown group '$1'" >&2; exit 2 ;;
   esac
@@ -32,5 +37,7 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Several stages may install at once: wait for the package lock, not fail.
+lock=(-o DPkg::Lock::Timeout=600)
+"${sudo[@]}" apt-get "${lock[@]}" update -q
+"${sudo[@]}" apt-get "${lock[@]}" install -y -q --no-install-recommends "${missing[@]}"
