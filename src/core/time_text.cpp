@@ -90,6 +90,15 @@ TimeStyle TimeStyleFromFormat(std::string_view format, std::string_view am, std:
       if (!sep.empty()) style.separator = std::string(FirstCharacter(sep));
     } else if (designatorAt == std::string::npos && (c == 'p' || c == 'P')) {
       designatorAt = i;
+      // %P is the designator in small letters ("pm"), as the C library
+      // writes it; only ASCII letters change, byte by byte.
+      if (c == 'P') {
+        for (std::string* designator : {&style.am, &style.pm}) {
+          for (char& letter : *designator) {
+            if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+          }
+        }
+      }
     }
     i = conv;
   }
