@@ -68,6 +68,10 @@ TEST(TimeStyleFromFormat, ReadsTheLocaleFormats) {
       {"%k.%M.%S", false, ".", false, false},
       {"%-H:%M:%S", false, ":", false, false},
       {"%I:%M:%S %P", true, ":", true, false, "am", "pm"},  // small letters, as strftime
+      {"%H%%%M%%%S", true, "%", false, false},              // the escapes strftime knows
+      {"%-H%n%M%n%S", false, "\n", false, false},
+      {"%H%t%M%t%S", true, "\t", false, false},
+      {"%%T %H.%M.%S", true, ".", false, false},  // "%%T" is no %T
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
