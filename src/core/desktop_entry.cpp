@@ -158,6 +158,15 @@ std::string FirstExecArgument(std::string_view command) {
   return out;
 }
 
+// GLib, which most session managers read entries with, takes 1 and 0 as
+// well as true and false.
+bool IsTrue(std::optional<std::string_view> value) {
+  return value == "true" || value == "1";
+}
+bool IsFalse(std::optional<std::string_view> value) {
+  return value == "false" || value == "0";
+}
+
 std::optional<std::string_view> MainValue(const std::vector<Line>& lines, std::string_view key) {
   std::optional<std::string_view> value;
   for (const Line& line : lines) {
@@ -181,8 +190,8 @@ std::string DesktopEntryText(std::string_view programPath) {
 
 std::string DesktopEntryCommand(std::string_view entryText) {
   const std::vector<Line> lines = Lines(entryText);
-  if (MainValue(lines, "Hidden") == "true") return {};
-  if (MainValue(lines, "X-GNOME-Autostart-enabled") == "false") return {};
+  if (IsTrue(MainValue(lines, "Hidden"))) return {};
+  if (IsFalse(MainValue(lines, "X-GNOME-Autostart-enabled"))) return {};
   return std::string(MainValue(lines, "Exec").value_or(""));
 }
 
@@ -247,9 +256,9 @@ std::string MergedDesktopEntry(std::string_view held, std::string_view fresh) {
     }
     if (owned) {
       // handled above
-    } else if (MainKey(line, "Hidden") && line.value == "true") {
+    } else if (MainKey(line, "Hidden") && IsTrue(line.value)) {
       out.push_back(std::string("Hidden=false") + (cr ? "\r" : ""));
-    } else if (MainKey(line, "X-GNOME-Autostart-enabled") && line.value == "false") {
+    } else if (MainKey(line, "X-GNOME-Autostart-enabled") && IsFalse(line.value)) {
       out.push_back(std::string("X-GNOME-Autostart-enabled=true") + (cr ? "\r" : ""));
     } else {
       out.emplace_back(line.raw);

@@ -62,6 +62,9 @@ TEST(DesktopEntry, CountsAsRegisteredOnlyWithANonEmptyExecAndSwitchedOn) {
       {"hidden", "[Desktop Entry]\nExec=/bin/p\nHidden=true\n", ""},
       {"hidden false", "[Desktop Entry]\nExec=/bin/p\nHidden=false\n", "/bin/p"},
       {"hidden with spaces", "[Desktop Entry]\nExec=/bin/p\nHidden = true\n", ""},
+      {"hidden as GLib also writes it", "[Desktop Entry]\nExec=/bin/p\nHidden=1\n", ""},
+      {"switched off as 0", "[Desktop Entry]\nExec=/bin/p\nX-GNOME-Autostart-enabled=0\n", ""},
+      {"not a boolean", "[Desktop Entry]\nExec=/bin/p\nHidden=yes\n", "/bin/p"},
       {"switched off in GNOME", "[Desktop Entry]\nExec=/bin/p\nX-GNOME-Autostart-enabled=false\n",
        ""},
       {"switched on in GNOME", "[Desktop Entry]\nExec=/bin/p\nX-GNOME-Autostart-enabled=true\n",
@@ -134,6 +137,10 @@ TEST(DesktopEntry, MergeChangesOnlyExecAndTryExecAndSwitchesOn) {
        "Entry]\nExec=/old/p\nTryExec=/old/p\nHidden=true\nX-GNOME-Autostart-enabled=false\n",
        "[Desktop Entry]\nExec=\"/new/p\"\nTryExec=/new/p\nHidden=false\n"
        "X-GNOME-Autostart-enabled=true\n"},
+      {"switched off as GLib also writes it",
+       "[Desktop Entry]\nExec=/p\nHidden=1\nX-GNOME-Autostart-enabled=0\n",
+       "[Desktop Entry]\nExec=\"/new/p\"\nHidden=false\nX-GNOME-Autostart-enabled=true\n"
+       "TryExec=/new/p\n"},
       {"repeated keys leave one",
        "[Desktop Entry]\nExec=/a\nExec=/b\n[Desktop Entry]\nTryExec=/c\nTryExec=/d\n",
        "[Desktop Entry]\nExec=\"/new/p\"\n[Desktop Entry]\nTryExec=/new/p\n"},
