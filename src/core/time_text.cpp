@@ -97,9 +97,8 @@ TimeStyle TimeStyleFromFormat(std::string_view format, std::string_view am, std:
         style.separator = std::string(FirstCharacter(sep));
       } else if (end != std::string::npos && end + 1 < expanded.size()) {
         const char literal = expanded[end + 1];
-        if (literal == '%') style.separator = "%";
-        if (literal == 'n') style.separator = "\n";
-        if (literal == 't') style.separator = "\t";
+        const char written = literal == 'n' ? '\n' : literal == 't' ? '\t' : literal;
+        if (written != literal || literal == '%') style.separator.assign(1, written);
       }
     } else if (designatorAt == std::string::npos && (c == 'p' || c == 'P')) {
       designatorAt = i;
