@@ -23,6 +23,11 @@ int main(int argc, char** argv) {
       const art::Image pie = art::DrawPie(level.colour);
       art::WriteFile(dir + level.name + ".ico", art::EncodeIco({{&pie, 4}}));
       art::WriteFile(dir + level.name + ".png", art::EncodePng(pie));
+      // The tray sizes panels ask for, each drawn at its size.
+      for (const int size : {16, 22, 24, 48, 64}) {
+        art::WriteFile(dir + level.name + "-" + std::to_string(size) + ".png",
+                       art::EncodePng(art::DrawPie(level.colour, size)));
+      }
     }
     const art::Image chip16 = art::DrawChip(16), chip32 = art::DrawChip(32),
                      chip48 = art::DrawChip(48);

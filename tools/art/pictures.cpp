@@ -75,20 +75,24 @@ Rgba Lerp(Rgba a, Rgba b, double t) {
 
 }  // namespace
 
-Image DrawPie(Rgba levelColour) {
-  Image image(32, 32);
-  const double c = 16.0;
+Image DrawPie(Rgba levelColour, int size) {
+  Image image(size, size);
+  // Drawn on the 32-pixel design at this size: the outline and the radii
+  // keep their share of the disc, but never get thinner than a pixel.
+  const double s = size / 32.0;
+  const double c = size / 2.0;
+  const double line = std::max(1.0, s);
   // Angles in degrees, counter-clockwise from 3 o'clock: 12 o'clock is 90,
   // 8 o'clock is 210.
   const double radii[] = {90.0, 210.0};
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
       const double dx = x + 0.5 - c;
       const double dy = c - (y + 0.5);
       const double r = std::hypot(dx, dy);
       Rgba colour = kTransparent;
-      if (r <= 16.0) {
-        colour = r > 15.0 ? kBlack : levelColour;
+      if (r <= c) {
+        colour = r > c - line ? kBlack : levelColour;
         double angle = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
         if (angle < 0) angle += 360.0;
         if (colour != kBlack && angle >= 90.0 && angle <= 210.0) colour = kWhite;
@@ -97,7 +101,7 @@ Image DrawPie(Rgba levelColour) {
           const double uy = std::sin(radius * std::numbers::pi / 180.0);
           const double along = dx * ux + dy * uy;
           const double across = std::fabs(dx * uy - dy * ux);
-          if (along > -0.5 && across < 0.5) colour = kBlack;
+          if (along > -line / 2 && across < line / 2) colour = kBlack;
         }
       }
       image.at(x, y) = colour;
