@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
     art::WriteFile(dir + "mainicon.png", art::EncodePng(chip48));
     art::WriteFile(dir + "modules.bmp", art::EncodeBmp24(art::DrawModules()));
     art::WriteFile(dir + "logo.bmp", art::EncodeBmp24(art::DrawLogo()));
+    // For screens at twice the density, drawn at that size.
+    art::WriteFile(dir + "modules@2x.png", art::EncodePng(art::DrawModules(2)));
+    art::WriteFile(dir + "logo@2x.png", art::EncodePng(art::DrawLogo(2)));
   } catch (const std::exception& e) {
     std::cerr << "pirkamero_art: " << e.what() << "\n";
     return 1;

@@ -15,10 +15,10 @@ Image DrawPie(Rgba levelColour, int size = 32);
 // along its two lower edges, on a transparent ground.
 Image DrawChip(int size);
 
-// About window: memory modules on a black ground, 120 x 260.
-Image DrawModules();
+// About window: memory modules on a black ground, 120 x 260 times `scale`.
+Image DrawModules(int scale = 1);
 
-// About window: a logo of a landscape with a sun, 144 x 73.
-Image DrawLogo();
+// About window: a logo of a landscape with a sun, 144 x 73 times `scale`.
+Image DrawLogo(int scale = 1);
 
 }  // namespace art
