@@ -134,13 +134,15 @@ TEST_F(AutostartRegistryTest, ReadsDataOfAnyLengthUpToItsFirstZero) {
     DWORD bytes;
     std::string text;
   };
+  // The registry counts a forgotten terminating zero in when one follows
+  // the data in memory, so the data without one is followed by a letter.
   const Case cases[] = {
       {"with its zero", path, (units + 1) * 2, utf8},
-      {"without a zero", path, units * 2, utf8},
-      {"an odd last byte", path + L"A", units * 2 + 1, utf8},
+      {"without a zero", path + L"X", units * 2, utf8},
+      {"an odd last byte", path + L"AX", units * 2 + 1, utf8},
       {"up to the first zero", path + std::wstring(1, L'\0') + L"junk", (units + 6) * 2, utf8},
-      {"a lone surrogate", L"a\xD800", 4, "a\xEF\xBF\xBD"},
-      {"one byte", L"A", 1, ""},
+      {"a lone surrogate", L"a\xD800Z", 4, "a\xEF\xBF\xBD"},
+      {"one byte", L"AX", 1, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
