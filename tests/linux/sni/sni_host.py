@@ -137,8 +137,9 @@ def item_proxy(bus):
     items = watcher.Get(WATCHER, "RegisteredStatusNotifierItems", dbus_interface=PROPS)
     if not items:
         sys.exit("no item registered")
+    # "service/path", or only the service (swaybar), at the usual path.
     service, _, path = items[-1].partition("/")
-    return bus.get_object(service, "/" + path)
+    return bus.get_object(service, "/" + (path or "StatusNotifierItem"))
 
 
 def plain(value):
@@ -186,7 +187,7 @@ def main():
         item.Activate(0, 0, dbus_interface=ITEM)
     elif command == "layout":
         menu_path = item.Get(ITEM, "Menu", dbus_interface=PROPS)
-        menu = bus.get_object(item.bus_name, menu_path)
+        menu = bus.get_object(item.requested_bus_name, menu_path)
         _, (root, props, children) = menu.GetLayout(0, -1, [], dbus_interface=MENU)
         for child in children:
             cid, cprops, _ = child
@@ -194,7 +195,7 @@ def main():
                   int(cprops.get("toggle-state", -1)))
     elif command == "event":
         menu_path = item.Get(ITEM, "Menu", dbus_interface=PROPS)
-        menu = bus.get_object(item.bus_name, menu_path)
+        menu = bus.get_object(item.requested_bus_name, menu_path)
         menu.Event(int(sys.argv[2]), "clicked", dbus.Int32(0, variant_level=1), dbus.UInt32(0),
                    dbus_interface=MENU)
     else:
