@@ -19,4 +19,4 @@ PIRKAMERO_BIN="$PWD/build/release/src/linux/pirkamero" bash tests/linux/e2e/run_
 
 echo "== Linux edition: panels, Wayland, scale 2"
 PIRKAMERO_BIN="$PWD/build/release/src/linux/pirkamero" bash tests/linux/sni/run_all.sh \
-  session_bus late_panel wayland scale2
+  session_bus late_panel xfce_panel wayland scale2

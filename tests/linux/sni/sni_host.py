@@ -5,6 +5,7 @@ reads and drives the registered item from outside.
   sni_host.py serve LOG        run the watcher and host until SIGTERM; each
                                registration is appended to LOG
   sni_host.py items            the registered items, one a line
+  sni_host.py host             whether the watcher has a host: true/false
   sni_host.py prop NAME        an item property, as JSON
   sni_host.py pixmaps          "WxH RRGGBB" per icon picture: size and the
                                colour of its most common opaque pixel
@@ -171,6 +172,11 @@ def main():
         for entry in watcher.Get(WATCHER, "RegisteredStatusNotifierItems",
                                  dbus_interface=PROPS):
             print(entry)
+        return
+    if command == "host":
+        watcher = bus.get_object(WATCHER, WATCHER_PATH)
+        print(str(bool(watcher.Get(WATCHER, "IsStatusNotifierHostRegistered",
+                                   dbus_interface=PROPS))).lower())
         return
     item = item_proxy(bus)
     if command == "prop":
