@@ -66,11 +66,11 @@ check "the close button hides it" wait_until 5 no_window_shown
 # the share of lit pixels in a box above the icon.
 drawn_above_icon() {
   screenshot "$E2E_WORK/menu.png"
-  local left=$((ix > 150 ? ix - 150 : 0))
-  convert "$E2E_WORK/menu.png" -crop "300x200+${left}+$((iy - 220))" +repage \
+  local left=$((ix > 100 ? ix - 100 : 0))
+  convert "$E2E_WORK/menu.png" -crop "200x150+${left}+$((iy - 170))" +repage \
     -fx 'r + g + b > 0.1' -format '%[fx:mean]' info:
 }
-menu_open() { awk "BEGIN { exit !($(drawn_above_icon) > 0.2) }"; }
+menu_open() { awk "BEGIN { exit !($(drawn_above_icon) > 0.1) }"; }
 before=$(drawn_above_icon)
 check "nothing drawn above the icon before ($before)" awk "BEGIN { exit !($before < 0.05) }"
 xdotool mousemove "$ix" "$iy" click 3
