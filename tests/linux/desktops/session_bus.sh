@@ -19,6 +19,7 @@ fake_meminfo "$meminfo" 2097152 524288 # 512 of 2048 MB: yellow
 watcher_start || exit 1
 check "program starts" start_program --meminfo "$meminfo"
 check "the icon registers" wait_until 10 item_registered
+check "once: Qt's own tray icon stays out" test "$(sni items | wc -l)" -eq 1
 check "no window at start" no_window_shown
 
 caption=$(last_tick | sed -n 's/.* caption=\[\(.*\)\].*/\1/p')
