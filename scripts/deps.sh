@@ -11,7 +11,7 @@ packages_of() {
     linux) echo qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2 desktop-file-utils ;;
     desktop) echo xvfb xauth xdotool trayer openbox x11-utils imagemagick fonts-dejavu-core locales ;;
     sni) echo dbus dbus-x11 python3-dbus python3-gi libdbusmenu-tools xfce4-panel ;;
-    wayland) echo sway grim qt6-wayland ;;
+    wayland) echo sway grim qt6-wayland wtype ;;
     package) echo dpkg-dev fakeroot lintian appstream groff desktop-file-utils nsis zip unzip ;;
     fuzz) echo clang libclang-rt-14-dev llvm ;;
     bench) echo libbenchmark-dev gkrellm xosview conky-std wmmemload ;;

@@ -18,5 +18,5 @@ echo "== Linux edition: end to end"
 PIRKAMERO_BIN="$PWD/build/release/src/linux/pirkamero" bash tests/linux/e2e/run_all.sh
 
 echo "== Linux edition: panels, Wayland, scale 2"
-PIRKAMERO_BIN="$PWD/build/release/src/linux/pirkamero" bash tests/linux/sni/run_all.sh \
-  session_bus late_panel
+PIRKAMERO_BIN="$PWD/build/release/src/linux/pirkamero" bash tests/linux/desktops/run_all.sh \
+  session_bus late_panel xfce_panel wayland scale2

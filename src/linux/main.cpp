@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
   // The tray icon keeps the program alive with every window hidden.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(MainIcon());
+  // The name compositors and panels know the program by (Wayland's app id).
+  QGuiApplication::setDesktopFileName("hu.pirkamero.Pirkamero");
 
   const std::string programPath = RunningProgramPath();
   std::string fileName = programPath.substr(programPath.find_last_of('/') + 1);

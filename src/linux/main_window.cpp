@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -81,6 +83,26 @@ QSlider* MakeSlider(QWidget* parent, const char* name, int min, int max, int pos
   return slider;
 }
 
+// Wayland has no window opacity (Qt ignores setWindowOpacity there): the
+// window paints itself translucently instead.
+bool PaintsTranslucently() {
+  return QGuiApplication::platformName().startsWith("wayland");
+}
+
+// Draws a widget and all its children at this opacity; opaque, no effect.
+void SetOpacity(QWidget* widget, qreal opacity) {
+  if (opacity >= 1.0) {
+    widget->setGraphicsEffect(nullptr);
+    return;
+  }
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+  if (effect == nullptr) {
+    effect = new QGraphicsOpacityEffect(widget);
+    widget->setGraphicsEffect(effect);
+  }
+  effect->setOpacity(opacity);
+}
+
 // Menu captions carry their access key: each item's first letter.
 QString WithAccessKey(std::string_view caption) {
   return "&" + Q(caption);
@@ -117,6 +139,13 @@ TForm1::TForm1(MainWindowPorts ports, QWidget* parent)
   setCentralWidget(client);
   BuildControls(client);
   BuildMenus();
+  if (PaintsTranslucently()) {
+    // Set before the window exists: its surface then has an alpha channel,
+    // and the client area and the menu bar paint the window's ground.
+    setAttribute(Qt::WA_TranslucentBackground);
+    client->setAutoFillBackground(true);
+    menuBar()->setAutoFillBackground(true);
+  }
   // The client area keeps its size; the frame cannot be dragged larger.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -364,7 +393,13 @@ void TForm1::TrackBar2Change() {
   const std::uint8_t alpha = AlphaForPosition(TrackBar2->value());
   if (alpha == alpha_) return;
   alpha_ = alpha;
-  setWindowOpacity(alpha / 255.0);
+  if (testAttribute(Qt::WA_TranslucentBackground)) {
+    for (QWidget* part : {centralWidget(), static_cast<QWidget*>(menuBar())}) {
+      SetOpacity(part, alpha / 255.0);
+    }
+  } else {
+    setWindowOpacity(alpha / 255.0);
+  }
 }
 
 void TForm1::ApplyLogging(const LoggingSwitch::View& view) {

@@ -7,6 +7,7 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
 #include <QtEndian>
@@ -239,11 +240,17 @@ bool StatusNotifierItem::handleMessage(const QDBusMessage& message,
     emit ContextMenuAt(QPoint(args[0].toInt(), args[1].toInt()));
     return true;
   }
-  // The middle button and the wheel do nothing, as on the other trays.
-  if (member == "SecondaryActivate" || member == "Scroll" ||
-      member == "ProvideXdgActivationToken") {
+  // The panel's leave to take the focus, sent just before Activate on
+  // Wayland: Qt's Wayland plugin hands it to the compositor at the window's
+  // next activation.
+  if (member == "ProvideXdgActivationToken" && args.size() == 1) {
+    if (QGuiApplication::platformName().startsWith("wayland")) {
+      qputenv("XDG_ACTIVATION_TOKEN", args[0].toString().toUtf8());
+    }
     return reply({});
   }
+  // The middle button and the wheel do nothing, as on the other trays.
+  if (member == "SecondaryActivate" || member == "Scroll") return reply({});
   return false;
 }
 

@@ -19,6 +19,7 @@ fake_meminfo "$meminfo" 2097152 524288 # 512 of 2048 MB: yellow
 watcher_start || exit 1
 check "program starts" start_program --meminfo "$meminfo"
 check "the icon registers" wait_until 10 item_registered
+check "once: Qt's own tray icon stays out" test "$(sni items | wc -l)" -eq 1
 check "no window at start" no_window_shown
 
 caption=$(last_tick | sed -n 's/.* caption=\[\(.*\)\].*/\1/p')
@@ -38,14 +39,29 @@ check "Activate twice more: still one window, shown" \
 check "the menu lists its three items" wait_until 5 layout_is \
   "1 _Naplózás checkmark 0|2 _Ablakban - -1|3 _Kilép - -1"
 
+# CheckBox1 ticked in the window with real keys (the first showing gives
+# TrackBar1 the focus; three Tabs reach CheckBox1): the menu's mark follows.
+win=$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)
+sleep 0.4
+xdotool windowactivate --sync "$win" 2>/dev/null
+sleep 0.2
+xdotool key Tab Tab Tab space
+check "CheckBox1 ticked in the window: the menu's mark follows" wait_until 5 layout_is \
+  "1 _Naplózás checkmark 1|2 _Ablakban - -1|3 _Kilép - -1"
 sni event 1
-check "Naplózás through the menu: its mark follows" wait_until 5 layout_is \
+check "Naplózás through the menu: the mark goes" wait_until 5 layout_is \
+  "1 _Naplózás checkmark 0|2 _Ablakban - -1|3 _Kilép - -1"
+
+sleep 1.5
+rm -f "$E2E_WORK/mem.log"
+sni event 1
+check "clicked again: its mark follows" wait_until 5 layout_is \
   "1 _Naplózás checkmark 1|2 _Ablakban - -1|3 _Kilép - -1"
 check "and mem.log gets lines" wait_until 6 test -s "$E2E_WORK/mem.log"
 check "well-formed ones" \
   bash -c "! grep -avE '^[0-9]{1,2}:[0-9]{2}:[0-9]{2} Szabad memória: 524288 kB \(512\.0 MB\) 25%$' '$E2E_WORK/mem.log'"
 sni event 1
-check "clicked again: the mark goes" wait_until 5 layout_is \
+check "and off again" wait_until 5 layout_is \
   "1 _Naplózás checkmark 0|2 _Ablakban - -1|3 _Kilép - -1"
 
 # The level changes while running: the icon follows.

@@ -5,6 +5,7 @@ reads and drives the registered item from outside.
   sni_host.py serve LOG        run the watcher and host until SIGTERM; each
                                registration is appended to LOG
   sni_host.py items            the registered items, one a line
+  sni_host.py host             whether the watcher has a host: true/false
   sni_host.py prop NAME        an item property, as JSON
   sni_host.py pixmaps          "WxH RRGGBB" per icon picture: size and the
                                colour of its most common opaque pixel
@@ -137,8 +138,9 @@ def item_proxy(bus):
     items = watcher.Get(WATCHER, "RegisteredStatusNotifierItems", dbus_interface=PROPS)
     if not items:
         sys.exit("no item registered")
+    # "service/path", or only the service (swaybar), at the usual path.
     service, _, path = items[-1].partition("/")
-    return bus.get_object(service, "/" + path)
+    return bus.get_object(service, "/" + (path or "StatusNotifierItem"))
 
 
 def plain(value):
@@ -171,6 +173,11 @@ def main():
                                  dbus_interface=PROPS):
             print(entry)
         return
+    if command == "host":
+        watcher = bus.get_object(WATCHER, WATCHER_PATH)
+        print(str(bool(watcher.Get(WATCHER, "IsStatusNotifierHostRegistered",
+                                   dbus_interface=PROPS))).lower())
+        return
     item = item_proxy(bus)
     if command == "prop":
         print(json.dumps(plain(item.Get(ITEM, sys.argv[2], dbus_interface=PROPS)),
@@ -186,7 +193,7 @@ def main():
         item.Activate(0, 0, dbus_interface=ITEM)
     elif command == "layout":
         menu_path = item.Get(ITEM, "Menu", dbus_interface=PROPS)
-        menu = bus.get_object(item.bus_name, menu_path)
+        menu = bus.get_object(item.requested_bus_name, menu_path)
         _, (root, props, children) = menu.GetLayout(0, -1, [], dbus_interface=MENU)
         for child in children:
             cid, cprops, _ = child
@@ -194,7 +201,7 @@ def main():
                   int(cprops.get("toggle-state", -1)))
     elif command == "event":
         menu_path = item.Get(ITEM, "Menu", dbus_interface=PROPS)
-        menu = bus.get_object(item.bus_name, menu_path)
+        menu = bus.get_object(item.requested_bus_name, menu_path)
         menu.Event(int(sys.argv[2]), "clicked", dbus.Int32(0, variant_level=1), dbus.UInt32(0),
                    dbus_interface=MENU)
     else:
