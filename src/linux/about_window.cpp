@@ -1,10 +1,12 @@
 #include "about_window.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "qt_text.h"
 #include "ui_strings.h"
@@ -68,6 +70,11 @@ TForm2::TForm2(QWidget* form1)
   Button1->setPalette(plain);
   Button1->setFocus();
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+
+  // A tool window shows no icon; without this it would carry the
+  // application's icon, which Qt gives every window.
+  create();
+  windowHandle()->setIcon(QIcon());
 }
 
 void TForm2::ShowAbout() {

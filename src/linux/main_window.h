@@ -60,6 +60,7 @@ class TForm1 : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;  // FormClose
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;  // traces the hints
 
  private:
   void BuildControls(QWidget* client);
@@ -78,6 +79,7 @@ class TForm1 : public QMainWindow {
   void TraceCheckBox2() const;
 
   MainWindowPorts ports_;
+  QStyle* hintStyle_ = nullptr;  // the hints' timing, owned by the window
   Monitor monitor_;
   LoggingSwitch logging_;
   Autostart autostart_;

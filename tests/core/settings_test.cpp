@@ -34,18 +34,18 @@ TEST(Settings, SliderPositionsMapToIntervalCaptionAndAlpha) {
 TEST(RefreshTimer, RetriesARefusedStartAtTheSamePosition) {
   struct Step {
     std::uint32_t ms;
-    bool granted;          // the system's answer, if asked
-    bool expectAsked;      // whether the system timer is (re)started
+    bool granted;      // the system's answer, if asked
+    bool expectAsked;  // whether the system timer is (re)started
     bool expectRunning;
   };
   const Step steps[] = {
-      {1000, true, true, true},    // the start interval
-      {1000, true, false, true},   // slider released at the same position
-      {200, false, true, false},   // refused
-      {200, true, true, true},     // same position again: retried, granted
-      {200, true, false, true},    // and left alone from then on
-      {400, false, true, false},   // refused again
-      {1000, true, true, true},    // another position
+      {1000, true, true, true},   // the start interval
+      {1000, true, false, true},  // slider released at the same position
+      {200, false, true, false},  // refused
+      {200, true, true, true},    // same position again: retried, granted
+      {200, true, false, true},   // and left alone from then on
+      {400, false, true, false},  // refused again
+      {1000, true, true, true},   // another position
   };
   RefreshTimer timer;
   int index = 0;

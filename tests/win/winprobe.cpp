@@ -227,7 +227,9 @@ std::vector<std::uint32_t> Rendered(const wchar_t* face, int w, int h, int px, b
   return pixels;
 }
 
-int Channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+int Channel(std::uint32_t pixel, int shift) {
+  return static_cast<int>((pixel >> shift) & 0xFF);
+}
 
 // The colour most pixels have: the ground the text is drawn on.
 std::uint32_t Ground(const std::vector<std::uint32_t>& pixels) {
