@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -34,6 +35,16 @@ QLabel* MakePicture(QWidget* parent, const char* name, const char* resource, QRe
   label->setPixmap(QPixmap(resource));
   return label;
 }
+
+// An icon without a picture. As a window's own icon it keeps Qt from giving
+// the window the application's icon, and the window shows none.
+class NoPicture : public QIconEngine {
+ public:
+  void paint(QPainter*, const QRect&, QIcon::Mode, QIcon::State) override {}
+  QPixmap pixmap(const QSize&, QIcon::Mode, QIcon::State) override { return {}; }
+  QIconEngine* clone() const override { return new NoPicture; }
+  bool isNull() override { return false; }
+};
 
 }  // namespace
 
@@ -71,10 +82,12 @@ TForm2::TForm2(QWidget* form1)
   Button1->setFocus();
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 
-  // A tool window shows no icon; without this it would carry the
-  // application's icon, which Qt gives every window.
+  // A tool window shows no icon. The window's own icon is what Qt passes on
+  // when it shows the window; without one it passes the application's.
+  const QIcon none(new NoPicture);
+  setWindowIcon(none);
   create();
-  windowHandle()->setIcon(QIcon());
+  windowHandle()->setIcon(none);
 }
 
 void TForm2::ShowAbout() {

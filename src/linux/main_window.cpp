@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -175,6 +176,8 @@ void TForm1::BuildControls(QWidget* client) {
   SetHint(CheckBox2, Q(text::kCheckBox2HintLinux), hintStyle_);
   CheckBox1->installEventFilter(this);
   CheckBox2->installEventFilter(this);
+  TrackBar1->installEventFilter(this);
+  TrackBar2->installEventFilter(this);
 
   // Each control covers what lies beneath it, as the window's own surface
   // shows through labels only.
@@ -351,12 +354,42 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    if (auto* slider = qobject_cast<QSlider*>(watched)) {
+      return SliderKey(slider, static_cast<QKeyEvent*>(event)->key());
+    }
+  }
   if (event->type() == QEvent::ToolTip) {
     if (const auto* box = qobject_cast<QWidget*>(watched)) {
       Trace("hint: " + box->toolTip().toStdString());
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// Up, Down, Page Up and Page Down move the thumb as on a Windows slider:
+// Up and Page Up toward the minimum. Qt moves it the other way; Left,
+// Right, Home and End already agree.
+bool TForm1::SliderKey(QSlider* slider, int key) {
+  QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+  switch (key) {
+    case Qt::Key_Up:
+      action = QAbstractSlider::SliderSingleStepSub;
+      break;
+    case Qt::Key_Down:
+      action = QAbstractSlider::SliderSingleStepAdd;
+      break;
+    case Qt::Key_PageUp:
+      action = QAbstractSlider::SliderPageStepSub;
+      break;
+    case Qt::Key_PageDown:
+      action = QAbstractSlider::SliderPageStepAdd;
+      break;
+    default:
+      return false;
+  }
+  slider->triggerAction(action);
+  return true;
 }
 
 void TForm1::TrackBar1Change() {

@@ -60,10 +60,12 @@ class TForm1 : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;  // FormClose
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;  // traces the hints
+  bool eventFilter(QObject* watched,
+                   QEvent* event) override;  // traces the hints, turns slider keys
 
  private:
   void BuildControls(QWidget* client);
+  bool SliderKey(QSlider* slider, int key);
   void BuildMenus();
   void FormCreate();
   void FormDestroy();
