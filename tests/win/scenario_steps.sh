@@ -22,7 +22,9 @@ check() {
 }
 
 # The head of every scenario: a working folder in $work, removed at the end
-# with the program and the desktop stopped, and the desktop started.
+# with the program and the desktop stopped, and the desktop started. A
+# scenario that leaves more behind defines scenario_cleanup, run after the
+# program has stopped.
 scenario_begin() {
   work=$(mktemp -d)
   trap _scenario_cleanup EXIT
@@ -30,6 +32,7 @@ scenario_begin() {
 }
 _scenario_cleanup() {
   stop_program
+  declare -F scenario_cleanup >/dev/null && scenario_cleanup
   desktop_stop
   chmod -R u+w "$work" 2>/dev/null
   rm -rf "$work"

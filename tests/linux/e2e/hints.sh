@@ -63,15 +63,17 @@ CheckBox2|240|176|A program elindul a bejelentkezéssel együtt
 TABLE
 check "no hint names Windows" bash -c "! grep -q 'hint: .*Windows' '$PROG_TRACE'"
 
-# Leaving the box takes the hint away at once.
+# Leaving the box takes the hint away well before its time is up.
 xdotool mousemove $((cx + 100)) $((cy + 50))
 sleep 2.5
 xdotool mousemove $((cx + 256)) $((cy + 136))
 hint_up() { test -n "$(hint_window)"; }
 wait_until 3 hint_up
 xdotool mousemove $((cx + 100)) $((cy + 50))
-hint_down() { test -z "$(hint_window)"; }
-check "leaving the box hides the hint" wait_until 1 hint_down
+left=$(now_ms)
+sleep 2
+unmapped=$(awk -v t0="$left" '$1 >= t0 && $2 == "UnmapNotify" { print $1 - t0; exit }' "$maps")
+check "leaving the box hides the hint (after ${unmapped:-no} ms)" test "${unmapped:-9999}" -le 1000
 time_button=$(time_hint 144 136)
 check "Button1 shows no hint ($time_button)" test "$time_button" = "- -"
 kill "$watcher" 2>/dev/null
