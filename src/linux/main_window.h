@@ -60,8 +60,8 @@ class TForm1 : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;  // FormClose
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched,
-                   QEvent* event) override;  // traces the hints, turns slider keys
+  // Traces the hints; turns the sliders' Up, Down, Page Up and Page Down.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls(QWidget* client);
