@@ -23,6 +23,28 @@ std::string IntervalCaption(std::uint32_t intervalMs);
 // TrackBar2: position x 25 + 5, as one byte; never fully transparent.
 std::uint8_t AlphaForPosition(int position);
 
+// Timer1's interval and whether the system granted the timer.
+class RefreshTimer {
+ public:
+  // Asks for an interval; `start(ms)` (re)starts the system's timer and
+  // says whether it was granted. The same interval leaves a running timer
+  // undisturbed; after a refused start it is asked for again, so working
+  // the slider once more at the same position brings the ticks back.
+  template <class Start>
+  bool SetInterval(std::uint32_t intervalMs, Start&& start) {
+    if (intervalMs == intervalMs_ && running_) return true;
+    intervalMs_ = intervalMs;
+    running_ = start(intervalMs);
+    return running_;
+  }
+  std::uint32_t IntervalMs() const { return intervalMs_; }
+  bool Running() const { return running_; }
+
+ private:
+  std::uint32_t intervalMs_ = 0;
+  bool running_ = false;
+};
+
 // CheckBox1, the menu item Naplzs1 and LogEnabled always agree; this is the
 // one place that sets them.
 class LoggingSwitch {

@@ -22,6 +22,8 @@ inline constexpr auto kCheckBox1 = "Naplózás"sv;
 inline constexpr auto kCheckBox2 = "Automatikus indítás"sv;
 inline constexpr auto kCheckBox1Hint = "Egy fájlba menti az értékeket"sv;
 inline constexpr auto kCheckBox2Hint = "A program elindul a Windows-zal együtt"sv;
+// On Linux the program starts with the user's log-in.
+inline constexpr auto kCheckBox2HintLinux = "A program elindul a bejelentkezéssel együtt"sv;
 
 // Menus; the access key of each item is given beside it.
 inline constexpr auto kMenuHelp = "Súgó"sv;         // ujgh1, S

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
+#include <QIconEngine>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "qt_text.h"
 #include "ui_strings.h"
@@ -45,6 +48,16 @@ QLabel* MakePicture(QWidget* parent, const char* name, const QString& picture, Q
   return label;
 }
 
+// An icon without a picture. As a window's own icon it keeps Qt from giving
+// the window the application's icon, and the window shows none.
+class NoPicture : public QIconEngine {
+ public:
+  void paint(QPainter*, const QRect&, QIcon::Mode, QIcon::State) override {}
+  QPixmap pixmap(const QSize&, QIcon::Mode, QIcon::State) override { return {}; }
+  QIconEngine* clone() const override { return new NoPicture; }
+  bool isNull() override { return false; }
+};
+
 }  // namespace
 
 TForm2::TForm2(QWidget* form1)
@@ -80,6 +93,13 @@ TForm2::TForm2(QWidget* form1)
   Button1->setPalette(QApplication::palette(Button1));
   Button1->setFocus();
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+
+  // A tool window shows no icon. The window's own icon is what Qt passes on
+  // when it shows the window; without one it passes the application's.
+  const QIcon none(new NoPicture);
+  setWindowIcon(none);
+  create();
+  windowHandle()->setIcon(none);
 }
 
 void TForm2::ShowAbout() {

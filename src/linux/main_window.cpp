@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -20,6 +21,7 @@
 
 #include "about_window.h"
 #include "gauge.h"
+#include "hint_timing.h"
 #include "level_icons.h"
 #include "qt_text.h"
 #include "tray_icon.h"
@@ -194,11 +196,17 @@ void TForm1::BuildControls(QWidget* client) {
   CheckBox1 = new QCheckBox(Q(text::kCheckBox1), client);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(224, 128, 65, 17);
-  CheckBox1->setToolTip(Q(text::kCheckBox1Hint));
+  hintStyle_ = new HintTimingStyle;
+  hintStyle_->setParent(this);
+  SetHint(CheckBox1, Q(text::kCheckBox1Hint), hintStyle_);
   CheckBox2 = new QCheckBox(Q(text::kCheckBox2), client);
   CheckBox2->setObjectName("CheckBox2");
   CheckBox2->setGeometry(176, 168, 113, 17);
-  CheckBox2->setToolTip(Q(text::kCheckBox2Hint));
+  SetHint(CheckBox2, Q(text::kCheckBox2HintLinux), hintStyle_);
+  CheckBox1->installEventFilter(this);
+  CheckBox2->installEventFilter(this);
+  TrackBar1->installEventFilter(this);
+  TrackBar2->installEventFilter(this);
 
   // Each control covers what lies beneath it, as the window's own surface
   // shows through labels only.
@@ -381,6 +389,45 @@ void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
 }
 
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    if (auto* slider = qobject_cast<QSlider*>(watched)) {
+      return SliderKey(slider, static_cast<QKeyEvent*>(event)->key());
+    }
+  }
+  if (event->type() == QEvent::ToolTip) {
+    if (const auto* box = qobject_cast<QWidget*>(watched)) {
+      Trace("hint: " + box->toolTip().toStdString());
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// Up, Down, Page Up and Page Down move the thumb as on a Windows slider:
+// Up and Page Up toward the minimum. Qt moves it the other way; Left,
+// Right, Home and End already agree.
+bool TForm1::SliderKey(QSlider* slider, int key) {
+  QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+  switch (key) {
+    case Qt::Key_Up:
+      action = QAbstractSlider::SliderSingleStepSub;
+      break;
+    case Qt::Key_Down:
+      action = QAbstractSlider::SliderSingleStepAdd;
+      break;
+    case Qt::Key_PageUp:
+      action = QAbstractSlider::SliderPageStepSub;
+      break;
+    case Qt::Key_PageDown:
+      action = QAbstractSlider::SliderPageStepAdd;
+      break;
+    default:
+      return false;
+  }
+  slider->triggerAction(action);
+  return true;
+}
+
 void TForm1::TrackBar1Change() {
   const auto interval = static_cast<int>(IntervalForPosition(TrackBar1->value()));
   // A new interval restarts the count; the same one leaves the timer alone.
@@ -431,6 +478,18 @@ void TForm1::Sg1Click() {
   box.setEscapeButton(ok);
   // Blocks this window only: the timer and the tray icon go on.
   box.setWindowModality(Qt::WindowModal);
+  // Centred on the screen, not over this window: placed once it is shown
+  // and has its size.
+  const auto centre = [&box] {
+    const QRect area = box.screen()->geometry();
+    const QSize outer = box.frameGeometry().size();
+    const Rect r =
+        CentredIn({area.left(), area.top(), area.left() + area.width(), area.top() + area.height()},
+                  outer.width(), outer.height());
+    box.move(r.left, r.top);
+  };
+  QTimer::singleShot(0, &box, centre);
+  QTimer::singleShot(250, &box, centre);  // again once the frame is known
   box.exec();
 }
 

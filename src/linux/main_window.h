@@ -60,9 +60,12 @@ class TForm1 : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;  // FormClose
   void showEvent(QShowEvent* event) override;
+  // Traces the hints; turns the sliders' Up, Down, Page Up and Page Down.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls(QWidget* client);
+  bool SliderKey(QSlider* slider, int key);
   void BuildMenus();
   void FormCreate();
   void FormDestroy();
@@ -78,6 +81,7 @@ class TForm1 : public QMainWindow {
   void TraceCheckBox2() const;
 
   MainWindowPorts ports_;
+  QStyle* hintStyle_ = nullptr;  // the hints' timing, owned by the window
   Monitor monitor_;
   LoggingSwitch logging_;
   Autostart autostart_;

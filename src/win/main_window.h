@@ -141,8 +141,7 @@ class TForm1 {
   HICON shownIcon_ = nullptr;
 
   std::unique_ptr<TrayIcon> tray_;
-  UINT timerInterval_ = 0;
-  bool timerRunning_ = false;
+  RefreshTimer timer1_;
   bool shownOnce_ = false;
   std::wstring caption_;       // the latest tick's, also the tray tip
   std::wstring shownCaption_;  // as last set on the window

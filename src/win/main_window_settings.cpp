@@ -30,7 +30,7 @@ void TForm1::TrackBar1Change() {
     errors_.Show(text::kNotEnoughTimers);
     return;
   }
-  SetLabel(Label4, Widen(IntervalCaption(timerInterval_)));
+  SetLabel(Label4, Widen(IntervalCaption(timer1_.IntervalMs())));
 }
 
 void TForm1::TrackBar2Change() {

@@ -101,12 +101,11 @@ void TForm1::SetWindowIcon(HICON icon) {
 }
 
 bool TForm1::SetTimerInterval(UINT intervalMs) {
-  if (intervalMs == timerInterval_ && timerRunning_) return true;
-  // A new period starts counting afresh.
-  KillTimer(hwnd_, ids::kTimer1);
-  timerInterval_ = intervalMs;
-  timerRunning_ = SetTimer(hwnd_, ids::kTimer1, intervalMs, nullptr) != 0;
-  return timerRunning_;
+  return timer1_.SetInterval(intervalMs, [this](std::uint32_t ms) {
+    // A new period starts counting afresh.
+    KillTimer(hwnd_, ids::kTimer1);
+    return SetTimer(hwnd_, ids::kTimer1, ms, nullptr) != 0;
+  });
 }
 
 }  // namespace pirkamero::win

@@ -29,6 +29,41 @@ TEST(Settings, SliderPositionsMapToIntervalCaptionAndAlpha) {
   }
 }
 
+// A refused timer start is asked for again at the same position; a granted
+// one is left alone when the interval stays.
+TEST(RefreshTimer, RetriesARefusedStartAtTheSamePosition) {
+  struct Step {
+    std::uint32_t ms;
+    bool granted;      // the system's answer, if asked
+    bool expectAsked;  // whether the system timer is (re)started
+    bool expectRunning;
+  };
+  const Step steps[] = {
+      {1000, true, true, true},   // the start interval
+      {1000, true, false, true},  // slider released at the same position
+      {200, false, true, false},  // refused
+      {200, true, true, true},    // same position again: retried, granted
+      {200, true, false, true},   // and left alone from then on
+      {400, false, true, false},  // refused again
+      {1000, true, true, true},   // another position
+  };
+  RefreshTimer timer;
+  int index = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(index++);
+    bool asked = false;
+    const bool ok = timer.SetInterval(step.ms, [&](std::uint32_t ms) {
+      asked = true;
+      EXPECT_EQ(ms, step.ms);
+      return step.granted;
+    });
+    EXPECT_EQ(asked, step.expectAsked);
+    EXPECT_EQ(ok, step.expectRunning);
+    EXPECT_EQ(timer.Running(), step.expectRunning);
+    EXPECT_EQ(timer.IntervalMs(), step.ms);
+  }
+}
+
 TEST(LoggingSwitch, BoxMenuAndLogEnabledAlwaysAgree) {
   using View = LoggingSwitch::View;
   LoggingSwitch logging;

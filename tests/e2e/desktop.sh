@@ -164,18 +164,22 @@ window_visible() { xwininfo -id "$1" 2>/dev/null | grep 'Map State: IsViewable' 
 
 screenshot() { import -window root "$1"; }
 
-# Opens the tray icon's menu (right button down, as the menu opens on the
-# press) and chooses an item by its access key.
-tray_menu_choose() {
-  local key=$1 xy
-  xy=$(tray_icon_xy) || return 1
-  set -- $xy
+# Opens the menu of the tray icon at X Y (right button down, as the menu
+# opens on the press) and chooses an item by its access key KEY.
+tray_menu_choose_at() {
   xdotool mousemove "$1" "$2" mousedown 3
   sleep 0.6
   xdotool mouseup 3
   sleep 0.3
-  xdotool key "$key"
+  xdotool key "$3"
   sleep 0.5
+}
+
+# The same on the first docked icon.
+tray_menu_choose() {
+  local xy
+  xy=$(tray_icon_xy) || return 1
+  tray_menu_choose_at $xy "$1"
 }
 
 tray_double_click() {

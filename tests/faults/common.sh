@@ -63,3 +63,18 @@ program_line_count() {
 # Resident set size (kB) and open descriptors of a process.
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 fd_count() { ls "/proc/$1/fd" | wc -l; }
+
+# The soak runs' sampler: every 10 s for SECONDS, one line in OUT with the
+# seconds since it began and what the command after OUT prints (the
+# figures to watch); stops early when the program has ended.
+soak_samples() {
+  local seconds=$1 out=$2 start
+  shift 2
+  : >"$out"
+  start=$SECONDS
+  while ((SECONDS - start < seconds)); do
+    sleep 10
+    program_running || break
+    echo "$((SECONDS - start)) $("$@")" >>"$out"
+  done
+}

@@ -93,15 +93,9 @@ icon_docked_of() { tray_icon_xy_of "$1" >/dev/null; }
 # Opens the tray menu of that program's icon and chooses an item by its
 # access key; shows its window with a double-click on its icon.
 tray_menu_choose_of() {
-  local pid=$1 key=$2 xy
-  xy=$(tray_icon_xy_of "$pid") || return 1
-  set -- $xy
-  xdotool mousemove "$1" "$2" mousedown 3
-  sleep 0.6
-  xdotool mouseup 3
-  sleep 0.3
-  xdotool key "$key"
-  sleep 0.5
+  local xy
+  xy=$(tray_icon_xy_of "$1") || return 1
+  tray_menu_choose_at $xy "$2"
 }
 tray_double_click_of() {
   local xy

@@ -23,16 +23,9 @@ on_at=$(date +%s%N)
 toggle_logging_of "$PROG_PID"
 check "logging writes mem.log" wait_until 5 test -s "$log"
 duration=$((minutes * 60))
-# One sample every 10 s: seconds since logging began, resident kB,
-# open descriptors, lines so far.
-: >"$samples"
-start=$SECONDS
-while ((SECONDS - start < duration)); do
-  sleep 10
-  program_running || break
-  printf '%d %s %s %s\n' $((SECONDS - start)) "$(rss_kb "$PROG_PID")" "$(fd_count "$PROG_PID")" \
-    "$(wc -l <"$log")" >>"$samples"
-done
+# Resident kB, open descriptors, lines so far.
+figures() { echo "$(rss_kb "$PROG_PID") $(fd_count "$PROG_PID") $(wc -l <"$log")"; }
+soak_samples "$duration" "$samples" figures
 check "the program ran all the while" program_running
 toggle_logging_of "$PROG_PID"
 off_at=$(date +%s%N)

@@ -27,14 +27,11 @@ first=$(win_line_count "$log")
 on_at=$(date +%s%N)
 duration=$((minutes * 60))
 samples="$WORK/samples"
-: >"$samples"
-start=$SECONDS
-while ((SECONDS - start < duration)); do
-  sleep 10
-  program_running || break
-  printf '%d %s %s %s %s\n' $((SECONDS - start)) "$(rss_kb "$PROGRAM_PID")" \
-    "$(fd_count "$PROGRAM_PID")" "$(win_handles)" "$(win_line_count "$log")" >>"$samples"
-done
+# Resident kB, descriptors, Windows handles, lines so far.
+figures() {
+  echo "$(rss_kb "$PROGRAM_PID") $(fd_count "$PROGRAM_PID") $(win_handles) $(win_line_count "$log")"
+}
+soak_samples "$duration" "$samples" figures
 off_at=$(date +%s%N)
 lines=$(($(win_line_count "$log") - first))
 check "the program ran all the while" program_running

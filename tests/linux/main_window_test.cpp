@@ -118,7 +118,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.findChild<QCheckBox*>("CheckBox1")->toolTip(),
              QString("Egy fájlba menti az értékeket"));
     QCOMPARE(form.findChild<QCheckBox*>("CheckBox2")->toolTip(),
-             QString("A program elindul a Windows-zal együtt"));
+             QString("A program elindul a bejelentkezéssel együtt"));
   }
 
   void menusCarryTheirAccessKeys() {

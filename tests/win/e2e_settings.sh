@@ -7,16 +7,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/desktop.sh"
 source "$here/scenario_steps.sh"
 
-work=$(mktemp -d)
-cleanup() {
-  stop_program
+scenario_cleanup() {
   wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /f >/dev/null 2>&1
-  desktop_stop
-  rm -rf "$work"
 }
-trap cleanup EXIT
-
-start_desktop || exit 1
+scenario_begin
 
 # --- A number under "Kolbrix": the error box comes before anything else.
 wine reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /t REG_DWORD /d 1 /f >/dev/null 2>&1
@@ -187,5 +181,4 @@ check "'Kilép' with the About window open ends the program" wait_until 10 ended
 no_icon() { [[ $(tray_icon_count) -eq 0 ]]; }
 check "and the icon leaves the tray" wait_until 10 no_icon
 
-echo "e2e_settings: $E2E_PASSED passed, $E2E_FAILED failed"
-[[ $E2E_FAILED -eq 0 ]]
+scenario_end e2e_settings

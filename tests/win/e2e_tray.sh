@@ -7,16 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/desktop.sh"
 source "$here/scenario_steps.sh"
 
-work=$(mktemp -d)
-cleanup() {
-  stop_program
-  desktop_stop
-  chmod -R u+w "$work" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_desktop || exit 1
+scenario_begin
 start_program "$work" || { echo "FAIL - the program did not start"; exit 1; }
 
 # --- Start: nothing shown, the icon docked.
@@ -130,5 +121,4 @@ check "Kilép ends the program" wait_until 10 ended
 no_icon() { [[ $(tray_icon_count) -eq 0 ]]; }
 check "the icon leaves the tray" wait_until 10 no_icon
 
-echo "e2e_tray: $E2E_PASSED passed, $E2E_FAILED failed"
-[[ $E2E_FAILED -eq 0 ]]
+scenario_end e2e_tray

@@ -9,15 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/desktop.sh"
 source "$here/scenario_steps.sh"
 
-work=$(mktemp -d)
-cleanup() {
-  stop_program
-  desktop_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_desktop || exit 1
+scenario_begin
 start_program "$work" || { echo "FAIL - the program did not start"; exit 1; }
 wait_until 10 tray_has_icon
 tray_menu 1
@@ -264,5 +256,4 @@ check "K in the window's context menu chooses 'Kilép'" wait_until 10 ended
 no_icon() { [[ $(tray_icon_count) -eq 0 ]]; }
 check "and the icon leaves the tray" wait_until 10 no_icon
 
-echo "e2e_window: $E2E_PASSED passed, $E2E_FAILED failed"
-[[ $E2E_FAILED -eq 0 ]]
+scenario_end e2e_window

@@ -21,6 +21,28 @@ check() {
   fi
 }
 
+# The head of every scenario: a working folder in $work, removed at the end
+# with the program and the desktop stopped, and the desktop started. A
+# scenario that leaves more behind defines scenario_cleanup, run after the
+# program has stopped.
+scenario_begin() {
+  work=$(mktemp -d)
+  trap _scenario_cleanup EXIT
+  start_desktop || exit 1
+}
+_scenario_cleanup() {
+  stop_program
+  declare -F scenario_cleanup >/dev/null && scenario_cleanup
+  desktop_stop
+  chmod -R u+w "$work" 2>/dev/null
+  rm -rf "$work"
+}
+# The last line of every scenario: its tally, and its exit status.
+scenario_end() {
+  echo "$1: $E2E_PASSED passed, $E2E_FAILED failed"
+  [[ $E2E_FAILED -eq 0 ]]
+}
+
 # The virtual desktop; a second try when the first did not come up.
 start_desktop() {
   desktop_start && return 0
@@ -35,6 +57,15 @@ probe() { wine "$WINPROBE_EXE" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 # Starts the program in directory $1; waits for its first tick.
 start_program() {
   (cd "$1" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
+  PROGRAM_PID=$!
+  wait_until 30 main_window_id
+}
+
+# Starts the program in directory $1 inside a mount namespace of its own,
+# where file $2 stands in for /proc/meminfo; the pid stays the program's.
+start_program_in_namespace() {
+  (cd "$1" && exec unshare -m sh -c 'mount --bind "$1" /proc/meminfo && shift && exec "$@"' \
+    sh "$2" wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
   PROGRAM_PID=$!
   wait_until 30 main_window_id
 }

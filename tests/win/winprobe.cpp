@@ -24,13 +24,23 @@
 //                                  slider at client point X Y
 //   winprobe form WINDOW           client size, styles and the work area of
 //                                  its monitor
+//   winprobe textmatch WINDOW X Y W H PX BOLD RRGGBB TEXT
+//                                  how well (0 to 100) the screen's pixels in
+//                                  the client box X Y W H show TEXT centred at
+//                                  the top of the box in colour RRGGBB, in a
+//                                  sans-serif face PX pixels high (bold when
+//                                  BOLD is 1): the shared part of the letters'
+//                                  pixels, drawn and expected, over all of them
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -161,6 +171,122 @@ int Form(HWND window) {
   return 0;
 }
 
+// 32-bit pixels, top row first.
+std::vector<std::uint32_t> Pixels(HDC dc, HBITMAP bitmap, int w, int h) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  GetDIBits(dc, bitmap, 0, static_cast<UINT>(h), pixels.data(), &info, DIB_RGB_COLORS);
+  return pixels;
+}
+
+// The screen's pixels in a box; GDI reads them from the X server.
+std::vector<std::uint32_t> ScreenBox(POINT origin, int w, int h) {
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
+  SelectObject(memory, old);
+  auto pixels = Pixels(memory, bitmap, w, h);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// TEXT drawn white on black as a label draws it: one line, centred, at the top.
+std::vector<std::uint32_t> Rendered(const wchar_t* face, int w, int h, int px, bool bold,
+                                    const std::wstring& text) {
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+  RECT box{0, 0, w, h};
+  FillRect(memory, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  HFONT font = CreateFontW(-px, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           VARIABLE_PITCH | FF_SWISS, face);
+  HGDIOBJ oldFont = SelectObject(memory, font);
+  SetTextColor(memory, RGB(255, 255, 255));
+  SetBkMode(memory, TRANSPARENT);
+  DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &box,
+            DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(memory, oldFont);
+  DeleteObject(font);
+  SelectObject(memory, oldBitmap);
+  auto pixels = Pixels(memory, bitmap, w, h);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+int Channel(std::uint32_t pixel, int shift) {
+  return static_cast<int>((pixel >> shift) & 0xFF);
+}
+
+// The colour most pixels have: the ground the text is drawn on.
+std::uint32_t Ground(const std::vector<std::uint32_t>& pixels) {
+  std::map<std::uint32_t, int> counts;
+  for (std::uint32_t pixel : pixels) ++counts[pixel & 0xFFFFFF];
+  return std::max_element(counts.begin(), counts.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })
+      ->first;
+}
+
+int TextMatch(HWND window, int x, int y, int w, int h, int px, bool bold, std::uint32_t rgb,
+              const std::wstring& text) {
+  if (w <= 0 || h <= 0) return 2;
+  POINT origin{x, y};
+  ClientToScreen(window, &origin);
+  const auto shown = ScreenBox(origin, w, h);
+  const std::uint32_t ground = Ground(shown);
+  // A letter's pixel covers at least a quarter of the way from the ground
+  // to the text's colour (smoothed edges count as far as they are inked).
+  std::vector<bool> have(shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    long along = 0;
+    long span = 0;
+    for (int shift : {0, 8, 16}) {
+      const long toText = Channel(rgb, shift) - Channel(ground, shift);
+      along += toText * (Channel(shown[i], shift) - Channel(ground, shift));
+      span += toText * toText;
+    }
+    have[i] = span > 0 && along * 4 >= span;
+  }
+  const bool dump = std::getenv("WINPROBE_DUMP") != nullptr;
+  int best = 0;
+  std::wstring bestFace;
+  for (const wchar_t* face : {L"MS Sans Serif", L"Microsoft Sans Serif", L"Tahoma"}) {
+    const auto expected = Rendered(face, w, h, px, bold, text);
+    int both = 0;
+    int either = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const bool want = Channel(expected[i], 8) >= 64;
+      both += want && have[i];
+      either += want || have[i];
+      if (dump) {
+        std::fputc(want ? (have[i] ? '#' : '-') : (have[i] ? '+' : '.'), stderr);
+        if ((i + 1) % static_cast<std::size_t>(w) == 0) std::fputc('\n', stderr);
+      }
+    }
+    const int score = either ? both * 100 / either : 0;
+    if (dump) std::fprintf(stderr, "%s: %d\n", Utf8(face).c_str(), score);
+    if (score > best) {
+      best = score;
+      bestFace = face;
+    }
+  }
+  std::printf("%d\t%s\n", best, Utf8(bestFace).c_str());
+  return 0;
+}
+
 int List() {
   for (HWND hwnd : TopLevel()) {
     RECT r{};
@@ -198,6 +324,11 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"form") return Form(window);
   if (command == L"slider" && argc >= 5) {
     return Slider(window, _wtoi(argv[3]), _wtoi(argv[4]));
+  }
+  if (command == L"textmatch" && argc >= 11) {
+    return TextMatch(window, _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), _wtoi(argv[6]),
+                     _wtoi(argv[7]), _wtoi(argv[8]) != 0,
+                     static_cast<std::uint32_t>(std::wcstoul(argv[9], nullptr, 16)), argv[10]);
   }
   if (command == L"children") {
     for (HWND child : Children(window)) {

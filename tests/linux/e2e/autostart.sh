@@ -5,14 +5,12 @@ set -u
 here=$(dirname "$0")
 source "$here/../../e2e/desktop.sh"
 source "$here/e2e_lib.sh"
-trap e2e_cleanup EXIT
-echo "== autostart"
 
 config="$E2E_WORK/xdg"
 entry="$config/autostart/Kolbrix.desktop"
 binary=$(readlink -f "$PIRKAMERO_BIN")
 
-desktop_start || exit 1
+scenario_begin autostart
 check "program starts and ticks" start_program --config "$config"
 check "no entry at start" test ! -e "$entry"
 wait_until 10 icon_docked

@@ -30,22 +30,23 @@ fake_meminfo() {
     "$total" "$avail" "$avail" >"$file"
 }
 
-# start_program [--meminfo FILE] [--cwd DIR] [--config DIR]
+# start_program [--meminfo FILE] [--cwd DIR] [--config DIR] [--locale NAME]
 # With --meminfo the program runs in a mount namespace of its own where FILE
 # is bind-mounted over /proc/meminfo; the process id stays the program's.
 start_program() {
-  local meminfo="" cwd="$E2E_WORK" config="$E2E_WORK/config"
+  local meminfo="" cwd="$E2E_WORK" config="$E2E_WORK/config" locale=C.UTF-8
   while (($#)); do
     case "$1" in
       --meminfo) meminfo=$2; shift 2 ;;
       --cwd) cwd=$2; shift 2 ;;
       --config) config=$2; shift 2 ;;
+      --locale) locale=$2; shift 2 ;;
       *) echo "start_program: unknown $1" >&2; return 2 ;;
     esac
   done
   mkdir -p "$config"
   : >"$PROG_TRACE"
-  local -a launch=(env LC_ALL=C.UTF-8 PIRKAMERO_TRACE=1 XDG_CONFIG_HOME="$config"
+  local -a launch=(env LC_ALL="$locale" PIRKAMERO_TRACE=1 XDG_CONFIG_HOME="$config"
     QT_QPA_PLATFORM=xcb)
   if [[ -n "$meminfo" ]]; then
     local -a ns=(unshare -m)
@@ -94,6 +95,34 @@ icon_colour_pixels() {
   set -- $xy
   screenshot "$shot"
   count_colour "$shot" $(($1 - 11)) $(($2 - 11)) 22 22 "$colour"
+}
+
+# The head of every scenario: cleanup at exit, its name, the desktop
+# (scenario_begin NAME [--no-tray]).
+scenario_begin() {
+  trap e2e_cleanup EXIT
+  echo "== $1"
+  desktop_start "${@:2}" || exit 1
+}
+
+# Shows the main window with a double-click on the icon and activates it;
+# sets WIN to its id.
+show_main_window() {
+  tray_double_click || return 1
+  wait_until 10 main_window_exists || return 1
+  WIN=$(main_window)
+  wait_until 5 window_visible "$WIN" || return 1
+  xdotool windowactivate --sync "$WIN" 2>/dev/null
+  sleep 0.3
+}
+
+# Sets cx cy to the screen position of the client area (below the menu
+# bar), 289 x 209 at the bottom of the main window.
+client_origin() {
+  local x y w h
+  read -r x y w h < <(window_rect "$WIN")
+  cx=$x
+  cy=$((y + h - 209))
 }
 
 e2e_cleanup() {

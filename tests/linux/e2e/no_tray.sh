@@ -5,13 +5,11 @@ set -u
 here=$(dirname "$0")
 source "$here/../../e2e/desktop.sh"
 source "$here/e2e_lib.sh"
-trap e2e_cleanup EXIT
-echo "== no_tray"
 
 wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
 iconic() { test "$(wm_state "$1")" = Iconic; }
 
-desktop_start --no-tray || exit 1
+scenario_begin no_tray --no-tray
 check "program starts and ticks" start_program
 check "the window is shown at start" wait_until 10 main_window_exists
 win=$(main_window)

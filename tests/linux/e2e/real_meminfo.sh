@@ -5,10 +5,8 @@ set -u
 here=$(dirname "$0")
 source "$here/../../e2e/desktop.sh"
 source "$here/e2e_lib.sh"
-trap e2e_cleanup EXIT
-echo "== real_meminfo"
 
-desktop_start || exit 1
+scenario_begin real_meminfo
 check "program starts and ticks" start_program
 total=$(free -k | awk '/^Mem:/ { print $2 }')
 check "Label2 shows free's total" \

@@ -5,10 +5,8 @@ set -u
 here=$(dirname "$0")
 source "$here/../../e2e/desktop.sh"
 source "$here/e2e_lib.sh"
-trap e2e_cleanup EXIT
-echo "== red_level"
 
-desktop_start || exit 1
+scenario_begin red_level
 fake_meminfo "$E2E_WORK/meminfo" 2097152 5120
 check "program starts and ticks" start_program --meminfo "$E2E_WORK/meminfo"
 check "the icon docks in the tray" wait_until 10 icon_docked

@@ -5,7 +5,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 passed=0
 failed=()
-for scenario in tray_and_window red_level autostart real_meminfo no_tray; do
+for scenario in tray_and_window red_level autostart real_meminfo no_tray hints keys locales; do
   if timeout 180 bash "$here/$scenario.sh"; then
     passed=$((passed + 1))
   else

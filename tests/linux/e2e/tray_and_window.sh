@@ -7,10 +7,8 @@ set -u
 here=$(dirname "$0")
 source "$here/../../e2e/desktop.sh"
 source "$here/e2e_lib.sh"
-trap e2e_cleanup EXIT
-echo "== tray_and_window"
 
-desktop_start || exit 1
+scenario_begin tray_and_window
 fake_meminfo "$E2E_WORK/meminfo" 2097152 524288
 check "program starts and ticks" start_program --meminfo "$E2E_WORK/meminfo"
 

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# End to end: what the Windows edition writes and says. A "mem.log" that is
+# a symbolic link (to a file, to a missing file, to a folder); the help
+# message's lines and button; the About window's texts at their places in
+# their fonts; the exit code after "Kilép".
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../e2e/desktop.sh"
+source "$here/scenario_steps.sh"
+scenario_begin
+
+start_program "$work" || { echo "FAIL - the program did not start"; exit 1; }
+wait_until 10 tray_has_icon
+tray_menu 1
+check "'Ablakban' shows the window" wait_until 10 main_visible || exit 1
+menu_closed || close_menu
+
+logging() { [[ $(probe check class:PirkameroTForm1 Naplózás) == "$1" ]]; }
+set_logging() {
+  logging "$1" && return 0
+  click_main 232 136
+  wait_until 3 logging "$1"
+}
+LINE_RE=$'^[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)? Szabad mem\xF3ria: [0-9]+ kB \\( *[0-9]+\\.[0-9] MB\\) [0-9]+%\r$'
+lines_of() { LC_ALL=C grep -c '' "$1" 2>/dev/null || echo 0; }
+program_lines() { LC_ALL=C grep -cE "$LINE_RE" "$1" 2>/dev/null || echo 0; }
+more_lines() { (($(program_lines "$1") >= $2)); }
+
+# --- "mem.log" as a symbolic link.
+printf 'kept line\r\n' >"$work/real.log"
+ln -s real.log "$work/mem.log"
+set_logging 1
+check "a link to a file: the lines go into the file it names" wait_until 10 more_lines "$work/real.log" 2
+set_logging 0
+check "and the earlier content stays first" test "$(head -n 1 "$work/real.log")" == $'kept line\r'
+check "and mem.log is still the link" test -L "$work/mem.log"
+
+rm "$work/mem.log"
+ln -s fresh.log "$work/mem.log"
+set_logging 1
+check "a link to a missing file: the first tick creates the file it names" \
+  wait_until 10 more_lines "$work/fresh.log" 1
+set_logging 0
+sleep 1.2
+all_lines() { [[ $(lines_of "$work/fresh.log") -eq $(program_lines "$work/fresh.log") ]]; }
+check "holding only whole program lines ($(lines_of "$work/fresh.log"))" all_lines
+check "and mem.log is still the link" test -L "$work/mem.log"
+
+rm "$work/mem.log"
+mkdir "$work/folder"
+ln -s folder "$work/mem.log"
+one_box() { [[ $(error_boxes) -eq 1 ]]; }
+box_text() { probe texts 'class:#32770' | grep -qx $'Static\tI/O error 103.'; }
+set_logging 1
+check "a link to a folder fails as a folder does: one error box" wait_until 10 one_box
+check "reading 'I/O error 103.'" box_text
+check "and nothing is written into the folder" test -z "$(ls -A "$work/folder")"
+set_logging 0
+probe press 'class:#32770' OK
+no_box() { [[ $(error_boxes) -eq 0 ]]; }
+wait_until 5 no_box || { probe press 'class:#32770' OK; wait_until 5 no_box; }
+check "OK closes it" no_box
+
+# --- The help message: Alt+S, S.
+read -r cx cy < <(main_client)
+xdotool mousemove $((cx + 100)) $((cy + 50)) click 1
+sleep 0.3
+xdotool key alt+s
+wait_until 3 menu_open && xdotool key s
+help_open() { window_named_visible '^Information$'; }
+check "Alt+S, S opens the help message 'Information'" wait_until 5 help_open
+sleep 0.5
+# Without probe's filter: the line breaks are carriage returns.
+statics=$(wine "$WINPROBE_EXE" texts Information </dev/null 2>/dev/null | od -An -c | tr -s ' \n' ' ')
+expected=$(printf 'Static\t%s\r%s\r%s\r\n' \
+  "Az adatok frissítésének gyakoriságát a csúszkával lehet beállítani" \
+  "A Nulláz gombbal a maximum és minimum értékeket lenullázza" \
+  "Naplózáskor a program mappájába menti egy mem.log fájlba az értékeket" |
+  od -An -c | tr -s ' \n' ' ')
+check "its text is the three sentences, each ended by a lone CR but the last" \
+  grep -qF -- "$expected" <<<"$statics"
+buttons=$(probe children Information | awk -F'\t' '$1 == "Button"')
+check "exactly one button, 'OK' ($(tr '\t\n' ' ;' <<<"$buttons"))" \
+  test "$(cut -f2 <<<"$buttons")" == OK
+# The text's rows of dark pixels on the screen, counted as bands.
+text_bands() {
+  local box l t w h
+  box=$(probe children Information | awk -F'\t' '$1 == "Static" && $2 ~ /^Az adatok/ { print $3 }')
+  [[ -n "$box" ]] || { echo 0; return; }
+  read -r l t w h <<<"$box"
+  read -r hx hy < <(probe client Information)
+  import -window root -crop "${w}x$h+$((hx + l))+$((hy + t))" "$work/help.png" 2>/dev/null
+  cp "$work/help.png" "${E2E_ARTIFACTS:-$work}/help-text.png" 2>/dev/null
+  convert "$work/help.png" -colorspace gray -threshold 50% -negate -scale "1x$h!" -threshold 0 txt:- |
+    awk -F'[(,]' 'NR > 1 { dark = ($3 + 0 > 0); if (dark && !was) n++; was = dark } END { print n + 0 }'
+}
+bands=$(text_bands)
+check "shown as three lines ($bands)" test "$bands" -eq 3
+xdotool key Return
+help_closed() { ! help_open; }
+check "Enter closes it" wait_until 5 help_closed
+
+# --- The About window: read from the window, each label matched against
+# its text drawn at its place in its font.
+about_visible() { probe list | awk -F'\t' '$2 == "PirkameroTForm2"' | grep -q 'visible=1'; }
+xdotool mousemove $((cx + 100)) $((cy + 50)) click 1
+sleep 0.3
+xdotool key alt+s
+wait_until 3 menu_open && xdotool key n
+check "Alt+S, N opens the About window" wait_until 5 about_visible
+sleep 0.5
+same() { [[ "$1" == "$2" ]]; }
+check "its caption is 'Névjegy'" same "$(probe list | awk -F'\t' '$2 == "PirkameroTForm2" { print $3 }')" Névjegy
+read -r client style exstyle _ < <(probe form class:PirkameroTForm2)
+check "its client area is 193 x 248 ($client)" same "$client" client=193x248
+exstyle=${exstyle#exstyle=}
+tool_topmost() { (((exstyle & 0x80) && (exstyle & 0x8))); }
+check "a topmost tool window ($exstyle)" tool_topmost
+check "'OK' at 40,184, 113 x 41" same "$(probe children class:PirkameroTForm2)" $'Button\tOK\t40 184 113 41'
+while IFS='|' read -r name box px text; do
+  read -r l t w h <<<"$box"
+  score=$(probe textmatch class:PirkameroTForm2 "$l" "$t" "$w" "$h" "$px" 0 FFFFFF "$text" | cut -f1)
+  check "$name '$text' at $box in ${px}-pixel letters ($score%)" test "${score:-0}" -ge 60
+done <<'TABLE'
+Label1|32 96 129 13|11|Lombvigyázó program
+Label4|32 112 121 13|11|2.1
+Label5|40 144 113 13|11|Írta:
+Label2|40 160 112 20|16|Pirkamérő fejlesztői
+Label3|0 232 193 13|11|Készült: 2006. február - március
+TABLE
+small=$(probe textmatch class:PirkameroTForm2 40 160 112 20 11 0 FFFFFF 'Pirkamérő fejlesztői' | cut -f1)
+check "the author line is not in the 11-pixel letters ($small%)" test "${small:-100}" -lt 50
+import -window root "$work/about.png" 2>/dev/null && cp "$work/about.png" "${E2E_ARTIFACTS:-$work}/about.png" 2>/dev/null
+xdotool key Return
+about_hidden() { ! about_visible; }
+wait_until 5 about_hidden
+
+# --- "Kilép": the process ends with exit code 0.
+tray_menu 2
+ended() { ! program_running; }
+check "'Kilép' ends the program" wait_until 10 ended
+wait "$PROGRAM_PID"
+code=$?
+PROGRAM_PID=""
+check "with exit code 0 ($code)" test "$code" -eq 0
+
+scenario_end e2e_texts
