@@ -128,13 +128,19 @@ stop_program
 
 # GLib's reading of desktop entries, as desktops use for autostart, refuses
 # an entry whose TryExec is not found.
-glib_accepts() {
-  python3 -c 'import sys, gi
+# Debian's own Python, which has GLib's bindings (python3-gi).
+glib_verdict() {
+  /usr/bin/python3 -c 'import sys, gi
 gi.require_version("Gio", "2.0")
 from gi.repository import Gio
-sys.exit(0 if Gio.DesktopAppInfo.new_from_filename(sys.argv[1]) else 1)' "$1"
+try:
+    info = Gio.DesktopAppInfo.new_from_filename(sys.argv[1])
+except TypeError:  # the constructor returned no entry
+    info = None
+print("starts" if info else "skips")' "$1"
 }
-glib_skips() { ! glib_accepts "$1"; }
+glib_accepts() { [[ $(glib_verdict "$1") == starts ]]; }
+glib_skips() { [[ $(glib_verdict "$1") == skips ]]; }
 has_tryexec=0
 grep -q '^TryExec=' "$entry" && has_tryexec=1
 if ((has_tryexec)); then

@@ -103,7 +103,7 @@ start_installed() {
 }
 # A shell link keeps its target path in UTF-16 too.
 shortcut_names() {
-  python3 -c 'import sys
+  /usr/bin/python3 -c 'import sys
 sys.exit(0 if sys.argv[2].encode("utf-16-le") in open(sys.argv[1], "rb").read() else 1)' "$1" "$2"
 }
 silent_install() { wine "$setup" /S >/dev/null 2>&1; }
