@@ -151,6 +151,34 @@ TEST(MainIcon, HasSixImagesAndATransparentGround) {
   }
 }
 
+// The launcher icon at every size of the icon theme is the same drawing
+// scaled: a chip on a transparent ground covering about the same share of
+// the square, not a 48-pixel drawing in a corner or cut off.
+TEST(LauncherIcon, ScalesTheChipToEverySize) {
+  auto opaqueShare = [](const Image& image) {
+    int opaque = 0;
+    for (const Rgba& p : image.pixels) opaque += p.a >= 128;
+    return static_cast<double>(opaque) / static_cast<double>(image.pixels.size());
+  };
+  const double reference = opaqueShare(DrawChip(48));
+  for (const int size : {16, 22, 24, 32, 64, 128, 256}) {
+    SCOPED_TRACE(size);
+    const Image chip = DrawChip(size);
+    ASSERT_EQ(chip.width, size);
+    ASSERT_EQ(chip.height, size);
+    EXPECT_EQ(chip.at(0, 0).a, 0);
+    EXPECT_EQ(chip.at(size - 1, 0).a, 0);
+    const Rgba body = chip.at(size / 2, size / 2);
+    EXPECT_EQ(body.a, 255);
+    EXPECT_EQ(body.r, body.g);  // grey
+    EXPECT_NEAR(opaqueShare(chip), reference, 0.06);
+    // The far right pin tip reaches near the right edge at every size.
+    bool rightmost = false;
+    for (int y = 0; y < size; ++y) rightmost = rightmost || chip.at(size * 43 / 48, y).a >= 128;
+    EXPECT_TRUE(rightmost);
+  }
+}
+
 TEST(Png, RoundTripsThePixelsWithValidChecksums) {
   const Image pie = DrawPie({255, 0, 0, 255});
   const Bytes png = EncodePng(pie);

@@ -1,14 +1,16 @@
-// Draws the program's icons and pictures into the given folder.
+// Draws the program's icons and pictures into the given folder, and the
+// launcher icon as chip-N.png at each size N given after it.
 #include <exception>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
 #include "pictures.h"
 #include "writers.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: pirkamero_art OUTPUT_DIR\n";
+  if (argc < 2) {
+    std::cerr << "usage: pirkamero_art OUTPUT_DIR [SIZE...]\n";
     return 2;
   }
   const std::string dir = std::string(argv[1]) + "/";
@@ -41,6 +43,12 @@ int main(int argc, char** argv) {
     // For screens at twice the density, drawn at that size.
     art::WriteFile(dir + "modules@2x.png", art::EncodePng(art::DrawModules(2)));
     art::WriteFile(dir + "logo@2x.png", art::EncodePng(art::DrawLogo(2)));
+    for (int i = 2; i < argc; ++i) {
+      const int size = std::stoi(argv[i]);
+      if (size < 16 || size > 512) throw std::out_of_range("icon size " + std::string(argv[i]));
+      art::WriteFile(dir + "chip-" + std::to_string(size) + ".png",
+                     art::EncodePng(art::DrawChip(size)));
+    }
   } catch (const std::exception& e) {
     std::cerr << "pirkamero_art: " << e.what() << "\n";
     return 1;
