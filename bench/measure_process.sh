@@ -20,3 +20,14 @@ proc_mem_kb() {
        /^Private_(Clean|Dirty):/ { u += $2 }
        END { if (r == "") exit 1; print r, p, u }' "/proc/$1/smaps_rollup" 2>/dev/null
 }
+
+# Private memory (USS) by what is mapped, largest first, "kB name" a line:
+# a file's name without its folder, [heap], [stack], or [anon] for
+# anonymous memory. Shows what a process's private kilobytes are made of.
+proc_private_by_mapping() {
+  awk '
+    /^[0-9a-f]+-[0-9a-f]+ / { name = ($6 == "") ? "[anon]" : $6; sub(/.*\//, "", name); next }
+    /^Private_(Clean|Dirty):/ { kb[name] += $2 }
+    END { for (n in kb) if (kb[n] > 0) printf "%d %s\n", kb[n], n }' "/proc/$1/smaps" 2>/dev/null |
+    sort -rn
+}

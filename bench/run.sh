@@ -139,6 +139,25 @@ measure_window() {
   done
 }
 
+# What each program's private memory is made of, the largest mappings side
+# by side: "made_of LABEL:PID..." adds a table for the end.
+made_of_table=()
+made_of() {
+  local spec label pid header="" files=() n=12
+  for spec in "$@"; do
+    label=${spec%%:*}
+    pid=${spec#*:}
+    header+=$(printf '%-34s' "$label (USS kB by mapping)")
+    files+=("$work/made_of.$label")
+    proc_private_by_mapping "$pid" | head -n "$n" |
+      awk -v n="$n" '{ printf "%7d %-26s", $1, substr($2, 1, 26); c++; print "" }
+        END { for (; c < n; c++) printf "%34s\n", "" }' >"$work/made_of.$label"
+  done
+  made_of_table+=("$header")
+  made_of_table+=("$(paste -d '' "${files[@]}")")
+  made_of_table+=("")
+}
+
 # Seconds from start to an icon docked in the tray host, median of $starts.
 start_to_icon() {
   local dir=$1
@@ -177,8 +196,12 @@ wait_until 20 tray_icons_at_least 1 || { echo "the Linux edition did not dock"; 
 set_interval_200ms "$work/linux" tray_double_click linux_focus_slider linux_log_toggle || { echo "could not set the interval"; exit 1; }
 setting[shown]="200 ms, window shown once and hidden"
 # The second copy never shows its window, so it keeps the 1000 ms interval
-# it starts with: only its memory is compared.
-start_in "$work/hidden" "$root/build/bench-linux/src/linux/pirkamero"
+# it starts with: only its memory is compared. It runs from a copy of the
+# file, so that the program's own pages are not shared with the first copy
+# and count in its private memory, as they do for a program running alone.
+mkdir -p "$work/hidden"
+cp "$root/build/bench-linux/src/linux/pirkamero" "$work/hidden/pirkamero"
+start_in "$work/hidden" "$work/hidden/pirkamero"
 pid_hidden=$started
 setting[hidden]="1000 ms (the start), never shown"
 start_in "$work/floor" "$root/build/bench-linux/bench/qt_tray_floor" 200
@@ -228,6 +251,7 @@ for label in shown hidden floor reader "${peers[@]}"; do
 done
 measure_window "shown $pid_shown" "hidden $pid_hidden" "floor $pid_floor" "reader $pid_reader" \
   "gkrellm $pid_gkrellm" "xosview $pid_xosview" "conky $pid_conky" "wmmemload $pid_wmmemload"
+made_of "shown:$pid_shown" "hidden:$pid_hidden" "floor:$pid_floor"
 figure "Linux USS shown once / Qt floor (kB)" "$uss_shown/$uss_floor" "$(ratio "$uss_shown" "$uss_floor")" "<=" 1.25
 figure "Linux USS never shown / Qt floor (kB)" "$uss_hidden/$uss_floor" "$(ratio "$uss_hidden" "$uss_floor")" "<=" 1.10
 for peer in "${peers[@]}"; do
@@ -278,6 +302,7 @@ if ((have_windows)) && part windows; then
   setting[win]="200 ms, window shown once and hidden, under Wine"
   setting[winfloor]="200 ms, window, icon and timer only, under Wine"
   measure_window "win $pid_win" "winfloor $pid_winfloor"
+  made_of "win:$pid_win" "winfloor:$pid_winfloor"
   figure "Windows USS / Win32 floor (kB)" "$uss_win/$uss_winfloor" "$(ratio "$uss_win" "$uss_winfloor")" "<=" 1.25
   figure "Windows CPU / Win32 floor (s over ${window} s)" "$cpu_win/$cpu_winfloor" "$(ratio "$cpu_win" "$cpu_winfloor")" "<=" 1.25
   figure "Windows USS growth, $(((window - early) * 5)) ticks (kB)" "$growth_win" \
@@ -297,3 +322,5 @@ printf '%s\n' "${report[@]}"
 echo
 echo "program          RSS kB    PSS kB    USS kB     CPU s   setting"
 printf '%s\n' "${footprint[@]}"
+echo
+printf '%s\n' "${made_of_table[@]}"

@@ -82,7 +82,10 @@ CounterSample MeminfoCounters::ReadOpenFile() {
   std::size_t length = 0;
   for (;;) {
     if (length == text_.size()) {
-      if (text_.size() >= kLargest) return CounterSample::Failed(path_ + " is too large");
+      if (text_.size() >= kLargest) {
+        text_ = std::string();  // not kept at this size for the next tick
+        return CounterSample::Failed(path_ + " is too large");
+      }
       text_.resize(text_.size() * 2);
     }
     const ssize_t n = ::pread(fd_.get(), text_.data() + length, text_.size() - length,
@@ -93,6 +96,10 @@ CounterSample MeminfoCounters::ReadOpenFile() {
       return CounterSample::Failed("Cannot read " + path_ + ": " + std::strerror(errno));
     }
     length += static_cast<std::size_t>(n);
+    // A read that leaves room is the whole text: /proc/meminfo is made in
+    // one piece, and a file ends where a read comes up short. This spares
+    // the second call that would only find the end.
+    if (length < text_.size()) break;
   }
   return ParseMeminfo(std::string_view(text_.data(), length));
 }

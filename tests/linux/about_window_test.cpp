@@ -25,6 +25,9 @@ class AboutWindowTest : public QObject {
     QVERIFY(form2.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(form2.windowFlags() & Qt::WindowMinimizeButtonHint));
     QCOMPARE(form2.palette().color(QPalette::Window), QColor(Qt::black));
+    // Its contents are made at the first showing, not before.
+    QVERIFY(form2.findChildren<QWidget*>().isEmpty());
+    form2.ShowAbout();
     const struct {
       const char* name;
       QRect bounds;
