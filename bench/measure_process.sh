@@ -12,13 +12,16 @@ proc_cpu_seconds() {
 # Open file descriptors of the process.
 proc_fd_count() { ls "/proc/$1/fd" 2>/dev/null | wc -l; }
 
-# "RSS PSS USS" in kB from the kernel's summary of the process's mappings.
-# USS (private memory) is Private_Clean + Private_Dirty: what the process
-# adds to the machine; PSS shares each shared page among its users.
+# "RSS PSS USS ANON" in kB from the kernel's summary of the process's
+# mappings. USS (private memory) is Private_Clean + Private_Dirty: what the
+# process adds to the machine; PSS shares each shared page among its users.
+# ANON is its anonymous memory (heap and the like), where a leak shows: the
+# clean pages of files move between private and shared as other processes
+# map them or the kernel reclaims them, and are no measure of growth.
 proc_mem_kb() {
-  awk '/^Rss:/ { r = $2 } /^Pss:/ { p = $2 }
+  awk '/^Rss:/ { r = $2 } /^Pss:/ { p = $2 } /^Anonymous:/ { a = $2 }
        /^Private_(Clean|Dirty):/ { u += $2 }
-       END { if (r == "") exit 1; print r, p, u }' "/proc/$1/smaps_rollup" 2>/dev/null
+       END { if (r == "") exit 1; print r, p, u, a }' "/proc/$1/smaps_rollup" 2>/dev/null
 }
 
 # Private memory (USS) by what is mapped, largest first, "kB name" a line:

@@ -109,11 +109,12 @@ windows_log_toggle() { tray_menu 0; }
 
 # Samples memory at $early s and at $window s, and CPU seconds over the
 # window, for each "label pid" pair given. Sets rss_LABEL, pss_LABEL,
-# uss_LABEL (kB, at the end), growth_LABEL (USS at the end less at $early s)
-# and cpu_LABEL (s), and adds a line to the footprint table.
+# uss_LABEL (kB, at the end), growth_LABEL (anonymous memory at the end
+# less at $early s) and cpu_LABEL (s), and adds a line to the footprint
+# table.
 measure_window() {
-  local -A cpu0 uss_early cpu_end
-  local pair label pid rss pss uss
+  local -A cpu0 anon_early cpu_end
+  local pair label pid rss pss uss anon
   for pair in "$@"; do
     read -r label pid <<<"$pair"
     cpu0[$label]=$(proc_cpu_seconds "$pid")
@@ -121,20 +122,20 @@ measure_window() {
   sleep "$early"
   for pair in "$@"; do
     read -r label pid <<<"$pair"
-    read -r rss pss uss <<<"$(proc_mem_kb "$pid")"
-    uss_early[$label]=$uss
+    read -r rss pss uss anon <<<"$(proc_mem_kb "$pid")"
+    anon_early[$label]=$anon
   done
   sleep $((window - early))
   for pair in "$@"; do
     read -r label pid <<<"$pair"
-    read -r rss pss uss <<<"$(proc_mem_kb "$pid")"
+    read -r rss pss uss anon <<<"$(proc_mem_kb "$pid")"
     cpu_end[$label]=$(proc_cpu_seconds "$pid")
     printf -v "rss_$label" '%s' "$rss"
     printf -v "pss_$label" '%s' "$pss"
     printf -v "uss_$label" '%s' "$uss"
-    printf -v "growth_$label" '%s' "$((uss - uss_early[$label]))"
+    printf -v "growth_$label" '%s' "$((anon - anon_early[$label]))"
     printf -v "cpu_$label" '%s' "$(awk -v a="${cpu0[$label]}" -v b="${cpu_end[$label]}" 'BEGIN { printf "%.4f", b - a }')"
-    echo "   $label: uss ${uss_early[$label]} -> $uss kB, rss $rss kB, pss $pss kB, cpu $(eval echo \$cpu_$label) s"
+    echo "   $label: anonymous ${anon_early[$label]} -> $anon kB, uss $uss kB, rss $rss kB, pss $pss kB, cpu $(eval echo \$cpu_$label) s"
     footprint+=("$(printf '%-10s %9s %9s %9s %9s   %s' "$label" "$rss" "$pss" "$uss" "$(eval echo \$cpu_$label)" "${setting[$label]:-}")")
   done
 }
@@ -267,7 +268,7 @@ done
 # For reference: what reading the counters costs the floor by itself.
 figure "Qt floor reading the counters CPU / Qt floor" "$cpu_reader/$cpu_floor" "$(ratio "$cpu_reader" "$cpu_floor")" "" -
 # Growth against the floor's own growth as the noise: at most 64 kB beyond it.
-figure "Linux USS growth, $(((window - early) * 5)) ticks (kB)" "$growth_shown" \
+figure "Linux anonymous memory growth, $(((window - early) * 5)) ticks (kB)" "$growth_shown" \
   "$(awk -v g="$growth_shown" -v f="$growth_floor" 'BEGIN { d = g - f; print (d < 0 ? 0 : d) }')" "<=" 64
 for label in shown hidden floor reader "${peers[@]}"; do
   pid_var=pid_$label
@@ -298,16 +299,24 @@ if ((have_windows)) && part windows; then
   set_interval_200ms "$work/win" icon_double_click windows_focus_slider windows_log_toggle || { echo "could not set the interval"; exit 1; }
   start_in "$work/winfloor" wine "$floor_exe" 200
   pid_winfloor=$started
+  start_in "$work/winreader" wine "$floor_exe" 200 --read-counters
+  pid_winreader=$started
+  setting[winreader]="200 ms, reads GlobalMemoryStatusEx at each tick, under Wine"
   sleep 3
   setting[win]="200 ms, window shown once and hidden, under Wine"
   setting[winfloor]="200 ms, window, icon and timer only, under Wine"
-  measure_window "win $pid_win" "winfloor $pid_winfloor"
-  made_of "win:$pid_win" "winfloor:$pid_winfloor"
+  measure_window "win $pid_win" "winfloor $pid_winfloor" "winreader $pid_winreader"
+  made_of "win:$pid_win" "winfloor:$pid_winfloor" "winreader:$pid_winreader"
   figure "Windows USS / Win32 floor (kB)" "$uss_win/$uss_winfloor" "$(ratio "$uss_win" "$uss_winfloor")" "<=" 1.25
   figure "Windows CPU / Win32 floor (s over ${window} s)" "$cpu_win/$cpu_winfloor" "$(ratio "$cpu_win" "$cpu_winfloor")" "<=" 1.25
-  figure "Windows USS growth, $(((window - early) * 5)) ticks (kB)" "$growth_win" \
+  # For reference: what reading the counters costs the floor by itself.
+  figure "Win32 floor reading the counters CPU / floor" "$cpu_winreader/$cpu_winfloor" \
+    "$(ratio "$cpu_winreader" "$cpu_winfloor")" "" -
+  figure "Windows CPU / Win32 floor reading the counters" "$cpu_win/$cpu_winreader" \
+    "$(ratio "$cpu_win" "$cpu_winreader")" "" -
+  figure "Windows anonymous memory growth, $(((window - early) * 5)) ticks (kB)" "$growth_win" \
     "$(awk -v g="$growth_win" -v f="$growth_winfloor" 'BEGIN { d = g - f; print (d < 0 ? 0 : d) }')" "<=" 64
-  for pid in $pid_win $pid_winfloor; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  for pid in $pid_win $pid_winfloor $pid_winreader; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
   wait_until 20 tray_icons_at_most 0
 
   echo "== 5: start to icon, Windows under Wine (median of $starts)"
