@@ -241,11 +241,11 @@ void TForm1::FormCreate() {
 
   // 4. and 5.
   ShowIconOfLevel(Level::Green);
-  tray_ = new TrayIcon(PopupMenu1, ports_.trayAvailable, this);
+  tray_ = new TrayIcon(PopupMenu1, ports_.trayAvailable, ports_.statusNotifier, this);
   tray_->SetIcon(LevelIcon(Level::Green));
   trayIconLevel_ = Level::Green;
   tray_->SetTip(Q(text::kFirstTip));
-  connect(tray_, &TrayIcon::DoubleClicked, this, &TForm1::IconTray);
+  connect(tray_, &TrayIcon::Activated, this, &TForm1::IconTray);
   connect(tray_, &TrayIcon::DockedChanged, this, &TForm1::TrayDockedChanged);
   tray_->Add();
 
@@ -253,7 +253,14 @@ void TForm1::FormCreate() {
   timer1timer();
 
   // Without a tray host the window is the only way to reach the program.
-  if (!tray_->Docked()) Visszallt1Click();
+  if (tray_->Docked()) return;
+  if (ports_.trayWaitMs <= 0) {
+    Visszallt1Click();
+    return;
+  }
+  QTimer::singleShot(ports_.trayWaitMs, this, [this] {
+    if (!tray_->Docked() && !shownOnce_) Visszallt1Click();
+  });
 }
 
 void TForm1::FormDestroy() {
