@@ -129,6 +129,7 @@ class AboutWindowTest : public QObject {
       FakePorts fake;
       TForm1 form1(fake.Ports());
       TForm2 form2(&form1);
+      form2.ShowAbout();  // its texts are made at the first showing
       auto check = [](QWidget* w, QPalette::ColorRole text, QPalette::ColorRole ground) {
         const double ratio = Contrast(w->palette().color(text), w->palette().color(ground));
         QVERIFY2(ratio >= 3.0, qPrintable(w->objectName() + " " + QString::number(ratio)));
