@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures both editions against their baselines, and the Linux edition
-# against a peer, in one run; prints one line per figure at the end:
+# against four peers, side by side in one run; prints one line per figure at
+# the end:
 #   name  value  ratio  target  met|NOT met
+# then the footprint of every program measured (RSS, PSS, USS, CPU).
 # Benchmarks never decide whether the tests pass.
 #
 # Environment: BENCH_SECONDS (default 60) is the footprint window;
@@ -48,6 +50,8 @@ cleanup() {
 trap cleanup EXIT
 
 report=()
+footprint=()
+declare -A setting  # how each program measured is set up, for the table
 # figure NAME VALUE RATIO OP TARGET: OP is "<=" or "flat"
 figure() {
   local name=$1 value=$2 ratio=$3 op=$4 target=$5 met
@@ -103,11 +107,14 @@ windows_focus_slider() { click_main 90 160; }
 linux_log_toggle() { tray_menu_choose n; }
 windows_log_toggle() { tray_menu 0; }
 
-# Samples resident memory at $early s and at $window s, and CPU seconds
-# over the window, for each "label pid" pair given.
+# Samples memory at $early s and at $window s, and CPU seconds over the
+# window, for each "label pid" pair given. Sets rss_LABEL, pss_LABEL,
+# uss_LABEL (kB, at the end), growth_LABEL (anonymous memory at the end
+# less at $early s) and cpu_LABEL (s), and adds a line to the footprint
+# table.
 measure_window() {
-  local -A cpu0 rss_early rss_end cpu_end
-  local pair label pid
+  local -A cpu0 anon_early cpu_end
+  local pair label pid rss pss uss anon
   for pair in "$@"; do
     read -r label pid <<<"$pair"
     cpu0[$label]=$(proc_cpu_seconds "$pid")
@@ -115,18 +122,41 @@ measure_window() {
   sleep "$early"
   for pair in "$@"; do
     read -r label pid <<<"$pair"
-    rss_early[$label]=$(proc_rss_kb "$pid")
+    read -r rss pss uss anon <<<"$(proc_mem_kb "$pid")"
+    anon_early[$label]=$anon
   done
   sleep $((window - early))
   for pair in "$@"; do
     read -r label pid <<<"$pair"
-    rss_end[$label]=$(proc_rss_kb "$pid")
+    read -r rss pss uss anon <<<"$(proc_mem_kb "$pid")"
     cpu_end[$label]=$(proc_cpu_seconds "$pid")
-    printf -v "rss_$label" '%s' "${rss_end[$label]}"
-    printf -v "growth_$label" '%s' "$((rss_end[$label] - rss_early[$label]))"
+    printf -v "rss_$label" '%s' "$rss"
+    printf -v "pss_$label" '%s' "$pss"
+    printf -v "uss_$label" '%s' "$uss"
+    printf -v "growth_$label" '%s' "$((anon - anon_early[$label]))"
     printf -v "cpu_$label" '%s' "$(awk -v a="${cpu0[$label]}" -v b="${cpu_end[$label]}" 'BEGIN { printf "%.4f", b - a }')"
-    echo "   $label: rss ${rss_early[$label]} -> ${rss_end[$label]} kB, cpu $(eval echo \$cpu_$label) s"
+    echo "   $label: anonymous ${anon_early[$label]} -> $anon kB, uss $uss kB, rss $rss kB, pss $pss kB, cpu $(eval echo \$cpu_$label) s"
+    footprint+=("$(printf '%-10s %9s %9s %9s %9s   %s' "$label" "$rss" "$pss" "$uss" "$(eval echo \$cpu_$label)" "${setting[$label]:-}")")
   done
+}
+
+# What each program's private memory is made of, the largest mappings side
+# by side: "made_of LABEL:PID..." adds a table for the end.
+made_of_table=()
+made_of() {
+  local spec label pid header="" files=() n=12
+  for spec in "$@"; do
+    label=${spec%%:*}
+    pid=${spec#*:}
+    header+=$(printf '%-34s' "$label (USS kB by mapping)")
+    files+=("$work/made_of.$label")
+    proc_private_by_mapping "$pid" | head -n "$n" |
+      awk -v n="$n" '{ printf "%7d %-26s", $1, substr($2, 1, 26); c++; print "" }
+        END { for (; c < n; c++) printf "%34s\n", "" }' >"$work/made_of.$label"
+  done
+  made_of_table+=("$header")
+  made_of_table+=("$(paste -d '' "${files[@]}")")
+  made_of_table+=("")
 }
 
 # Seconds from start to an icon docked in the tray host, median of $starts.
@@ -160,33 +190,91 @@ fi
 desktop_start || exit 1
 
 if part linux; then
-echo "== 3: Linux edition, minimal Qt tray program and gkrellm at 200 ms, ${window} s"
+echo "== 3: Linux edition shown once and never shown, Qt floors and four peers at 200 ms, ${window} s"
 start_in "$work/linux" "$root/build/bench-linux/src/linux/pirkamero"
-pid_linux=$started
+pid_shown=$started
 wait_until 20 tray_icons_at_least 1 || { echo "the Linux edition did not dock"; exit 1; }
 set_interval_200ms "$work/linux" tray_double_click linux_focus_slider linux_log_toggle || { echo "could not set the interval"; exit 1; }
+setting[shown]="200 ms, window shown once and hidden"
+# The second copy never shows its window, so it keeps the 1000 ms interval
+# it starts with: only its memory is compared. It runs from a copy of the
+# file, so that the program's own pages are not shared with the first copy
+# and count in its private memory, as they do for a program running alone.
+mkdir -p "$work/hidden"
+cp "$root/build/bench-linux/src/linux/pirkamero" "$work/hidden/pirkamero"
+start_in "$work/hidden" "$work/hidden/pirkamero"
+pid_hidden=$started
+setting[hidden]="1000 ms (the start), never shown"
 start_in "$work/floor" "$root/build/bench-linux/bench/qt_tray_floor" 200
 pid_floor=$started
+setting[floor]="200 ms, icon and timer only"
 start_in "$work/reader" "$root/build/bench-linux/bench/qt_tray_floor" 200 --read-counters
 pid_reader=$started
-mkdir -p "$work/peer/.gkrellm2"
-echo "update_HZ 5" >"$work/peer/.gkrellm2/user-config"
-start_in "$work/peer" env HOME="$work/peer" gkrellm
-pid_peer=$started
-sleep 2
-measure_window "linux $pid_linux" "floor $pid_floor" "reader $pid_reader" "peer $pid_peer"
-figure "Linux RSS / Qt floor (kB)" "$rss_linux/$rss_floor" "$(ratio "$rss_linux" "$rss_floor")" "<=" 1.15
-figure "Linux CPU / Qt floor (s over ${window} s)" "$cpu_linux/$cpu_floor" "$(ratio "$cpu_linux" "$cpu_floor")" "<=" 1.5
-figure "Linux CPU / gkrellm (s over ${window} s)" "$cpu_linux/$cpu_peer" "$(ratio "$cpu_linux" "$cpu_peer")" "<=" 1.0
-figure "Linux RSS / gkrellm (kB)" "$rss_linux/$rss_peer" "$(ratio "$rss_linux" "$rss_peer")" "" -
-# For reference: the floor that also reads /proc/meminfo at every tick, the
-# part of a memory monitor's cost no program can leave out.
+setting[reader]="200 ms, reads /proc/meminfo at each tick"
+# Each peer at its setting nearest 200 ms, in a home of its own.
+mkdir -p "$work/gkrellm/.gkrellm2"
+echo "update_HZ 5" >"$work/gkrellm/.gkrellm2/user-config"
+start_in "$work/gkrellm" env HOME="$work/gkrellm" gkrellm
+pid_gkrellm=$started
+setting[gkrellm]="update_HZ 5 (200 ms), its default monitors"
+# xosview with its memory meter only, updated every 2 tenths of a second.
+xosview_off=(load cpu swap page disk net NFSStats NFSDStats interrupts irqrate battery wireless
+  gfx RAID lmstemp coretemp acpitemp bsdsensor)
+# Its default font (7x13bold) is not among Xvfb's own; "fixed" is.
+xosview_args=(-font fixed -xrm 'xosview*mem: True' -xrm 'xosview*memPriority: 2')
+for meter in "${xosview_off[@]}"; do xosview_args+=(-xrm "xosview*$meter: False"); done
+start_in "$work/xosview" env HOME="$work/xosview" xosview "${xosview_args[@]}"
+pid_xosview=$started
+setting[xosview]="memory meter only, memPriority 2 (200 ms)"
+mkdir -p "$work/conky"
+cat >"$work/conky/conky.conf" <<'CONKY'
+conky.config = {
+  out_to_x = true,
+  own_window = true,
+  own_window_type = 'normal',
+  background = false,
+  update_interval = 0.2,
+}
+conky.text = [[${memeasyfree} free of ${memmax}]]
+CONKY
+start_in "$work/conky" env HOME="$work/conky" conky -c "$work/conky/conky.conf"
+pid_conky=$started
+setting[conky]="one line of memory text, own window, update_interval 0.2"
+# wmmemload counts its interval in whole seconds: 1 s is the nearest.
+start_in "$work/wmmemload" env HOME="$work/wmmemload" wmmemload -w -i 1
+pid_wmmemload=$started
+setting[wmmemload]="-w -i 1 (whole seconds only: 1 s)"
+peers=(gkrellm xosview conky wmmemload)
+sleep 3
+for label in shown hidden floor reader "${peers[@]}"; do
+  pid_var=pid_$label
+  kill -0 "${!pid_var}" 2>/dev/null || { echo "$label is not running:"; cat "$work/$label/out.txt"; exit 1; }
+done
+measure_window "shown $pid_shown" "hidden $pid_hidden" "floor $pid_floor" "reader $pid_reader" \
+  "gkrellm $pid_gkrellm" "xosview $pid_xosview" "conky $pid_conky" "wmmemload $pid_wmmemload"
+made_of "shown:$pid_shown" "hidden:$pid_hidden" "floor:$pid_floor"
+figure "Linux USS shown once / Qt floor (kB)" "$uss_shown/$uss_floor" "$(ratio "$uss_shown" "$uss_floor")" "<=" 1.25
+figure "Linux USS never shown / Qt floor (kB)" "$uss_hidden/$uss_floor" "$(ratio "$uss_hidden" "$uss_floor")" "<=" 1.10
+for peer in "${peers[@]}"; do
+  uss_var=uss_$peer
+  figure "Linux USS shown once / $peer (kB)" "$uss_shown/${!uss_var}" "$(ratio "$uss_shown" "${!uss_var}")" "<=" 1.0
+  figure "Linux USS never shown / $peer (kB)" "$uss_hidden/${!uss_var}" "$(ratio "$uss_hidden" "${!uss_var}")" "<=" 1.0
+done
+figure "Linux CPU / Qt floor reading the counters (s)" "$cpu_shown/$cpu_reader" "$(ratio "$cpu_shown" "$cpu_reader")" "<=" 1.25
+for peer in "${peers[@]}"; do
+  cpu_var=cpu_$peer
+  figure "Linux CPU / $peer (s over ${window} s)" "$cpu_shown/${!cpu_var}" "$(ratio "$cpu_shown" "${!cpu_var}")" "<=" 1.0
+done
+# For reference: what reading the counters costs the floor by itself.
 figure "Qt floor reading the counters CPU / Qt floor" "$cpu_reader/$cpu_floor" "$(ratio "$cpu_reader" "$cpu_floor")" "" -
-figure "Linux CPU / Qt floor reading the counters" "$cpu_linux/$cpu_reader" "$(ratio "$cpu_linux" "$cpu_reader")" "" -
 # Growth against the floor's own growth as the noise: at most 64 kB beyond it.
-figure "Linux RSS growth ${early}-${window} s (kB)" "$growth_linux" \
-  "$(awk -v g="$growth_linux" -v f="$growth_floor" 'BEGIN { d = g - f; print (d < 0 ? 0 : d) }')" "<=" 64
-for pid in $pid_linux $pid_floor $pid_reader $pid_peer; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+figure "Linux anonymous memory growth, $(((window - early) * 5)) ticks (kB)" "$growth_shown" \
+  "$(awk -v g="$growth_shown" -v f="$growth_floor" 'BEGIN { d = g - f; print (d < 0 ? 0 : d) }')" "<=" 64
+for label in shown hidden floor reader "${peers[@]}"; do
+  pid_var=pid_$label
+  kill "${!pid_var}" 2>/dev/null
+  wait "${!pid_var}" 2>/dev/null
+done
 wait_until 20 tray_icons_at_most 0
 
 echo "== 5: start to icon, Linux (median of $starts)"
@@ -211,13 +299,24 @@ if ((have_windows)) && part windows; then
   set_interval_200ms "$work/win" icon_double_click windows_focus_slider windows_log_toggle || { echo "could not set the interval"; exit 1; }
   start_in "$work/winfloor" wine "$floor_exe" 200
   pid_winfloor=$started
+  start_in "$work/winreader" wine "$floor_exe" 200 --read-counters
+  pid_winreader=$started
+  setting[winreader]="200 ms, reads GlobalMemoryStatusEx at each tick, under Wine"
   sleep 3
-  measure_window "win $pid_win" "winfloor $pid_winfloor"
-  figure "Windows RSS / Win32 floor (kB)" "$rss_win/$rss_winfloor" "$(ratio "$rss_win" "$rss_winfloor")" "<=" 1.25
-  figure "Windows CPU / Win32 floor (s over ${window} s)" "$cpu_win/$cpu_winfloor" "$(ratio "$cpu_win" "$cpu_winfloor")" "<=" 1.5
-  figure "Windows RSS growth ${early}-${window} s (kB)" "$growth_win" \
+  setting[win]="200 ms, window shown once and hidden, under Wine"
+  setting[winfloor]="200 ms, window, icon and timer only, under Wine"
+  measure_window "win $pid_win" "winfloor $pid_winfloor" "winreader $pid_winreader"
+  made_of "win:$pid_win" "winfloor:$pid_winfloor" "winreader:$pid_winreader"
+  figure "Windows USS / Win32 floor (kB)" "$uss_win/$uss_winfloor" "$(ratio "$uss_win" "$uss_winfloor")" "<=" 1.25
+  figure "Windows CPU / Win32 floor (s over ${window} s)" "$cpu_win/$cpu_winfloor" "$(ratio "$cpu_win" "$cpu_winfloor")" "<=" 1.25
+  # For reference: what reading the counters costs the floor by itself.
+  figure "Win32 floor reading the counters CPU / floor" "$cpu_winreader/$cpu_winfloor" \
+    "$(ratio "$cpu_winreader" "$cpu_winfloor")" "" -
+  figure "Windows CPU / Win32 floor reading the counters" "$cpu_win/$cpu_winreader" \
+    "$(ratio "$cpu_win" "$cpu_winreader")" "" -
+  figure "Windows anonymous memory growth, $(((window - early) * 5)) ticks (kB)" "$growth_win" \
     "$(awk -v g="$growth_win" -v f="$growth_winfloor" 'BEGIN { d = g - f; print (d < 0 ? 0 : d) }')" "<=" 64
-  for pid in $pid_win $pid_winfloor; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  for pid in $pid_win $pid_winfloor $pid_winreader; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
   wait_until 20 tray_icons_at_most 0
 
   echo "== 5: start to icon, Windows under Wine (median of $starts)"
@@ -229,3 +328,8 @@ fi
 echo
 echo "figure                                            value     ratio   target"
 printf '%s\n' "${report[@]}"
+echo
+echo "program          RSS kB    PSS kB    USS kB     CPU s   setting"
+printf '%s\n' "${footprint[@]}"
+echo
+printf '%s\n' "${made_of_table[@]}"

@@ -1,5 +1,8 @@
 // The floor of a Win32 tray program: one hidden window, one icon, one
-// timer, nothing else. Baseline of the Windows footprint benchmark.
+// timer, nothing else. Baseline of the Windows footprint benchmark. With
+// "--read-counters" after the interval each tick also reads the memory
+// counters (GlobalMemoryStatusEx), the one thing a memory monitor cannot
+// leave out: the benchmark reports it beside the floor, for reference.
 // windows.h first: shellapi.h needs its types.
 #include <windows.h>
 
@@ -10,10 +13,16 @@
 namespace {
 
 constexpr UINT kCallback = WM_APP + 1;
+bool readCounters = false;
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_TIMER:
+      if (readCounters) {
+        MEMORYSTATUSEX status{};
+        status.dwLength = sizeof status;
+        GlobalMemoryStatusEx(&status);
+      }
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -27,8 +36,11 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   UINT interval = 200;
-  if (commandLine && *commandLine)
-    interval = static_cast<UINT>(std::wcstoul(commandLine, nullptr, 10));
+  if (commandLine && *commandLine) {
+    wchar_t* rest = nullptr;
+    interval = static_cast<UINT>(std::wcstoul(commandLine, &rest, 10));
+    readCounters = rest && std::wcsstr(rest, L"--read-counters") != nullptr;
+  }
 
   WNDCLASSW wc{};
   wc.lpfnWndProc = WindowProc;

@@ -74,7 +74,11 @@ TForm2::TForm2(QWidget* form1)
   setPalette(black);
   setAutoFillBackground(true);
   move(268, 126);
+}
 
+// The pictures, texts and button are made at the first showing: a copy
+// whose About window is never opened does not carry them.
+void TForm2::BuildContent() {
   // Drawing order: each lies over the ones before it.
   Image2 = MakePicture(this, "Image2", "modules", {32, 0, 129, 241});
   Label1 = MakeText(this, "Label1", text::kAboutTitle, {32, 96, 129, 13});
@@ -115,6 +119,7 @@ void TForm2::ShowAbout() {
   };
   if (first) {
     shownOnce_ = true;
+    BuildContent();
     centre();
   }
   show();

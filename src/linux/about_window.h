@@ -1,6 +1,6 @@
 // The About window TForm2: pictures, title, version, author and an OK.
-// Created hidden at start and kept; the main window is disabled while it
-// is shown.
+// Created hidden at start, its contents at the first showing, and kept;
+// the main window is disabled while it is shown.
 #pragma once
 
 #include <QWidget>
@@ -24,6 +24,8 @@ class TForm2 : public QWidget {
   void closeEvent(QCloseEvent* event) override;  // FormClose
 
  private:
+  void BuildContent();
+
   QWidget* form1_;
   bool shownOnce_ = false;
 

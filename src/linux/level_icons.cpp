@@ -15,18 +15,22 @@ QIcon Sizes(const QString& name) {
 
 }  // namespace
 
+// Each level's pictures are decoded when that level is first shown: most
+// runs never leave green, and the others' would only sit in memory.
 const QIcon& LevelIcon(Level level) {
-  static const QIcon red = Sizes("red");
-  static const QIcon yellow = Sizes("yellow");
-  static const QIcon green = Sizes("green");
   switch (level) {
-    case Level::Red:
+    case Level::Red: {
+      static const QIcon red = Sizes("red");
       return red;
-    case Level::Yellow:
+    }
+    case Level::Yellow: {
+      static const QIcon yellow = Sizes("yellow");
       return yellow;
+    }
     case Level::Green:
       break;
   }
+  static const QIcon green = Sizes("green");
   return green;
 }
 

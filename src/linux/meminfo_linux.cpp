@@ -59,23 +59,49 @@ CounterSample ParseMeminfo(std::string_view text) {
   return CounterSample::Of({*totalKb * 1024, *availKb * 1024});
 }
 
+// The file stays open between ticks and is read again from its start with
+// pread: the kernel regenerates /proc/meminfo at offset 0, and a tick then
+// costs one system call instead of open, two reads and close.
 CounterSample MeminfoCounters::Read() {
-  const UniqueFd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return CounterSample::Failed("Cannot open " + path_ + ": " + std::strerror(errno));
-  std::string text;
-  char buffer[4096];
+  if (!fd_) {
+    fd_ = UniqueFd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd_) return CounterSample::Failed("Cannot open " + path_ + ": " + std::strerror(errno));
+  }
+  CounterSample sample = ReadOpenFile();
+  // A file that cannot be read is let go: the next tick opens the path
+  // again, so a file put in its place meanwhile (replaced, mounted over or
+  // unmounted) is the one read, and a broken one is not kept busy.
+  if (!sample.counters) fd_.Close();
+  return sample;
+}
+
+CounterSample MeminfoCounters::ReadOpenFile() {
+  // The real file is a few kB; anything far larger is not a meminfo.
+  constexpr std::size_t kLargest = std::size_t{1} << 20;
+  if (text_.size() < 4096) text_.resize(4096);
+  std::size_t length = 0;
   for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (length == text_.size()) {
+      if (text_.size() >= kLargest) {
+        text_ = std::string();  // not kept at this size for the next tick
+        return CounterSample::Failed(path_ + " is too large");
+      }
+      text_.resize(text_.size() * 2);
+    }
+    const ssize_t n = ::pread(fd_.get(), text_.data() + length, text_.size() - length,
+                              static_cast<off_t>(length));
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       return CounterSample::Failed("Cannot read " + path_ + ": " + std::strerror(errno));
     }
-    text.append(buffer, static_cast<std::size_t>(n));
-    // The real file is a few kB; anything far larger is not a meminfo.
-    if (text.size() > (1u << 20)) return CounterSample::Failed(path_ + " is too large");
+    length += static_cast<std::size_t>(n);
+    // A read that leaves room is the whole text: /proc/meminfo is made in
+    // one piece, and a file ends where a read comes up short. This spares
+    // the second call that would only find the end.
+    if (length < text_.size()) break;
   }
-  return ParseMeminfo(text);
+  return ParseMeminfo(std::string_view(text_.data(), length));
 }
 
 }  // namespace pirkamero::linux_edition

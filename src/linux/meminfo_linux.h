@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "monitor.h"
+#include "unique_fd.h"
 
 namespace pirkamero::linux_edition {
 
@@ -19,7 +20,11 @@ class MeminfoCounters : public MemoryCounterSource {
   CounterSample Read() override;
 
  private:
+  CounterSample ReadOpenFile();
+
   std::string path_;
+  UniqueFd fd_;       // open between good reads
+  std::string text_;  // the last text read, its capacity reused
 };
 
 }  // namespace pirkamero::linux_edition

@@ -63,15 +63,18 @@ StatusNotifierItem::~StatusNotifierItem() {
   Stop();
 }
 
+// A change is signalled only while a host shows the item: a host that comes
+// later reads the icon and the tip as they are then, and a signal nobody
+// listens to would cost most of a tick at every change of the tip.
 void StatusNotifierItem::SetIcon(const QIcon& icon) {
   icon_ = icon;
-  if (started_) Emit("NewIcon");
+  if (started_ && shown_) Emit("NewIcon");
 }
 
 void StatusNotifierItem::SetTip(const QString& tip) {
   if (tip == tip_) return;
   tip_ = tip;
-  if (started_) Emit("NewToolTip");
+  if (started_ && shown_) Emit("NewToolTip");
 }
 
 void StatusNotifierItem::Start() {

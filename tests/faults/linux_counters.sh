@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The memory counters unreadable for a while: an empty and then a malformed
-# /proc/meminfo bind-mounted over the real one inside the program's own
-# mount namespace, then taken away again. Each gives one clear error box;
-# the figures are not touched meanwhile; when the file is back the figures
-# return. Started with the counters unreadable, the program reports it and
-# learns the total as soon as they can be read.
+# The memory counters unreadable for a while: the fake /proc/meminfo that is
+# bind-mounted over the real one inside the program's own mount namespace
+# is rewritten in place, empty and then malformed, and then given its good
+# text back. Each gives one clear error box; the figures are not touched
+# meanwhile; when the text is good again the figures return. Started with
+# an empty file mounted over the good one, the program reports it, and
+# learns the total as soon as that mount is taken away.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/linux_lib.sh"
@@ -33,11 +34,20 @@ check "the icon docks" wait_until 10 icon_docked
 check "TrackBar1 to 200 ms" fast_interval_of "$PROG_PID" "$PROG_TRACE"
 win=$(main_window_of "$PROG_PID")
 
+saved="$E2E_WORK/meminfo.saved"
+cp "$good" "$saved"
+# Gives FILE the text of SOURCE keeping its inode (the mount stays on it):
+# one write over the old text, then what is left of it cut away, so no
+# read in between finds the file empty unless SOURCE is.
+rewrite_in_place() {
+  dd if="$1" of="$2" bs=64k conv=notrunc status=none && truncate -s "$(stat -c %s "$1")" "$2"
+}
+
 # unreadable NAME FILE MESSAGE
 unreadable() {
   local name=$1 file=$2 message=$3 reports most ticks
   reports=$(reports_shown "$PROG_TRACE")
-  in_program_ns mount --bind "$file" /proc/meminfo
+  rewrite_in_place "$file" "$good"
   check "$name: an error box opens" wait_until 5 error_box_open
   check "$name: it says \"$message\" ($(last_report "$PROG_TRACE"))" \
     grep -qF "] $message" <<<"$(last_report "$PROG_TRACE")"
@@ -52,8 +62,8 @@ unreadable() {
   check "$name: the program runs on" program_running
   check "$name: the icon stays" icon_docked_of "$PROG_PID"
   ticks=$(tick_count)
-  in_program_ns umount /proc/meminfo
-  check "$name: the figures return with the file" wait_until 5 ticks_beyond "$ticks"
+  rewrite_in_place "$saved" "$good"
+  check "$name: the figures return with the text" wait_until 5 ticks_beyond "$ticks"
   check "$name: and they are right" grep -qF 'caption=[512.0 MB (25%) szabad]' <<<"$(last_tick)"
   check "$name: OK closes the box" close_error_box
   most=$(most_error_boxes_during 1)
@@ -74,7 +84,7 @@ check "it says No MemTotal line in /proc/meminfo ($(last_report "$PROG_TRACE"))"
   grep -qF '] No MemTotal line in /proc/meminfo' <<<"$(last_report "$PROG_TRACE")"
 check "no tick was shown" test "$(tick_count)" -eq 0
 check "Label2 keeps its layout text" grep -qx 'pirkamero: label2: Label2' "$PROG_TRACE"
-in_program_ns umount /proc/meminfo
+check "the empty file's mount can be taken away" in_program_ns umount /proc/meminfo
 check "the figures come once the file is readable" wait_until 5 ticks_beyond 0
 check "and Label2 learns the total" \
   grep -qF 'label2: Összes fizikai memória: 2097152 kB (2048 MB)' "$PROG_TRACE"

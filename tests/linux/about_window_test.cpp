@@ -28,6 +28,9 @@ class AboutWindowTest : public QObject {
     QVERIFY(form2.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(form2.windowFlags() & Qt::WindowMinimizeButtonHint));
     QCOMPARE(form2.palette().color(QPalette::Window), QColor(Qt::black));
+    // Its contents are made at the first showing, not before.
+    QVERIFY(form2.findChildren<QWidget*>().isEmpty());
+    form2.ShowAbout();
     const struct {
       const char* name;
       QRect bounds;
@@ -126,6 +129,7 @@ class AboutWindowTest : public QObject {
       FakePorts fake;
       TForm1 form1(fake.Ports());
       TForm2 form2(&form1);
+      form2.ShowAbout();  // its texts are made at the first showing
       auto check = [](QWidget* w, QPalette::ColorRole text, QPalette::ColorRole ground) {
         const double ratio = Contrast(w->palette().color(text), w->palette().color(ground));
         QVERIFY2(ratio >= 3.0, qPrintable(w->objectName() + " " + QString::number(ratio)));

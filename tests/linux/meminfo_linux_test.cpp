@@ -1,6 +1,9 @@
 // The counters from meminfo texts, good and broken, and from the real file.
+#include <QFile>
 #include <QTemporaryDir>
+
 #include <QTest>
+#include <cstdio>
 
 #include "meminfo_linux.h"
 
@@ -76,6 +79,73 @@ class MeminfoLinuxTest : public QObject {
     QVERIFY(!sample.counters.has_value());
     QVERIFY2(sample.error.find(path) != std::string::npos, sample.error.c_str());
     QVERIFY2(sample.error.find("No such file") != std::string::npos, sample.error.c_str());
+  }
+
+  // One reader across ticks while the file's contents change in place (the
+  // same inode, as a test's fake is rewritten): each read sees the whole of
+  // the current text, however it grew or shrank, and a broken text is
+  // reported and then recovered from.
+  void followsAFileRewrittenInPlace() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("meminfo");
+    const QByteArray good = "MemTotal: 2097152 kB\nMemAvailable: 524288 kB\n";
+    struct Step {
+      const char* name;
+      QByteArray text;
+      quint64 availableKb;  // 0: must fail
+      const char* error;
+    };
+    const Step steps[] = {
+        {"good", good, 524288, ""},
+        {"shorter", "MemTotal: 2048 kB\nMemAvailable: 1 kB\n", 1, ""},
+        {"empty", "", 0, "No MemTotal"},
+        {"good again", good, 524288, ""},
+        {"beyond the first read's buffer",
+         QByteArray(9000, '#') + "\nMemTotal: 2097152 kB\nMemAvailable: 1024 kB\n", 1024, ""},
+        {"malformed", "MemTotal: lots kB\nMemAvailable: 1 kB\n", 0, "Malformed MemTotal"},
+        {"far too large", QByteArray(2 << 20, '#'), 0, "too large"},
+        {"good at last", good, 524288, ""},
+    };
+    MeminfoCounters counters(path.toStdString());
+    QFile file(path);
+    for (const Step& step : steps) {
+      // ReadWrite keeps the inode; resize cuts what the old text left beyond.
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.resize(0));
+      QCOMPARE(file.write(step.text), qint64(step.text.size()));
+      file.close();
+      const CounterSample sample = counters.Read();
+      if (step.availableKb != 0) {
+        QVERIFY2(sample.counters.has_value(),
+                 (std::string(step.name) + ": " + sample.error).c_str());
+        QCOMPARE(quint64(sample.counters->availBytes), quint64(step.availableKb) * 1024);
+      } else {
+        QVERIFY2(!sample.counters.has_value(), step.name);
+        QVERIFY2(sample.error.find(step.error) != std::string::npos, sample.error.c_str());
+      }
+    }
+  }
+
+  // After a failed read the path is opened again, so a file put in place
+  // meanwhile (created, renamed or mounted over it) is the one read.
+  void aFileReplacedAfterAFailureIsRead() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("meminfo");
+    MeminfoCounters counters(path.toStdString());
+    QVERIFY(!counters.Read().counters.has_value());  // missing
+    auto put = [&](const QByteArray& text) {
+      QFile next(dir.filePath("next"));
+      QVERIFY(next.open(QIODevice::WriteOnly));
+      next.write(text);
+      next.close();
+      QVERIFY(::rename(QFile::encodeName(next.fileName()), QFile::encodeName(path)) == 0);
+    };
+    put("MemTotal: 1024 kB\n");
+    QVERIFY(!counters.Read().counters.has_value());  // no MemAvailable
+    put("MemTotal: 1024 kB\nMemAvailable: 512 kB\n");
+    const CounterSample sample = counters.Read();
+    QVERIFY2(sample.counters.has_value(), sample.error.c_str());
+    QCOMPARE(quint64(sample.counters->availBytes), quint64(512 * 1024));
   }
 
   void readsTheRealFile() {

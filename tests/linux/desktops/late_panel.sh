@@ -16,11 +16,23 @@ trap sni_cleanup EXIT
 echo "== late_panel"
 
 desktop_start --no-tray || exit 1
+meminfo="$E2E_WORK/meminfo"
+fake_meminfo "$meminfo" 2097152 1048576 # 1024 of 2048 MB
+signals_start
 started=$SECONDS
-check "program starts with no panel" start_program
-sleep 5
+check "program starts with no panel" start_program --meminfo "$meminfo"
+sleep 2
+# The tip's text changes while no panel shows the item: nobody is told.
+fake_meminfo "$meminfo" 2097152 5120 # 5 MB: red
+sleep 3
+check "no change signalled with no panel ($(signals_seen NewToolTip) tips, $(signals_seen NewIcon) icons)" \
+  test "$(signals_seen NewToolTip)$(signals_seen NewIcon)" = 00
 watcher_start || exit 1
 check "the panel 5 s later: the icon registers" wait_until 10 item_registered
+check "it is given the red icon" wait_until 5 pixmaps_are ff0000
+fake_meminfo "$meminfo" 2097152 1048576
+check "a change with the panel there is signalled" wait_until 5 \
+  bash -c "grep -q 'member=NewToolTip\$' '$SIGNALS_LOG'"
 # Past the 10 s the program waits for a panel at start.
 while ((SECONDS - started < 12)); do sleep 0.5; done
 check "and no window was shown" no_window_shown

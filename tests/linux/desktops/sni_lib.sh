@@ -58,7 +58,26 @@ shown_window_name() {
   xdotool getwindowname "$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)"
 }
 
+# The item's change signals (NewIcon, NewToolTip...) seen on the bus from
+# signals_start on, as dbus-monitor prints them.
+SIGNALS_PID=""
+SIGNALS_LOG="$E2E_WORK/signals.log"
+signals_start() {
+  dbus-monitor --session "type='signal',interface='org.kde.StatusNotifierItem'" \
+    >"$SIGNALS_LOG" 2>/dev/null &
+  SIGNALS_PID=$!
+  sleep 0.5 # listening before anything is checked
+}
+signals_stop() {
+  [[ -n "$SIGNALS_PID" ]] || return 0
+  kill "$SIGNALS_PID" 2>/dev/null || true
+  wait "$SIGNALS_PID" 2>/dev/null || true
+  SIGNALS_PID=""
+}
+signals_seen() { grep -c "member=$1\$" "$SIGNALS_LOG" 2>/dev/null || true; }
+
 sni_cleanup() {
+  signals_stop
   stop_program
   watcher_stop
   e2e_cleanup
