@@ -53,9 +53,11 @@ holder=""
 fault "held open for writing by another program" "I/O error 103." \
   '(cd "$WORK" && exec wine "$HOLD_OPEN_EXE" mem.log 6 >"$WORK/held" 2>/dev/null) & holder=$!; wait_until 20 grep -q held "$WORK/held"' \
   'wait "$holder"'
+# Swapped in by a rename, in one step: at 200 ms a tick between moving the
+# file away and making the link would create a new mem.log first.
 fault "a link to /dev/full" "I/O error 112." \
-  'mv "$log" "$WORK/kept.log" && ln -s /dev/full "$log"' \
-  'rm "$log" && mv "$WORK/kept.log" "$log"'
+  'cp "$log" "$WORK/kept.log" && ln -s /dev/full "$WORK/full" && mv -T "$WORK/full" "$log"' \
+  'mv -T "$WORK/kept.log" "$log"'
 
 check "logging off from the tray menu" set_logging 0
 sleep 1
