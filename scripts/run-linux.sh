@@ -12,8 +12,9 @@ cmake --build --preset release -j2 --target pirkamero
 program="$PWD/build/release/src/linux/pirkamero"
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
-  echo "Starting Pirkamérő on your display. It lives in the tray: double-click"
-  echo "its icon to show the window; right-click it and choose \"Kilép\" to end it."
+  echo "Starting Pirkamérő on your display. It lives in the tray: click its icon"
+  echo "on a panel (double-click it on an XEmbed tray) to show the window;"
+  echo "right-click it and choose \"Kilép\" to end it."
   exec "$program"
 fi
 

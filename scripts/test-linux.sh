@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh core linux desktop
+bash scripts/deps.sh core linux desktop sni wayland
 
 echo "== Linux edition: build (release)"
 cmake --preset release >/dev/null
@@ -16,3 +16,7 @@ ctest --test-dir build/release -R '^linux\.' --output-on-failure
 
 echo "== Linux edition: end to end"
 PIRKAMERO_BIN="$PWD/build/release/src/linux/pirkamero" bash tests/linux/e2e/run_all.sh
+
+echo "== Linux edition: panels, Wayland, scale 2"
+PIRKAMERO_BIN="$PWD/build/release/src/linux/pirkamero" bash tests/linux/desktops/run_all.sh \
+  session_bus late_panel xfce_panel wayland scale2

@@ -17,7 +17,7 @@ cmake --build --preset debug
 ctest --preset debug
 
 # The editions add their own stages beside this file.
-for stage in scripts/test-windows.sh scripts/test-linux.sh scripts/test-faults.sh; do
+for stage in scripts/test-fuzz.sh scripts/test-windows.sh scripts/test-linux.sh scripts/test-package.sh scripts/test-faults.sh; do
   if [[ -f "$stage" ]]; then
     echo "== ${stage}"
     bash "$stage"

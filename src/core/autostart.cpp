@@ -2,6 +2,7 @@
 
 #include "text_format.h"
 #include "ui_strings.h"
+#include "utf8.h"
 
 namespace pirkamero {
 
@@ -60,88 +61,31 @@ AutostartOutcome Autostart::CheckBox2Click(bool checked, bool before) {
   return {Truth(before), Error(text::kFailedToDeleteData)};
 }
 
+bool IsRegistryText(std::uint32_t type) {
+  return type == kRegSz || type == kRegExpandSz;
+}
+
+StoredValue StoredRunValue(std::uint32_t type, std::size_t bytes,
+                           std::optional<std::string_view> data) {
+  StoredValue value{true, bytes, IsRegistryText(type), data.has_value(), {}};
+  if (!value.isString || !data) return value;
+  // Taken as stored, up to the first zero; an odd last byte is no character.
+  std::u16string units;
+  for (std::size_t i = 0; i + 1 < data->size(); i += 2) {
+    const auto unit = static_cast<char16_t>(static_cast<unsigned char>((*data)[i]) |
+                                            static_cast<unsigned char>((*data)[i + 1]) << 8);
+    if (unit == 0) break;
+    units += unit;
+  }
+  value.text = Utf8FromUtf16(units);
+  return value;
+}
+
 std::string QuotedRunValue(std::string_view programPath) {
   std::string out;
   out.reserve(programPath.size() + 2);
   out.append("\"").append(programPath).append("\"");
   return out;
-}
-
-namespace {
-
-// Quoting of one argument inside Exec, then the escapes of a string value.
-std::string ExecArgument(std::string_view path) {
-  std::string quoted = "\"";
-  for (const char c : path) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-    if (c == '%') quoted += '%';
-    quoted += c;
-  }
-  quoted += '"';
-  std::string escaped;
-  for (const char c : quoted) {
-    switch (c) {
-      case '\\':
-        escaped += "\\\\";
-        break;
-      case '\n':
-        escaped += "\\n";
-        break;
-      case '\t':
-        escaped += "\\t";
-        break;
-      case '\r':
-        escaped += "\\r";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
-
-}  // namespace
-
-std::string DesktopEntryText(std::string_view programPath) {
-  std::string out = "[Desktop Entry]\nType=Application\nName=";
-  out.append(text::kProductName);
-  out.append("\nExec=").append(ExecArgument(programPath));
-  out.append("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
-  return out;
-}
-
-std::string DesktopEntryCommand(std::string_view entryText) {
-  bool inMainGroup = false;
-  bool hidden = false;
-  std::string exec;
-  std::size_t pos = 0;
-  while (pos <= entryText.size()) {
-    std::size_t end = entryText.find('\n', pos);
-    if (end == std::string_view::npos) end = entryText.size();
-    const std::string_view line = Trim(entryText.substr(pos, end - pos));
-    pos = end + 1;
-    if (line.empty() || line.front() == '#') continue;
-    if (line.front() == '[') {
-      inMainGroup = line == "[Desktop Entry]";
-      continue;
-    }
-    if (!inMainGroup) continue;
-    const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
-    const std::string_view key = Trim(line.substr(0, eq));
-    const std::string_view value = Trim(line.substr(eq + 1));
-    if (key == "Exec") exec = std::string(value);
-    if (key == "Hidden") hidden = value == "true";
-  }
-  return hidden ? std::string() : exec;
 }
 
 }  // namespace pirkamero

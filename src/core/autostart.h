@@ -3,6 +3,7 @@
 // port; every decision and every text lives here.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,15 +76,19 @@ class Autostart {
   std::string valueName_;
 };
 
+// The registry's text types, REG_SZ and REG_EXPAND_SZ.
+inline constexpr std::uint32_t kRegSz = 1;
+inline constexpr std::uint32_t kRegExpandSz = 2;
+bool IsRegistryText(std::uint32_t type);
+
+// The Run value as the registry hands it over: the type and size of its
+// data, then the data itself as read (little-endian UTF-16 for the text
+// types, of any length, with or without a terminating zero), or nothing
+// when reading it failed.
+StoredValue StoredRunValue(std::uint32_t type, std::size_t bytes,
+                           std::optional<std::string_view> data);
+
 // The Run value: the program's path between double quotation marks.
 std::string QuotedRunValue(std::string_view programPath);
-
-// A desktop entry that starts the program; Exec quoted by the freedesktop
-// rules for desktop entries.
-std::string DesktopEntryText(std::string_view programPath);
-
-// The command of an autostart entry: the Exec value of its [Desktop Entry]
-// group, or "" when it has none or the entry is Hidden=true.
-std::string DesktopEntryCommand(std::string_view entryText);
 
 }  // namespace pirkamero

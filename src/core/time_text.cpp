@@ -44,6 +44,11 @@ TimeStyle TimeStyleFromFormat(std::string_view format, std::string_view am, std:
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] == '%' && i + 1 < format.size()) {
       const char c = format[i + 1];
+      if (c == '%') {  // a literal percent sign: "%%T" is no %T
+        expanded += "%%";
+        ++i;
+        continue;
+      }
       if (c == 'T') {
         expanded += "%H:%M:%S";
         ++i;
@@ -82,14 +87,30 @@ TimeStyle TimeStyleFromFormat(std::string_view format, std::string_view am, std:
       hourAt = i;
       style.twelveHour = (c == 'I' || c == 'l');
       style.leadingZero = (c == 'H' || c == 'I') && !noPad;
-      // The separator is what follows the hour, up to the next conversion.
+      // The separator is what follows the hour, up to the next conversion;
+      // %%, %n and %t write a percent sign, a new line and a tab.
       std::size_t after = conv + 1;
       std::size_t end = expanded.find('%', after);
       std::string_view sep = std::string_view(expanded).substr(
           after, (end == std::string::npos ? expanded.size() : end) - after);
-      if (!sep.empty()) style.separator = std::string(FirstCharacter(sep));
+      if (!sep.empty()) {
+        style.separator = std::string(FirstCharacter(sep));
+      } else if (end != std::string::npos && end + 1 < expanded.size()) {
+        const char literal = expanded[end + 1];
+        const char written = literal == 'n' ? '\n' : literal == 't' ? '\t' : literal;
+        if (written != literal || literal == '%') style.separator.assign(1, written);
+      }
     } else if (designatorAt == std::string::npos && (c == 'p' || c == 'P')) {
       designatorAt = i;
+      // %P is the designator in small letters ("pm"), as the C library
+      // writes it; only ASCII letters change, byte by byte.
+      if (c == 'P') {
+        for (std::string* designator : {&style.am, &style.pm}) {
+          for (char& letter : *designator) {
+            if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+          }
+        }
+      }
     }
     i = conv;
   }

@@ -70,6 +70,9 @@ inline constexpr auto kLogFileName = "mem.log"sv;
 inline constexpr auto kAutostartName = "Kolbrix"sv;
 inline constexpr auto kRunKeyPath = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"sv;
 
+// The autostart desktop entry of the Linux edition.
+inline constexpr auto kAutostartComment = "Figyeli a szabad fizikai memóriát"sv;
+
 // Run-time error texts; %d / %s are filled in by the core.
 inline constexpr auto kIoErrorFormat = "I/O error %d"sv;
 inline constexpr auto kFileNotFound = "The specified file was not found"sv;

@@ -1,5 +1,6 @@
 #include "about_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QIconEngine>
@@ -26,13 +27,24 @@ QLabel* MakeText(QWidget* parent, const char* name, std::string_view text, QRect
   return label;
 }
 
+// The picture for the screen's density: on a dense screen the one drawn at
+// twice the size, so it stays sharp instead of being scaled up.
+QPixmap Picture(const QString& name, qreal pixelRatio) {
+  if (pixelRatio > 1.0) {
+    QPixmap sharp(":/art/" + name + "@2x.png");
+    sharp.setDevicePixelRatio(2.0);
+    return sharp;
+  }
+  return QPixmap(":/art/" + name + ".bmp");
+}
+
 // A picture drawn unscaled from its box's top-left corner, cut at the box.
-QLabel* MakePicture(QWidget* parent, const char* name, const char* resource, QRect bounds) {
+QLabel* MakePicture(QWidget* parent, const char* name, const QString& picture, QRect bounds) {
   auto* label = new QLabel(parent);
   label->setObjectName(name);
   label->setGeometry(bounds);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setPixmap(QPixmap(resource));
+  label->setPixmap(Picture(picture, parent->devicePixelRatioF()));
   return label;
 }
 
@@ -64,11 +76,11 @@ TForm2::TForm2(QWidget* form1)
   move(268, 126);
 
   // Drawing order: each lies over the ones before it.
-  Image2 = MakePicture(this, "Image2", ":/art/modules.bmp", {32, 0, 129, 241});
+  Image2 = MakePicture(this, "Image2", "modules", {32, 0, 129, 241});
   Label1 = MakeText(this, "Label1", text::kAboutTitle, {32, 96, 129, 13});
   Label2 = MakeText(this, "Label2", text::kAboutAuthor, {40, 160, 112, 20});
   Label2->setFont(WindowFont(16));
-  Image1 = MakePicture(this, "Image1", ":/art/logo.bmp", {24, 8, 144, 73});
+  Image1 = MakePicture(this, "Image1", "logo", {24, 8, 144, 73});
   Label3 = MakeText(this, "Label3", text::kAboutMade, {0, 232, 193, 13});
   Label5 = MakeText(this, "Label5", text::kAboutWrittenBy, {40, 144, 113, 13});
   Label4 = MakeText(this, "Label4", text::kAboutVersion, {32, 112, 121, 13});
@@ -76,9 +88,9 @@ TForm2::TForm2(QWidget* form1)
   Button1->setObjectName("Button1");
   Button1->setGeometry(40, 184, 113, 41);
   Button1->setAutoDefault(true);  // Enter presses it, as Space does
-  QPalette plain = Button1->palette();
-  plain.setColor(QPalette::ButtonText, Qt::black);
-  Button1->setPalette(plain);
+  // The button keeps the desktop's own colours (a dark theme's too), not
+  // the white text of the window's black ground.
+  Button1->setPalette(QApplication::palette(Button1));
   Button1->setFocus();
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 

@@ -76,6 +76,13 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
+// The whole of `path` when it is a regular file that can be read.
+bool ReadRegularFile(const std::string& path, std::string& out) {
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  return fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd.get(), out);
+}
+
 class EntryKey : public AutostartKey {
  public:
   EntryKey(std::string folder, std::string path, bool writable)
@@ -104,15 +111,21 @@ class EntryKey : public AutostartKey {
     return value;
   }
 
-  // Written whole or not at all: a temporary file beside the entry,
-  // renamed over it.
-  bool Write(std::string_view data) override {
-    if (!writable_ || !MakeFolders(folder_)) return false;
+  // An entry that is there keeps what the user or a desktop's settings put
+  // in it; only our own keys change. Written whole or not at all: a
+  // temporary file beside the entry, renamed over it.
+  bool Write(std::string_view fresh) override {
+    if (!writable_) return false;
+    std::string data(fresh);
+    if (std::string held; ReadRegularFile(path_, held)) {
+      data = MergedDesktopEntry(held, fresh);
+      if (data == held) return true;  // nothing to renew: the file stays untouched
+    }
+    if (!MakeFolders(folder_)) return false;
     std::string temp = path_ + ".XXXXXX";
     UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd) return false;
-    bool ok = ::fchmod(fd.get(), 0644) == 0 && WriteAll(fd.get(), std::string(data)) &&
-              ::fsync(fd.get()) == 0;
+    bool ok = ::fchmod(fd.get(), 0644) == 0 && WriteAll(fd.get(), data) && ::fsync(fd.get()) == 0;
     ok = fd.Close() == 0 && ok;
     if (!ok || ::rename(temp.c_str(), path_.c_str()) != 0) {
       ::unlink(temp.c_str());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "autostart.h"
+#include "desktop_entry.h"
 
 namespace pirkamero::linux_edition {
 

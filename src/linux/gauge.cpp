@@ -26,10 +26,11 @@ void Gauge::SetForeColor(Rgb colour) {
   if (model_.SetForeColor(colour)) update();
 }
 
-QImage Gauge::Render() const {
-  QImage image(size(), QImage::Format_RGB32);
+QImage Gauge::Render(qreal pixelRatio) const {
+  QImage image(size() * pixelRatio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(pixelRatio);
   QPainter p(&image);
-  const QRect all = image.rect();
+  const QRect all = rect();
   p.fillRect(all, Qt::black);  // the one-pixel border
   const QRect inner = all.adjusted(1, 1, -1, -1);
   p.fillRect(inner, ToQColor(model_.BackColor()));
@@ -54,7 +55,7 @@ QImage Gauge::Render() const {
 
 void Gauge::paintEvent(QPaintEvent*) {
   ++paints_;
-  QPainter(this).drawImage(0, 0, Render());
+  QPainter(this).drawImage(0, 0, Render(devicePixelRatioF()));
 }
 
 }  // namespace pirkamero::linux_edition

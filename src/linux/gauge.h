@@ -21,8 +21,9 @@ class Gauge : public QWidget {
   int Progress() const { return model_.Progress(); }
   Rgb ForeColor() const { return model_.ForeColor(); }
 
-  // The picture as it is painted, for a look at its pixels.
-  QImage Render() const;
+  // The picture as it is painted, for a look at its pixels; on a dense
+  // screen drawn at its pixel ratio, so the text stays sharp.
+  QImage Render(qreal pixelRatio = 1.0) const;
   // Paint events handled so far.
   int PaintCount() const { return paints_; }
 

@@ -1,11 +1,24 @@
 #include "level_icons.h"
 
 namespace pirkamero::linux_edition {
+namespace {
+
+// Every tray size, each drawn at its size: panels and HiDPI screens pick
+// the one they need instead of scaling one picture.
+QIcon Sizes(const QString& name) {
+  QIcon icon(":/art/" + name + ".png");
+  for (const int size : {16, 22, 24, 48, 64}) {
+    icon.addFile(QString(":/art/%1-%2.png").arg(name).arg(size), QSize(size, size));
+  }
+  return icon;
+}
+
+}  // namespace
 
 const QIcon& LevelIcon(Level level) {
-  static const QIcon red(":/art/red.png");
-  static const QIcon yellow(":/art/yellow.png");
-  static const QIcon green(":/art/green.png");
+  static const QIcon red = Sizes("red");
+  static const QIcon yellow = Sizes("yellow");
+  static const QIcon green = Sizes("green");
   switch (level) {
     case Level::Red:
       return red;

@@ -23,6 +23,10 @@
 using namespace pirkamero;
 using namespace pirkamero::linux_edition;
 
+namespace {
+constexpr int kTrayWaitMs = 10000;
+}
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // The log's character set and the time style follow the user's locale.
@@ -30,6 +34,8 @@ int main(int argc, char** argv) {
   // The tray icon keeps the program alive with every window hidden.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(MainIcon());
+  // The name compositors and panels know the program by (Wayland's app id).
+  QGuiApplication::setDesktopFileName("hu.pirkamero.Pirkamero");
 
   const std::string programPath = RunningProgramPath();
   std::string fileName = programPath.substr(programPath.find_last_of('/') + 1);
@@ -41,10 +47,13 @@ int main(int argc, char** argv) {
   DesktopEntryStore autostart(AutostartFolder(), std::string(text::kAutostartName) + ".desktop");
   const char* trace = std::getenv("PIRKAMERO_TRACE");
 
-  auto* form1 =
-      new TForm1({counters, log, LocaleTimeStyle(), clock, autostart, DesktopEntryText(programPath),
-                  DefaultTitle(fileName), [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
-                  trace != nullptr && std::strcmp(trace, "1") == 0});
+  // In a desktop session (it has a session bus) the panel may start after
+  // the program; elsewhere no panel is coming.
+  const bool session = std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
+  auto* form1 = new TForm1(
+      {counters, log, LocaleTimeStyle(), clock, autostart, DesktopEntryText(programPath),
+       DefaultTitle(fileName), [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
+       trace != nullptr && std::strcmp(trace, "1") == 0, true, session ? kTrayWaitMs : 0});
   auto* form2 = new TForm2(form1);
   form1->SetAboutWindow(form2);
 

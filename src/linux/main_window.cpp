@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -83,6 +85,26 @@ QSlider* MakeSlider(QWidget* parent, const char* name, int min, int max, int pos
   return slider;
 }
 
+// Wayland has no window opacity (Qt ignores setWindowOpacity there): the
+// window paints itself translucently instead.
+bool PaintsTranslucently() {
+  return QGuiApplication::platformName().startsWith("wayland");
+}
+
+// Draws a widget and all its children at this opacity; opaque, no effect.
+void SetOpacity(QWidget* widget, qreal opacity) {
+  if (opacity >= 1.0) {
+    widget->setGraphicsEffect(nullptr);
+    return;
+  }
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+  if (effect == nullptr) {
+    effect = new QGraphicsOpacityEffect(widget);
+    widget->setGraphicsEffect(effect);
+  }
+  effect->setOpacity(opacity);
+}
+
 // Menu captions carry their access key: each item's first letter.
 QString WithAccessKey(std::string_view caption) {
   return "&" + Q(caption);
@@ -119,6 +141,13 @@ TForm1::TForm1(MainWindowPorts ports, QWidget* parent)
   setCentralWidget(client);
   BuildControls(client);
   BuildMenus();
+  if (PaintsTranslucently()) {
+    // Set before the window exists: its surface then has an alpha channel,
+    // and the client area and the menu bar paint the window's ground.
+    setAttribute(Qt::WA_TranslucentBackground);
+    client->setAutoFillBackground(true);
+    menuBar()->setAutoFillBackground(true);
+  }
   // The client area keeps its size; the frame cannot be dragged larger.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -249,11 +278,11 @@ void TForm1::FormCreate() {
 
   // 4. and 5.
   ShowIconOfLevel(Level::Green);
-  tray_ = new TrayIcon(PopupMenu1, ports_.trayAvailable, this);
+  tray_ = new TrayIcon(PopupMenu1, ports_.trayAvailable, ports_.statusNotifier, this);
   tray_->SetIcon(LevelIcon(Level::Green));
   trayIconLevel_ = Level::Green;
   tray_->SetTip(Q(text::kFirstTip));
-  connect(tray_, &TrayIcon::DoubleClicked, this, &TForm1::IconTray);
+  connect(tray_, &TrayIcon::Activated, this, &TForm1::IconTray);
   connect(tray_, &TrayIcon::DockedChanged, this, &TForm1::TrayDockedChanged);
   tray_->Add();
 
@@ -261,7 +290,14 @@ void TForm1::FormCreate() {
   timer1timer();
 
   // Without a tray host the window is the only way to reach the program.
-  if (!tray_->Docked()) Visszallt1Click();
+  if (tray_->Docked()) return;
+  if (ports_.trayWaitMs <= 0) {
+    Visszallt1Click();
+    return;
+  }
+  QTimer::singleShot(ports_.trayWaitMs, this, [this] {
+    if (!tray_->Docked() && !shownOnce_) Visszallt1Click();
+  });
 }
 
 void TForm1::FormDestroy() {
@@ -404,7 +440,13 @@ void TForm1::TrackBar2Change() {
   const std::uint8_t alpha = AlphaForPosition(TrackBar2->value());
   if (alpha == alpha_) return;
   alpha_ = alpha;
-  setWindowOpacity(alpha / 255.0);
+  if (testAttribute(Qt::WA_TranslucentBackground)) {
+    for (QWidget* part : {centralWidget(), static_cast<QWidget*>(menuBar())}) {
+      SetOpacity(part, alpha / 255.0);
+    }
+  } else {
+    setWindowOpacity(alpha / 255.0);
+  }
 }
 
 void TForm1::ApplyLogging(const LoggingSwitch::View& view) {

@@ -49,7 +49,7 @@ class TForm1 : public QMainWindow {
   void CheckBox2Click();
   void Visszallt1Click();
   void Kilp1Click();
-  void IconTray();  // the tray icon was double-clicked
+  void IconTray();  // the tray icon was double-clicked, or clicked on a panel
 
   const std::string& ApplicationTitle() const { return title_; }
   const ErrorReport& Errors() const { return errors_; }

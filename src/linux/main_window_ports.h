@@ -19,10 +19,15 @@ struct MainWindowPorts {
   TimeStyle timeStyle;
   Clock& clock;
   AutostartStore& autostart;
-  std::string autostartEntry;  // what a registration writes: the desktop entry
-  std::string defaultTitle;    // the error box's caption before the first tick
-  std::function<bool()> trayAvailable;
-  bool trace = false;  // print each tick's texts to stderr (PIRKAMERO_TRACE)
+  std::string autostartEntry;           // what a registration writes: the desktop entry
+  std::string defaultTitle;             // the error box's caption before the first tick
+  std::function<bool()> trayAvailable;  // an XEmbed tray runs
+  bool trace = false;                   // print each tick's texts to stderr (PIRKAMERO_TRACE)
+  bool statusNotifier = false;          // also offer the icon to panels on the session bus
+  // With no tray host at start, how long to wait for one before showing the
+  // window, so a copy started at log-on does not pop up because the panel
+  // is slow.
+  int trayWaitMs = 0;
 };
 
 }  // namespace pirkamero::linux_edition

@@ -1,25 +1,57 @@
 #include "tray_icon.h"
 
+#include <QDBusConnection>
 #include <QMenu>
+#include <QSystemTrayIcon>
+
+#include "status_notifier_item.h"
 
 namespace pirkamero::linux_edition {
 namespace {
 constexpr int kHostCheckMs = 2000;
 }
 
-TrayIcon::TrayIcon(QMenu* menu, std::function<bool()> hostAvailable, QObject* parent)
-    : QObject(parent), hostAvailable_(std::move(hostAvailable)) {
-  icon_.setContextMenu(menu);
-  connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-    // A single click does nothing; the menu opens by itself on the right button.
-    if (r == QSystemTrayIcon::DoubleClick) emit DoubleClicked();
-  });
+// Qt's QSystemTrayIcon picks StatusNotifierItem or XEmbed once per process,
+// at its first look, and never switches; a panel that comes late or
+// restarts would then be missed. So the panel's protocol is carried here
+// (StatusNotifierItem), and Qt's icon is used for XEmbed only: it is first
+// touched while no panel host is registered, which makes Qt settle on
+// XEmbed for good.
+TrayIcon::TrayIcon(QMenu* menu, std::function<bool()> xembedAvailable, bool statusNotifier,
+                   QObject* parent)
+    : QObject(parent), menu_(menu), xembedAvailable_(std::move(xembedAvailable)) {
+  if (statusNotifier) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+      item_ = std::make_unique<StatusNotifierItem>(menu_, bus);
+      connect(item_.get(), &StatusNotifierItem::Activated, this, &TrayIcon::Activated);
+      connect(item_.get(), &StatusNotifierItem::ContextMenuAt, this,
+              [this](const QPoint& at) { menu_->popup(at); });
+      connect(item_.get(), &StatusNotifierItem::ShownChanged, this, &TrayIcon::Check);
+    }
+  }
   watch_.setInterval(kHostCheckMs);
   connect(&watch_, &QTimer::timeout, this, &TrayIcon::Check);
 }
 
+TrayIcon::~TrayIcon() = default;
+
+void TrayIcon::SetIcon(const QIcon& icon) {
+  icon_ = icon;
+  if (item_) item_->SetIcon(icon);
+  if (xembed_) xembed_->setIcon(icon);
+}
+
+void TrayIcon::SetTip(const QString& tip) {
+  if (tip == tip_) return;
+  tip_ = tip;
+  if (item_) item_->SetTip(tip);
+  if (xembed_) xembed_->setToolTip(tip);
+}
+
 void TrayIcon::Add() {
   wanted_ = true;
+  if (item_) item_->Start();
   Check();
   watch_.start();
 }
@@ -27,7 +59,8 @@ void TrayIcon::Add() {
 void TrayIcon::Remove() {
   wanted_ = false;
   watch_.stop();
-  icon_.hide();
+  if (item_) item_->Stop();
+  ShowXEmbed(false);
   if (docked_) {
     docked_ = false;
     emit DockedChanged(false);
@@ -38,15 +71,34 @@ void TrayIcon::Remove() {
 // (a panel restart); the icon follows it.
 void TrayIcon::Check() {
   if (!wanted_) return;
-  const bool host = hostAvailable_();
+  const bool onPanel = item_ && item_->Shown();
+  // Where a panel shows the item, the XEmbed tray is not asked at all: see
+  // the constructor.
+  const bool onXEmbed = !onPanel && xembedAvailable_();
+  ShowXEmbed(onXEmbed);
+  const bool host = onPanel || onXEmbed;
   if (host == docked_) return;
   docked_ = host;
-  if (host) {
-    icon_.show();
-  } else {
-    icon_.hide();
-  }
   emit DockedChanged(docked_);
+}
+
+void TrayIcon::ShowXEmbed(bool show) {
+  if (!show) {
+    if (xembed_) xembed_->hide();
+    return;
+  }
+  if (!xembed_) {
+    xembed_ = std::make_unique<QSystemTrayIcon>(icon_);
+    xembed_->setToolTip(tip_);
+    xembed_->setContextMenu(menu_);
+    connect(xembed_.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason r) {
+              // A single click does nothing; the menu opens by itself on the
+              // right button.
+              if (r == QSystemTrayIcon::DoubleClick) emit Activated();
+            });
+  }
+  if (!xembed_->isVisible()) xembed_->show();
 }
 
 }  // namespace pirkamero::linux_edition

@@ -1,31 +1,37 @@
-// The notification-area icon. Where no tray host is running yet, the icon
-// waits for one and is shown as soon as one appears.
+// The notification-area icon, on whichever tray the desktop has: a
+// StatusNotifierItem panel over D-Bus, else an XEmbed tray. Where neither
+// runs yet, the icon waits and appears as soon as one does, and it comes
+// back after a panel restart.
 #pragma once
 
 #include <QIcon>
 #include <QObject>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class QMenu;
+class QSystemTrayIcon;
 
 namespace pirkamero::linux_edition {
+
+class StatusNotifierItem;
 
 class TrayIcon : public QObject {
   Q_OBJECT
 
  public:
-  // `hostAvailable` tells whether a tray host runs (normally
-  // QSystemTrayIcon::isSystemTrayAvailable).
-  TrayIcon(QMenu* menu, std::function<bool()> hostAvailable, QObject* parent = nullptr);
+  // `xembedAvailable` tells whether an XEmbed tray runs (normally
+  // QSystemTrayIcon::isSystemTrayAvailable). With `statusNotifier` the icon
+  // is also offered on the session bus.
+  TrayIcon(QMenu* menu, std::function<bool()> xembedAvailable, bool statusNotifier,
+           QObject* parent = nullptr);
+  ~TrayIcon() override;
 
-  void SetIcon(const QIcon& icon) { icon_.setIcon(icon); }
+  void SetIcon(const QIcon& icon);
   // An unchanged tip is not sent again.
-  void SetTip(const QString& tip) {
-    if (tip != icon_.toolTip()) icon_.setToolTip(tip);
-  }
-  QString Tip() const { return icon_.toolTip(); }
+  void SetTip(const QString& tip);
+  QString Tip() const { return tip_; }
 
   // Puts the icon into the tray (now, or when a host appears).
   void Add();
@@ -35,15 +41,21 @@ class TrayIcon : public QObject {
   bool Docked() const { return docked_; }
 
  signals:
-  void DoubleClicked();
+  // A double-click on an XEmbed tray, a click (Activate) on a panel.
+  void Activated();
   void DockedChanged(bool docked);
 
  private:
   void Check();
+  void ShowXEmbed(bool show);
 
-  QSystemTrayIcon icon_;
+  QMenu* menu_;
+  QIcon icon_;
+  QString tip_;
+  std::unique_ptr<StatusNotifierItem> item_;
+  std::unique_ptr<QSystemTrayIcon> xembed_;
   QTimer watch_;
-  std::function<bool()> hostAvailable_;
+  std::function<bool()> xembedAvailable_;
   bool wanted_ = false;
   bool docked_ = false;
 };

@@ -1,5 +1,7 @@
 #include "run_key_win.h"
 
+#include <algorithm>
+
 #include "handles.h"
 #include "ui_strings.h"
 #include "win_text.h"
@@ -12,31 +14,21 @@ class RunKey final : public AutostartKey {
   RunKey(UniqueKey key, const std::wstring& valueName) : key_(std::move(key)), name_(valueName) {}
 
   StoredValue Read() override {
-    StoredValue value;
     DWORD type = 0;
     DWORD bytes = 0;
     if (RegQueryValueExW(key_.Get(), name_.c_str(), nullptr, &type, nullptr, &bytes) !=
         ERROR_SUCCESS) {
-      return value;
+      return {};
     }
-    value.exists = true;
-    value.dataBytes = bytes;
-    value.isString = type == REG_SZ || type == REG_EXPAND_SZ;
-    if (bytes == 0 || !value.isString) return value;
-
-    // Room for a terminating zero the stored data may lack.
-    std::wstring data(bytes / sizeof(wchar_t) + 1, L'\0');
+    if (bytes == 0 || !IsRegistryText(type)) return StoredRunValue(type, bytes, "");
+    std::string data(bytes, '\0');
     DWORD got = bytes;
-    if (RegQueryValueExW(key_.Get(), name_.c_str(), nullptr, &type,
+    if (RegQueryValueExW(key_.Get(), name_.c_str(), nullptr, nullptr,
                          reinterpret_cast<BYTE*>(data.data()), &got) != ERROR_SUCCESS) {
-      value.dataRead = false;
-      return value;
+      return StoredRunValue(type, bytes, std::nullopt);
     }
-    data.resize(got / sizeof(wchar_t));
-    const std::size_t zero = data.find(L'\0');
-    if (zero != std::wstring::npos) data.resize(zero);
-    value.text = Narrow(data);
-    return value;
+    data.resize(std::min<std::size_t>(got, data.size()));
+    return StoredRunValue(type, bytes, data);
   }
 
   bool Write(std::string_view data) override {

@@ -1,6 +1,7 @@
 // Reads the encoded files back the way a loader would and checks the
 // pictures the program relies on.
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 #include "pictures.h"
 #include "writers.h"
@@ -106,6 +107,32 @@ TEST(LevelIcon, IsAPieInTheStandardSixteenColours) {
   }
 }
 
+// Each tray size is drawn at its size: the same pie, with an outline and
+// radii at least a pixel wide, not a scaled copy of the 32-pixel one.
+TEST(LevelIcon, IsDrawnAtEveryTraySize) {
+  const Rgba yellow{255, 255, 0, 255}, black{0, 0, 0, 255}, white{255, 255, 255, 255};
+  for (const int size : {16, 22, 24, 32, 48, 64}) {
+    SCOPED_TRACE(size);
+    const Image pie = DrawPie(yellow, size);
+    ASSERT_EQ(pie.width, size);
+    ASSERT_EQ(pie.height, size);
+    // Positions as shares of the size, as in the 32-pixel design.
+    auto at = [&](double x, double y) {
+      return pie.at(static_cast<int>(x * size / 32), static_cast<int>(y * size / 32));
+    };
+    EXPECT_EQ(pie.at(0, 0).a, 0);
+    EXPECT_EQ(pie.at(size - 1, size - 1).a, 0);
+    EXPECT_EQ(pie.at(size / 2, 0), black);         // the outline
+    EXPECT_EQ(pie.at(size / 2, size - 1), black);  // the outline
+    EXPECT_EQ(at(9, 12), white);
+    EXPECT_EQ(at(22, 10), yellow);
+    EXPECT_EQ(at(16, 24), yellow);
+    EXPECT_EQ(pie.at(size / 2, size / 5), black);  // the radius toward 12 o'clock
+  }
+  // The 32-pixel pie is the one the Windows icons carry, unchanged.
+  EXPECT_EQ(DrawPie(yellow, 32).pixels, DrawPie(yellow).pixels);
+}
+
 TEST(MainIcon, HasSixImagesAndATransparentGround) {
   const Image c16 = DrawChip(16), c32 = DrawChip(32), c48 = DrawChip(48);
   const auto icons =
@@ -121,6 +148,34 @@ TEST(MainIcon, HasSixImagesAndATransparentGround) {
     EXPECT_FALSE(icons[i].Clear(sizes[i] / 2, sizes[i] / 2));  // the chip body
     const Rgba body = icons[i].palette[icons[i].At(sizes[i] / 2, sizes[i] / 2)];
     EXPECT_EQ(body.r, body.g);  // grey
+  }
+}
+
+// The launcher icon at every size of the icon theme is the same drawing
+// scaled: a chip on a transparent ground covering about the same share of
+// the square, not a 48-pixel drawing in a corner or cut off.
+TEST(LauncherIcon, ScalesTheChipToEverySize) {
+  auto opaqueShare = [](const Image& image) {
+    int opaque = 0;
+    for (const Rgba& p : image.pixels) opaque += p.a >= 128;
+    return static_cast<double>(opaque) / static_cast<double>(image.pixels.size());
+  };
+  const double reference = opaqueShare(DrawChip(48));
+  for (const int size : {16, 22, 24, 32, 64, 128, 256}) {
+    SCOPED_TRACE(size);
+    const Image chip = DrawChip(size);
+    ASSERT_EQ(chip.width, size);
+    ASSERT_EQ(chip.height, size);
+    EXPECT_EQ(chip.at(0, 0).a, 0);
+    EXPECT_EQ(chip.at(size - 1, 0).a, 0);
+    const Rgba body = chip.at(size / 2, size / 2);
+    EXPECT_EQ(body.a, 255);
+    EXPECT_EQ(body.r, body.g);  // grey
+    EXPECT_NEAR(opaqueShare(chip), reference, 0.06);
+    // The far right pin tip reaches near the right edge at every size.
+    bool rightmost = false;
+    for (int y = 0; y < size; ++y) rightmost = rightmost || chip.at(size * 43 / 48, y).a >= 128;
+    EXPECT_TRUE(rightmost);
   }
 }
 
@@ -167,6 +222,37 @@ TEST(Png, RoundTripsThePixelsWithValidChecksums) {
       const std::size_t q = y * (1 + 32 * 4) + 1 + x * 4;
       ASSERT_EQ((Rgba{raw[q], raw[q + 1], raw[q + 2], raw[q + 3]}), pie.at(x, y)) << x << "," << y;
     }
+  }
+}
+
+// For dense screens: twice the size, the same picture, drawn afresh (its
+// edges have detail no 1x picture scaled up would have).
+TEST(AboutPictures, AreDrawnAtTwiceTheSize) {
+  struct Case {
+    Image one, two;
+  };
+  const Case cases[] = {{DrawModules(), DrawModules(2)}, {DrawLogo(), DrawLogo(2)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.one.width);
+    ASSERT_EQ(c.two.width, c.one.width * 2);
+    ASSERT_EQ(c.two.height, c.one.height * 2);
+    int close = 0, uneven = 0;
+    for (int y = 0; y < c.one.height; ++y) {
+      for (int x = 0; x < c.one.width; ++x) {
+        const Rgba a = c.one.at(x, y), b = c.two.at(2 * x, 2 * y);
+        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 60) ++close;
+        const Rgba q[] = {c.two.at(2 * x + 1, 2 * y), c.two.at(2 * x, 2 * y + 1),
+                          c.two.at(2 * x + 1, 2 * y + 1)};
+        for (const Rgba& o : q) {
+          if (o != b) {
+            ++uneven;
+            break;
+          }
+        }
+      }
+    }
+    EXPECT_GT(close, c.one.width * c.one.height * 9 / 10);
+    EXPECT_GT(uneven, 100);
   }
 }
 

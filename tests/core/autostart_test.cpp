@@ -136,59 +136,63 @@ TEST_F(AutostartTest, AClickThatCannotTakeEffectIsReportedAndTheBoxShowsTheTruth
   }
 }
 
+// Little-endian UTF-16 bytes, as the registry hands a text over.
+std::string Utf16Bytes(std::u16string_view text) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+TEST(RunValue, DataAsTheRegistryHandsItOver) {
+  struct Case {
+    const char* name;
+    std::uint32_t type;
+    std::string data;
+    const char* text;
+  };
+  const std::string ours = Utf16Bytes(u"\"C:\\p.exe\"");
+  const Case cases[] = {
+      {"with its terminating zero", kRegSz, ours + Utf16Bytes({u"\0", 1}), "\"C:\\p.exe\""},
+      {"without it", kRegSz, ours, "\"C:\\p.exe\""},
+      {"up to the first zero", kRegExpandSz, ours + Utf16Bytes({u"\0junk", 5}), "\"C:\\p.exe\""},
+      {"an odd last byte is no character", kRegSz, ours + "A", "\"C:\\p.exe\""},
+      {"a single byte", kRegSz, "A", ""},
+      {"only the zero", kRegSz, Utf16Bytes({u"\0", 1}), ""},
+      {"Hungarian letters", kRegSz, Utf16Bytes(u"C:\\Pirkamérő.exe"), "C:\\Pirkamérő.exe"},
+      {"beyond the basic plane", kRegSz, Utf16Bytes(u"\U0001F600"), "\xF0\x9F\x98\x80"},
+      {"a lone high surrogate", kRegSz,
+       Utf16Bytes(u"a\xD800"
+                  u"b"),
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"a lone low surrogate at the end", kRegSz, Utf16Bytes(u"a\xDC00"), "a\xEF\xBF\xBD"},
+      {"surrogates in the wrong order", kRegSz, Utf16Bytes(u"\xDC00\xD800"),
+       "\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StoredValue value = StoredRunValue(c.type, c.data.size(), c.data);
+    EXPECT_TRUE(value.exists);
+    EXPECT_TRUE(value.isString);
+    EXPECT_TRUE(value.dataRead);
+    EXPECT_EQ(value.dataBytes, c.data.size());
+    EXPECT_EQ(value.text, c.text);
+  }
+  const StoredValue dword = StoredRunValue(4, 4, std::string("\1\0\0\0", 4));
+  EXPECT_FALSE(dword.isString);
+  EXPECT_EQ(dword.text, "");
+  const StoredValue unread = StoredRunValue(kRegSz, 20, std::nullopt);
+  EXPECT_TRUE(unread.isString);
+  EXPECT_FALSE(unread.dataRead);
+}
+
 TEST(RunValue, IsThePathBetweenDoubleQuotes) {
   EXPECT_EQ(QuotedRunValue("C:\\a b\\pirkamero.exe"), "\"C:\\a b\\pirkamero.exe\"");
   const std::string longPath = "C:\\" + std::string(400, 'x') + "\\pirkamero.exe";
   EXPECT_EQ(QuotedRunValue(longPath), "\"" + longPath + "\"");  // never cut
-}
-
-TEST(DesktopEntry, QuotesExecAsTheDesktopEntryRulesRequire) {
-  struct Case {
-    const char* path;
-    const char* exec;  // the Exec line as written in the file
-  };
-  const Case cases[] = {
-      {"/usr/bin/pirkamero", "Exec=\"/usr/bin/pirkamero\""},
-      {"/opt/my apps/pirkamero", "Exec=\"/opt/my apps/pirkamero\""},
-      {"/home/a\"b/p", "Exec=\"/home/a\\\\\"b/p\""},
-      {"/home/$HOME/`x`/p", "Exec=\"/home/\\\\$HOME/\\\\`x\\\\`/p\""},
-      {"/home/back\\slash/p", "Exec=\"/home/back\\\\\\\\slash/p\""},
-      {"/home/100%/p", "Exec=\"/home/100%%/p\""},
-      {"/home/Pirkamérő/p", "Exec=\"/home/Pirkamérő/p\""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    const std::string entry = DesktopEntryText(c.path);
-    EXPECT_NE(entry.find(std::string("\n") + c.exec + "\n"), std::string::npos) << entry;
-    EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
-    EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos);
-    // What we write reads back as a registration.
-    EXPECT_EQ("Exec=" + DesktopEntryCommand(entry), c.exec);
-  }
-}
-
-TEST(DesktopEntry, CountsAsRegisteredOnlyWithANonEmptyExecAndNotHidden) {
-  struct Case {
-    const char* name;
-    const char* text;
-    const char* command;
-  };
-  const Case cases[] = {
-      {"plain", "[Desktop Entry]\nType=Application\nExec=\"/bin/p\"\n", "\"/bin/p\""},
-      {"hidden", "[Desktop Entry]\nExec=/bin/p\nHidden=true\n", ""},
-      {"hidden false", "[Desktop Entry]\nExec=/bin/p\nHidden=false\n", "/bin/p"},
-      {"empty exec", "[Desktop Entry]\nExec=\n", ""},
-      {"no exec", "[Desktop Entry]\nName=x\n", ""},
-      {"other group only", "[Desktop Action x]\nExec=/bin/q\n", ""},
-      {"main group wins", "[Desktop Entry]\nExec=/bin/p\n[Desktop Action x]\nExec=/bin/q\n",
-       "/bin/p"},
-      {"comments and CR LF", "# note\r\n[Desktop Entry]\r\nExec = /bin/p \r\n", "/bin/p"},
-      {"empty file", "", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(DesktopEntryCommand(c.text), c.command);
-  }
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ TEST(TimeStyleFromFormat, ReadsTheLocaleFormats) {
     const char* separator;
     bool twelveHour;
     bool designatorFirst;
+    const char* am = "AM";
+    const char* pm = "PM";
   };
   const Case cases[] = {
       {"%H:%M:%S", true, ":", false, false},  // hu_HU, de_DE
@@ -65,6 +67,11 @@ TEST(TimeStyleFromFormat, ReadsTheLocaleFormats) {
       {"%p %I時%M分%S秒", true, "時", true, true},  // ja_JP style, designator first
       {"%k.%M.%S", false, ".", false, false},
       {"%-H:%M:%S", false, ":", false, false},
+      {"%I:%M:%S %P", true, ":", true, false, "am", "pm"},  // small letters, as strftime
+      {"%H%%%M%%%S", true, "%", false, false},              // the escapes strftime knows
+      {"%-H%n%M%n%S", false, "\n", false, false},
+      {"%H%t%M%t%S", true, "\t", false, false},
+      {"%%T %H.%M.%S", true, ".", false, false},  // "%%T" is no %T
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
@@ -73,6 +80,8 @@ TEST(TimeStyleFromFormat, ReadsTheLocaleFormats) {
     EXPECT_EQ(style.separator, c.separator);
     EXPECT_EQ(style.twelveHour, c.twelveHour);
     EXPECT_EQ(style.designatorFirst, c.designatorFirst);
+    EXPECT_EQ(style.am, c.am);
+    EXPECT_EQ(style.pm, c.pm);
   }
 }
 

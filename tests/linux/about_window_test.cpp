@@ -1,9 +1,12 @@
 // The About window: shown over a disabled main window, hidden not
 // destroyed, where it was left.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 
 #include "about_window.h"
 #include "linux_fakes.h"
@@ -99,6 +102,61 @@ class AboutWindowTest : public QObject {
     QTest::keyClick(form2.findChild<QPushButton*>("Button1"), Qt::Key_Return);
     QVERIFY(!form2.isVisible());
     QVERIFY(form1.isEnabled());
+  }
+
+  // Every text of both windows stands out from what lies beneath it, on a
+  // light and on a dark desktop palette.
+  void textsStayReadableOnLightAndDarkPalettes_data() {
+    QTest::addColumn<QPalette>("desktop");
+    QPalette dark(QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(60, 60, 60));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(35, 35, 35));
+    QTest::newRow("light") << QPalette(QColor(240, 240, 240));
+    QTest::newRow("dark") << dark;
+  }
+
+  void textsStayReadableOnLightAndDarkPalettes() {
+    QFETCH(QPalette, desktop);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(desktop);
+    {
+      FakePorts fake;
+      TForm1 form1(fake.Ports());
+      TForm2 form2(&form1);
+      auto check = [](QWidget* w, QPalette::ColorRole text, QPalette::ColorRole ground) {
+        const double ratio = Contrast(w->palette().color(text), w->palette().color(ground));
+        QVERIFY2(ratio >= 3.0, qPrintable(w->objectName() + " " + QString::number(ratio)));
+      };
+      for (QLabel* label : form1.findChildren<QLabel*>()) {
+        check(label, QPalette::WindowText, QPalette::Window);
+      }
+      for (QLabel* label : form2.findChildren<QLabel*>()) {
+        check(label, QPalette::WindowText, QPalette::Window);
+      }
+      for (QAbstractButton* button : form1.findChildren<QAbstractButton*>()) {
+        check(button, QPalette::ButtonText, QPalette::Button);
+      }
+      check(form2.findChild<QPushButton*>("Button1"), QPalette::ButtonText, QPalette::Button);
+    }
+    QApplication::setPalette(before);
+  }
+
+ private:
+  // The contrast ratio of two colours as the accessibility guidelines
+  // measure it: 1 for equal, 21 for black on white.
+  static double Contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+      auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+             0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
   }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 #include "autostart_linux.h"
@@ -23,6 +24,17 @@ QByteArray Contents(const QString& path) {
   return f.readAll();
 }
 
+void Put(const QString& path, const QByteArray& content) {
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(content);
+}
+
+ino_t InodeOf(const QString& path) {
+  struct stat st {};
+  if (::stat(path.toLocal8Bit().constData(), &st) != 0) return 0;
+  return st.st_ino;
+}
+
 mode_t ModeOf(const QString& path) {
   struct stat st {};
   if (::stat(path.toLocal8Bit().constData(), &st) != 0) return 0;
@@ -33,6 +45,16 @@ mode_t ModeOf(const QString& path) {
 
 class AutostartLinuxTest : public QObject {
   Q_OBJECT
+
+  static void Validate(const QString& entry) {
+    QProcess validator;
+    validator.start("desktop-file-validate", {entry});
+    QVERIFY2(validator.waitForFinished(30000), "desktop-file-validate did not run");
+    const QByteArray said = validator.readAllStandardOutput() + validator.readAllStandardError();
+    QVERIFY2(validator.exitStatus() == QProcess::NormalExit && validator.exitCode() == 0 &&
+                 said.isEmpty(),
+             said.constData());
+  }
 
  private slots:
   void folderFromTheEnvironment() {
@@ -91,6 +113,7 @@ class AutostartLinuxTest : public QObject {
       const char* command;
     } cases[] = {
         {"[Desktop Entry]\nExec=/usr/bin/x\nHidden=true\n", ""},
+        {"[Desktop Entry]\nExec=/usr/bin/x\nX-GNOME-Autostart-enabled=false\n", ""},
         {"[Desktop Entry]\nName=x\n", ""},
         {"", ""},
         {"[Desktop Entry]\nExec=\"/usr/bin/x\"\n", "\"/usr/bin/x\""},
@@ -163,8 +186,77 @@ class AutostartLinuxTest : public QObject {
     DesktopEntryStore store(config.path().toStdString(), kName);
     Autostart autostart(store, DesktopEntryText("/new/place/pirkamero"), "Kolbrix");
     QCOMPARE(autostart.StartupRead(), (AutostartOutcome{true, std::nullopt}));
-    QCOMPARE(Contents(f.fileName()),
-             QByteArray::fromStdString(DesktopEntryText("/new/place/pirkamero")));
+    QCOMPARE(Contents(f.fileName()), QByteArray("[Desktop Entry]\nType=Application\n"
+                                                "Exec=\"/new/place/pirkamero\"\n"
+                                                "TryExec=/new/place/pirkamero\n"));
+  }
+
+  // What the user or a desktop tool added stays; only Exec and TryExec
+  // follow the program. An entry that already names it is not rewritten.
+  void renewalKeepsTheUsersEntry() {
+    QTemporaryDir config;
+    const QString entry = config.filePath(kName);
+    Put(entry,
+        "# edited by hand\n[Desktop Entry]\nType=Application\nName=Saját név\n"
+        "Exec=\"/old/place/pirkamero\"\nTryExec=/old/place/pirkamero\n"
+        "X-GNOME-Autostart-Delay=5\n\n[X-Mine]\nKey=value\n");
+    DesktopEntryStore store(config.path().toStdString(), kName);
+    Autostart autostart(store, DesktopEntryText("/new/place/pirkamero"), "Kolbrix");
+    QCOMPARE(autostart.StartupRead(), (AutostartOutcome{true, std::nullopt}));
+    QCOMPARE(Contents(entry),
+             QByteArray("# edited by hand\n[Desktop Entry]\nType=Application\nName=Saját név\n"
+                        "Exec=\"/new/place/pirkamero\"\nTryExec=/new/place/pirkamero\n"
+                        "X-GNOME-Autostart-Delay=5\n\n[X-Mine]\nKey=value\n"));
+    const ino_t inode = InodeOf(entry);
+    QCOMPARE(autostart.StartupRead(), (AutostartOutcome{true, std::nullopt}));
+    QCOMPARE(InodeOf(entry), inode);
+  }
+
+  // Switched off in the desktop's settings: shown unticked and left alone
+  // at start; ticking switches it on again with our command, keeping the
+  // rest; unticking removes it.
+  void anEntrySwitchedOffByTheDesktop() {
+    const QByteArray offs[] = {"Hidden=true", "X-GNOME-Autostart-enabled=false"};
+    const QByteArray ons[] = {"Hidden=false", "X-GNOME-Autostart-enabled=true"};
+    for (int i = 0; i < 2; ++i) {
+      QTemporaryDir config;
+      const QString entry = config.filePath(kName);
+      const QByteArray held = "[Desktop Entry]\nType=Application\nName=P\nExec=\"/old/p\"\n" +
+                              offs[i] + "\nComment=mine\n";
+      Put(entry, held);
+      DesktopEntryStore store(config.path().toStdString(), kName);
+      Autostart autostart(store, DesktopEntryText("/new/p"), "Kolbrix");
+      QCOMPARE(autostart.StartupRead(), AutostartOutcome{});
+      QCOMPARE(Contents(entry), held);
+
+      QCOMPARE(autostart.CheckBox2Click(true, false), (AutostartOutcome{true, std::nullopt}));
+      QCOMPARE(Contents(entry), "[Desktop Entry]\nType=Application\nName=P\nExec=\"/new/p\"\n" +
+                                    ons[i] + "\nComment=mine\nTryExec=/new/p\n");
+      QCOMPARE(autostart.StartupRead(), (AutostartOutcome{true, std::nullopt}));
+
+      QCOMPARE(autostart.CheckBox2Click(false, true), (AutostartOutcome{false, std::nullopt}));
+      QVERIFY(!QFileInfo::exists(entry));
+    }
+  }
+
+  // The entries written by ticking and by renewal pass the freedesktop
+  // validator, whatever the path holds.
+  void entriesPassDesktopFileValidate() {
+    const char* paths[] = {"/usr/bin/pirkamero", "/opt/my apps/pirkamero",
+                           "/home/a\"b$c`d\\e/100%/Pirkamérő"};
+    for (const char* path : paths) {
+      QTemporaryDir config;
+      const QString entry = config.filePath(kName);
+      DesktopEntryStore store(config.path().toStdString(), kName);
+      Autostart autostart(store, DesktopEntryText(path), "Kolbrix");
+      QCOMPARE(autostart.CheckBox2Click(true, false), (AutostartOutcome{true, std::nullopt}));
+      Validate(entry);
+      Put(entry, "[Desktop Entry]\nType=Application\nName=P\nExec=/old\nHidden=true\n");
+      QCOMPARE(autostart.CheckBox2Click(true, false), (AutostartOutcome{true, std::nullopt}));
+      Validate(entry);
+      QCOMPARE(QString::fromStdString(DesktopEntryProgram(Contents(entry).toStdString())),
+               QString::fromUtf8(path));
+    }
   }
 
   void runningProgramPath() {

@@ -117,6 +117,37 @@ class GaugeTest : public QObject {
     if (bar > 0) QCOMPARE(image.pixel(bar, 1), Of(fore));
     if (bar < innerWidth) QCOMPARE(image.pixel(bar + 1, 1), qRgb(255, 255, 255));
   }
+
+  // On a screen of pixel ratio 2 the picture has twice the pixels and its
+  // text is drawn at that size: a 1x picture scaled up would have every
+  // pixel of a letter doubled into a 2x2 block.
+  void denseScreensGetTextDrawnAtTheirPixelRatio() {
+    Gauge gauge;
+    gauge.setFont(WindowFont(11));
+    gauge.resize(273, 25);
+    gauge.SetProgress(50);
+    gauge.SetForeColor(kLime);
+    const QImage image = gauge.Render(2.0);
+    QCOMPARE(image.size(), QSize(546, 50));
+    QCOMPARE(image.devicePixelRatio(), 2.0);
+    int unevenBlocks = 0;
+    for (int y = 2; y + 1 < image.height() - 2; y += 2) {
+      for (int x = 2; x + 1 < image.width() - 2; x += 2) {
+        const QRgb p = image.pixel(x, y);
+        if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
+            image.pixel(x + 1, y + 1) != p) {
+          ++unevenBlocks;
+        }
+      }
+    }
+    QVERIFY2(unevenBlocks > 10, qPrintable(QString::number(unevenBlocks)));
+    // Still only the two colours beneath and their inverses.
+    const QList<QRgb> allowed = {Of(kLime), Of(kWhite), Of(Inverse(kLime)), Of(Inverse(kWhite)),
+                                 qRgb(0, 0, 0)};
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) QVERIFY(allowed.contains(image.pixel(x, y)));
+    }
+  }
 };
 
 QTEST_MAIN(GaugeTest)

@@ -356,6 +356,30 @@ class MainWindowTest : public QObject {
     QVERIFY(!form.isVisible());
   }
 
+  // With a wait for a late tray host: the window is shown only when none
+  // has come by its end.
+  void withNoTrayHostAtStartTheWindowWaitsForOne_data() {
+    QTest::addColumn<bool>("hostComes");
+    QTest::newRow("none comes: shown at the end") << false;
+    QTest::newRow("one comes: stays hidden") << true;
+  }
+
+  void withNoTrayHostAtStartTheWindowWaitsForOne() {
+    QFETCH(bool, hostComes);
+    FakePorts fake;
+    fake.trayHost = false;
+    MainWindowPorts ports = fake.Ports();
+    ports.trayWaitMs = 2600;  // past the tray's next look for a host
+    TForm1 form(ports);
+    QVERIFY(!form.isVisible());
+    fake.trayHost = hostComes;
+    QTest::qWait(2300);
+    QCOMPARE(form.Tray().Docked(), hostComes);
+    QVERIFY(!form.isVisible());
+    QTest::qWait(700);
+    QCOMPARE(form.isVisible(), !hostComes);
+  }
+
   void rightClickAnywhereInTheClientAreaOpensThePopupMenu() {
     FakePorts fake;
     TForm1 form(fake.Ports());

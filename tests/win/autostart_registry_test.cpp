@@ -122,6 +122,41 @@ TEST_F(AutostartRegistryTest, ReadsExpandableStringsAsStored) {
   EXPECT_EQ(value.text, "%ProgramFiles%\\x.exe");
 }
 
+// The data as the registry hands it over, whatever its length: up to its
+// first zero, with or without one, an odd last byte no character.
+TEST_F(AutostartRegistryTest, ReadsDataOfAnyLengthUpToItsFirstZero) {
+  const std::wstring path = L"\"C:\\Pirkam\x00e9r\x0151\\p.exe\"";
+  const std::string utf8 = "\"C:\\Pirkamérő\\p.exe\"";
+  const DWORD units = static_cast<DWORD>(path.size());
+  struct Case {
+    const char* name;
+    std::wstring stored;
+    DWORD bytes;
+    std::string text;
+  };
+  // The registry counts a forgotten terminating zero in when one follows
+  // the data in memory, so the data without one is followed by a letter.
+  const Case cases[] = {
+      {"with its zero", path, (units + 1) * 2, utf8},
+      {"without a zero", path + L"X", units * 2, utf8},
+      {"an odd last byte", path + L"AX", units * 2 + 1, utf8},
+      {"up to the first zero", path + std::wstring(1, L'\0') + L"junk", (units + 6) * 2, utf8},
+      {"a lone surrogate", L"a\xD800Z", 4, "a\xEF\xBF\xBD"},
+      {"one byte", L"AX", 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(REG_SZ, c.stored.c_str(), c.bytes);
+    const std::unique_ptr<AutostartKey> key = store_.Open(AutostartStore::Access::Read);
+    ASSERT_TRUE(key);
+    const StoredValue value = key->Read();
+    EXPECT_TRUE(value.exists);
+    EXPECT_TRUE(value.isString);
+    EXPECT_EQ(value.dataBytes, c.bytes);
+    EXPECT_EQ(value.text, c.text);
+  }
+}
+
 TEST_F(AutostartRegistryTest, DeletingAnAbsentValueIsReportedAsAbsent) {
   const std::unique_ptr<AutostartKey> key = store_.Open(AutostartStore::Access::ReadWrite);
   ASSERT_TRUE(key);

@@ -30,14 +30,14 @@ bool Inside(const std::vector<Point>& polygon, Point p) {
 }
 
 // Paints a shape given as "is this point inside", 4 x 4 samples a pixel,
-// over what is already there.
-void Fill(Image& image, Rgba colour, const std::function<bool(Point)>& inside) {
+// over what is already there. The shape is given in units of `scale` pixels.
+void Fill(Image& image, Rgba colour, const std::function<bool(Point)>& inside, double scale = 1) {
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       int hits = 0;
       for (int sy = 0; sy < 4; ++sy)
         for (int sx = 0; sx < 4; ++sx)
-          if (inside({x + (sx + 0.5) / 4, y + (sy + 0.5) / 4})) ++hits;
+          if (inside({(x + (sx + 0.5) / 4) / scale, (y + (sy + 0.5) / 4) / scale})) ++hits;
       if (hits == 0) continue;
       Rgba& dst = image.at(x, y);
       const double cover = hits / 16.0 * colour.a / 255.0;
@@ -54,16 +54,19 @@ void Fill(Image& image, Rgba colour, const std::function<bool(Point)>& inside) {
   }
 }
 
-void FillPolygon(Image& image, Rgba colour, std::vector<Point> polygon) {
-  Fill(image, colour, [&](Point p) { return Inside(polygon, p); });
+void FillPolygon(Image& image, Rgba colour, std::vector<Point> polygon, double scale = 1) {
+  Fill(
+      image, colour, [&](Point p) { return Inside(polygon, p); }, scale);
 }
 
-void FillRect(Image& image, Rgba colour, double x0, double y0, double x1, double y1) {
-  FillPolygon(image, colour, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+void FillRect(Image& image, Rgba colour, double x0, double y0, double x1, double y1,
+              double scale = 1) {
+  FillPolygon(image, colour, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, scale);
 }
 
-void FillCircle(Image& image, Rgba colour, double cx, double cy, double r) {
-  Fill(image, colour, [&](Point p) { return std::hypot(p.x - cx, p.y - cy) <= r; });
+void FillCircle(Image& image, Rgba colour, double cx, double cy, double r, double scale = 1) {
+  Fill(
+      image, colour, [&](Point p) { return std::hypot(p.x - cx, p.y - cy) <= r; }, scale);
 }
 
 Rgba Lerp(Rgba a, Rgba b, double t) {
@@ -75,20 +78,24 @@ Rgba Lerp(Rgba a, Rgba b, double t) {
 
 }  // namespace
 
-Image DrawPie(Rgba levelColour) {
-  Image image(32, 32);
-  const double c = 16.0;
+Image DrawPie(Rgba levelColour, int size) {
+  Image image(size, size);
+  // Drawn on the 32-pixel design at this size: the outline and the radii
+  // keep their share of the disc, but never get thinner than a pixel.
+  const double s = size / 32.0;
+  const double c = size / 2.0;
+  const double line = std::max(1.0, s);
   // Angles in degrees, counter-clockwise from 3 o'clock: 12 o'clock is 90,
   // 8 o'clock is 210.
   const double radii[] = {90.0, 210.0};
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
       const double dx = x + 0.5 - c;
       const double dy = c - (y + 0.5);
       const double r = std::hypot(dx, dy);
       Rgba colour = kTransparent;
-      if (r <= 16.0) {
-        colour = r > 15.0 ? kBlack : levelColour;
+      if (r <= c) {
+        colour = r > c - line ? kBlack : levelColour;
         double angle = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
         if (angle < 0) angle += 360.0;
         if (colour != kBlack && angle >= 90.0 && angle <= 210.0) colour = kWhite;
@@ -97,7 +104,7 @@ Image DrawPie(Rgba levelColour) {
           const double uy = std::sin(radius * std::numbers::pi / 180.0);
           const double along = dx * ux + dy * uy;
           const double across = std::fabs(dx * uy - dy * ux);
-          if (along > -0.5 && across < 0.5) colour = kBlack;
+          if (along > -line / 2 && across < line / 2) colour = kBlack;
         }
       }
       image.at(x, y) = colour;
@@ -160,8 +167,9 @@ Image DrawChip(int size) {
   return image;
 }
 
-Image DrawModules() {
-  Image image(120, 260);
+Image DrawModules(int scale) {
+  const double k = scale;
+  Image image(120 * scale, 260 * scale);
   for (auto& p : image.pixels) p = kBlack;
   const Rgba board{0, 110, 50, 255};
   const Rgba boardLight{40, 160, 80, 255};
@@ -175,45 +183,50 @@ Image DrawModules() {
     const double w = 30, h = 224;
     const double lean = 6;
     FillPolygon(image, board,
-                {{x0 + lean, y0}, {x0 + w + lean, y0}, {x0 + w, y0 + h}, {x0, y0 + h}});
+                {{x0 + lean, y0}, {x0 + w + lean, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}, k);
     FillPolygon(image, boardLight,
-                {{x0 + lean, y0}, {x0 + lean + 2, y0}, {x0 + 2, y0 + h}, {x0, y0 + h}});
+                {{x0 + lean, y0}, {x0 + lean + 2, y0}, {x0 + 2, y0 + h}, {x0, y0 + h}}, k);
     // Memory chips in a column.
     for (int c = 0; c < 8; ++c) {
       const double cy = y0 + 12 + c * 24;
       const double shift = lean * (1.0 - (cy - y0) / h);
-      FillRect(image, chip, x0 + 5 + shift, cy, x0 + 25 + shift, cy + 16);
-      FillRect(image, chipTop, x0 + 6 + shift, cy + 1, x0 + 24 + shift, cy + 4);
+      FillRect(image, chip, x0 + 5 + shift, cy, x0 + 25 + shift, cy + 16, k);
+      FillRect(image, chipTop, x0 + 6 + shift, cy + 1, x0 + 24 + shift, cy + 4, k);
     }
     // Gold contacts along the lower edge.
     for (int g = 0; g < 7; ++g) {
       const double gx = x0 + 2 + g * 4;
-      FillRect(image, gold, gx, y0 + h - 10, gx + 2.5, y0 + h - 1);
+      FillRect(image, gold, gx, y0 + h - 10, gx + 2.5, y0 + h - 1, k);
     }
   }
   return image;
 }
 
-Image DrawLogo() {
-  Image image(144, 73);
+Image DrawLogo(int scale) {
+  const double k = scale;
+  const int width = 144 * scale, height = 73 * scale;
+  Image image(width, height);
   const Rgba skyTop{40, 90, 200, 255};
   const Rgba skyLow{170, 210, 250, 255};
-  for (int y = 0; y < 73; ++y)
-    for (int x = 0; x < 144; ++x) image.at(x, y) = Lerp(skyTop, skyLow, y / 72.0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.at(x, y) = Lerp(skyTop, skyLow, y / (72.0 * k));
   // The sun with a soft halo.
-  FillCircle(image, {255, 236, 140, 170}, 104, 24, 17);
-  FillCircle(image, {255, 210, 40, 255}, 104, 24, 12);
+  FillCircle(image, {255, 236, 140, 170}, 104, 24, 17, k);
+  FillCircle(image, {255, 210, 40, 255}, 104, 24, 12, k);
   // Two ranges of hills and a lake.
   auto hills = [&](Rgba colour, double base, double amplitude, double wave, double phase) {
-    Fill(image, colour,
-         [=](Point p) { return p.y >= base - amplitude * std::sin(p.x / wave + phase); });
+    Fill(
+        image, colour,
+        [=](Point p) { return p.y >= base - amplitude * std::sin(p.x / wave + phase); }, k);
   };
   hills({70, 140, 70, 255}, 50, 10, 14, 0.5);
   hills({30, 110, 40, 255}, 60, 6, 9, 2.0);
-  FillPolygon(image, {60, 120, 200, 255}, {{20, 66}, {70, 62}, {110, 66}, {70, 71}});
-  // A frame.
-  for (int x = 0; x < 144; ++x) image.at(x, 0) = image.at(x, 72) = kBlack;
-  for (int y = 0; y < 73; ++y) image.at(0, y) = image.at(143, y) = kBlack;
+  FillPolygon(image, {60, 120, 200, 255}, {{20, 66}, {70, 62}, {110, 66}, {70, 71}}, k);
+  // A frame, one unit wide.
+  for (int x = 0; x < width; ++x)
+    for (int t = 0; t < scale; ++t) image.at(x, t) = image.at(x, height - 1 - t) = kBlack;
+  for (int y = 0; y < height; ++y)
+    for (int t = 0; t < scale; ++t) image.at(t, y) = image.at(width - 1 - t, y) = kBlack;
   return image;
 }
 

@@ -24,13 +24,26 @@ sleep 0.3
 xdotool key Tab Tab Tab Tab space
 check "ticking writes the entry" wait_until 5 test -f "$entry"
 check "Exec holds the quoted path of the program" grep -qxF "Exec=\"$binary\"" "$entry"
+check "TryExec names the program" grep -qxF "TryExec=$binary" "$entry"
+check "desktop-file-validate passes" desktop-file-validate "$entry"
 check "the folder is private" test "$(stat -c %a "$config/autostart")" = 700
 xdotool key space
 check "unticking removes it" wait_until 5 test ! -e "$entry"
 stop_program
 
-# A registered entry with an old path is renewed at the next start.
-printf '[Desktop Entry]\nType=Application\nExec="/old/place/pirkamero"\n' >"$entry"
+# A registered entry with an old path is renewed at the next start; the
+# user's own keys and comments stay.
+printf '# mine\n[Desktop Entry]\nType=Application\nExec="/old/place/pirkamero"\nX-Mine=1\n' >"$entry"
 check "program starts again" start_program --config "$config"
 check "the entry now holds this program's path" grep -qxF "Exec=\"$binary\"" "$entry"
+check "and names it in TryExec" grep -qxF "TryExec=$binary" "$entry"
+check "the user's key stays" grep -qxF "X-Mine=1" "$entry"
+check "the user's comment stays" grep -qxF "# mine" "$entry"
+stop_program
+
+# Switched off in the desktop's settings: not renewed, the entry untouched.
+printf '[Desktop Entry]\nType=Application\nName=P\nExec="/old/place/pirkamero"\nHidden=true\n' >"$entry"
+before=$(cat "$entry")
+check "program starts with a switched-off entry" start_program --config "$config"
+check "a switched-off entry is left as it was" test "$(cat "$entry")" = "$before"
 e2e_finish autostart

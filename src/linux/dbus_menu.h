@@ -1,0 +1,42 @@
+// The tray menu for hosts that draw menus themselves: a QMenu's items
+// exported as com.canonical.dbusmenu. A click there triggers the QAction,
+// exactly as a click in the QMenu does.
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusVirtualObject>
+#include <QVariantMap>
+
+class QAction;
+class QMenu;
+
+namespace pirkamero::linux_edition {
+
+class DBusMenu : public QDBusVirtualObject {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kPath = "/MenuBar";
+
+  DBusMenu(QMenu* menu, QDBusConnection bus, QObject* parent = nullptr);
+
+  QString introspect(const QString& path) const override;
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+
+  // An item's properties as the menu shows them now; id 0 is the menu itself.
+  QVariantMap Properties(int id) const;
+  // Runs what a click on the item runs.
+  bool Click(int id);
+
+ private:
+  QAction* ActionOf(int id) const;
+  QVariant Layout(int parentId, const QStringList& names) const;
+  void ActionChanged(QAction* action);
+  QVariant GroupProperties(const QList<int>& ids, const QStringList& names) const;
+
+  QMenu* menu_;
+  QDBusConnection bus_;
+  uint revision_ = 1;
+};
+
+}  // namespace pirkamero::linux_edition

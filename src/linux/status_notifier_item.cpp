@@ -1,0 +1,291 @@
+#include "status_notifier_item.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QtEndian>
+
+#include "dbus_menu.h"
+#include "dbus_types.h"
+#include "qt_text.h"
+#include "ui_strings.h"
+
+namespace pirkamero::linux_edition {
+namespace {
+
+constexpr auto kItemInterface = "org.kde.StatusNotifierItem";
+constexpr auto kWatcherService = "org.kde.StatusNotifierWatcher";
+constexpr auto kWatcherPath = "/StatusNotifierWatcher";
+constexpr auto kWatcherInterface = "org.kde.StatusNotifierWatcher";
+constexpr auto kPropertiesInterface = "org.freedesktop.DBus.Properties";
+constexpr auto kAppId = "hu.pirkamero.Pirkamero";
+// The sizes panels ask for; each is drawn at its size.
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64};
+constexpr int kCallTimeoutMs = 2000;
+
+IconPixmaps PixmapsOf(const QIcon& icon) {
+  IconPixmaps list;
+  if (icon.isNull()) return list;
+  for (const int size : kIconSizes) {
+    const QImage image =
+        icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull()) continue;
+    IconPixmap p{image.width(), image.height(), QByteArray()};
+    p.argb.resize(qsizetype(image.width()) * image.height() * 4);
+    auto* out = reinterpret_cast<quint32*>(p.argb.data());
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+      for (int x = 0; x < image.width(); ++x) *out++ = qToBigEndian(line[x]);
+    }
+    list.append(p);
+  }
+  return list;
+}
+
+}  // namespace
+
+StatusNotifierItem::StatusNotifierItem(QMenu* menu, QDBusConnection bus, QObject* parent)
+    : QDBusVirtualObject(parent),
+      menu_(menu),
+      bus_(std::move(bus)),
+      service_(QString("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid())) {
+  RegisterDBusTypes();
+}
+
+StatusNotifierItem::~StatusNotifierItem() {
+  Stop();
+}
+
+void StatusNotifierItem::SetIcon(const QIcon& icon) {
+  icon_ = icon;
+  if (started_) Emit("NewIcon");
+}
+
+void StatusNotifierItem::SetTip(const QString& tip) {
+  if (tip == tip_) return;
+  tip_ = tip;
+  if (started_) Emit("NewToolTip");
+}
+
+void StatusNotifierItem::Start() {
+  if (started_ || !bus_.isConnected()) return;
+  dbusMenu_ = std::make_unique<DBusMenu>(menu_, bus_);
+  if (!bus_.registerVirtualObject(kPath, this) ||
+      !bus_.registerVirtualObject(DBusMenu::kPath, dbusMenu_.get())) {
+    bus_.unregisterObject(kPath);
+    dbusMenu_.reset();
+    return;
+  }
+  bus_.registerService(service_);
+  started_ = true;
+
+  watcher_ = new QDBusServiceWatcher(kWatcherService, bus_,
+                                     QDBusServiceWatcher::WatchForOwnerChange, this);
+  connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+          &StatusNotifierItem::WatcherOwnerChanged);
+  for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
+    bus_.connect(kWatcherService, kWatcherPath, kWatcherInterface, signal, this,
+                 SLOT(HostsChanged()));
+  }
+  if (bus_.interface()->isServiceRegistered(kWatcherService)) RegisterWithWatcher(true);
+}
+
+void StatusNotifierItem::Stop() {
+  if (!started_) return;
+  started_ = false;
+  delete watcher_;
+  watcher_ = nullptr;
+  for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
+    bus_.disconnect(kWatcherService, kWatcherPath, kWatcherInterface, signal, this,
+                    SLOT(HostsChanged()));
+  }
+  // The watcher drops the item when its name goes.
+  bus_.unregisterService(service_);
+  bus_.unregisterObject(kPath);
+  bus_.unregisterObject(DBusMenu::kPath);
+  dbusMenu_.reset();
+  registered_ = false;
+  SetShown(false);
+}
+
+void StatusNotifierItem::WatcherOwnerChanged(const QString&, const QString&,
+                                             const QString& newOwner) {
+  registered_ = false;
+  if (newOwner.isEmpty()) {
+    SetShown(false);
+  } else {
+    // A new watcher, or the panel restarted: it knows nothing of us yet.
+    RegisterWithWatcher(false);
+  }
+}
+
+void StatusNotifierItem::HostsChanged() {
+  if (registered_) AskForHost(false);
+}
+
+void StatusNotifierItem::RegisterWithWatcher(bool wait) {
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      kWatcherService, kWatcherPath, kWatcherInterface, "RegisterStatusNotifierItem");
+  call << service_;
+  if (wait) {
+    const QDBusMessage answer = bus_.call(call, QDBus::Block, kCallTimeoutMs);
+    registered_ = answer.type() == QDBusMessage::ReplyMessage;
+    if (registered_) AskForHost(true);
+    return;
+  }
+  auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
+  connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+    w->deleteLater();
+    if (!started_) return;
+    registered_ = !w->isError();
+    if (registered_) {
+      AskForHost(false);
+    } else {
+      SetShown(false);
+    }
+  });
+}
+
+void StatusNotifierItem::AskForHost(bool wait) {
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kPropertiesInterface, "Get");
+  call << QString(kWatcherInterface) << QString("IsStatusNotifierHostRegistered");
+  auto hostFrom = [](const QDBusMessage& answer) {
+    return answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty() &&
+           answer.arguments().first().value<QDBusVariant>().variant().toBool();
+  };
+  if (wait) {
+    SetShown(hostFrom(bus_.call(call, QDBus::Block, kCallTimeoutMs)));
+    return;
+  }
+  auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
+  connect(pending, &QDBusPendingCallWatcher::finished, this,
+          [this, hostFrom](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            if (started_ && registered_) SetShown(hostFrom(w->reply()));
+          });
+}
+
+void StatusNotifierItem::SetShown(bool shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  emit ShownChanged(shown_);
+}
+
+void StatusNotifierItem::Emit(const char* signal) {
+  bus_.send(QDBusMessage::createSignal(kPath, kItemInterface, signal));
+}
+
+QVariantMap StatusNotifierItem::Properties() const {
+  const IconPixmaps none;
+  return {
+      {"Category", "ApplicationStatus"},
+      {"Id", kAppId},
+      {"Title", Q(text::kForm1Caption)},
+      {"Status", "Active"},
+      {"WindowId", 0},
+      {"IconThemePath", QString()},
+      {"IconName", QString()},
+      {"IconPixmap", QVariant::fromValue(PixmapsOf(icon_))},
+      {"OverlayIconName", QString()},
+      {"OverlayIconPixmap", QVariant::fromValue(none)},
+      {"AttentionIconName", QString()},
+      {"AttentionIconPixmap", QVariant::fromValue(none)},
+      {"AttentionMovieName", QString()},
+      {"ToolTip", QVariant::fromValue(ToolTip{QString(), none, tip_, QString()})},
+      {"ItemIsMenu", false},
+      {"Menu", QVariant::fromValue(QDBusObjectPath(DBusMenu::kPath))},
+  };
+}
+
+bool StatusNotifierItem::handleMessage(const QDBusMessage& message,
+                                       const QDBusConnection& connection) {
+  const QString member = message.member();
+  const QVariantList args = message.arguments();
+  auto reply = [&](const QVariantList& out) {
+    connection.send(message.createReply(out));
+    return true;
+  };
+
+  if (message.interface() == kPropertiesInterface) {
+    if (member == "Get" && args.size() == 2) {
+      const QVariantMap all = Properties();
+      const QString name = args[1].toString();
+      if (!all.contains(name)) {
+        connection.send(message.createErrorReply(QDBusError::InvalidArgs, "no such property"));
+        return true;
+      }
+      return reply({QVariant::fromValue(QDBusVariant(all.value(name)))});
+    }
+    if (member == "GetAll") return reply({Properties()});
+    return false;
+  }
+
+  // A click on the icon: the host's Activate. Panels send no double-click,
+  // so this is what shows the window.
+  if (member == "Activate") {
+    reply({});
+    emit Activated();
+    return true;
+  }
+  if (member == "ContextMenu" && args.size() == 2) {
+    reply({});
+    emit ContextMenuAt(QPoint(args[0].toInt(), args[1].toInt()));
+    return true;
+  }
+  // The panel's leave to take the focus, sent just before Activate on
+  // Wayland: Qt's Wayland plugin hands it to the compositor at the window's
+  // next activation.
+  if (member == "ProvideXdgActivationToken" && args.size() == 1) {
+    if (QGuiApplication::platformName().startsWith("wayland")) {
+      qputenv("XDG_ACTIVATION_TOKEN", args[0].toString().toUtf8());
+    }
+    return reply({});
+  }
+  // The middle button and the wheel do nothing, as on the other trays.
+  if (member == "SecondaryActivate" || member == "Scroll") return reply({});
+  return false;
+}
+
+QString StatusNotifierItem::introspect(const QString&) const {
+  return R"xml(<interface name="org.kde.StatusNotifierItem">
+<property name="Category" type="s" access="read"/>
+<property name="Id" type="s" access="read"/>
+<property name="Title" type="s" access="read"/>
+<property name="Status" type="s" access="read"/>
+<property name="WindowId" type="i" access="read"/>
+<property name="IconThemePath" type="s" access="read"/>
+<property name="IconName" type="s" access="read"/>
+<property name="IconPixmap" type="a(iiay)" access="read"/>
+<property name="OverlayIconName" type="s" access="read"/>
+<property name="OverlayIconPixmap" type="a(iiay)" access="read"/>
+<property name="AttentionIconName" type="s" access="read"/>
+<property name="AttentionIconPixmap" type="a(iiay)" access="read"/>
+<property name="AttentionMovieName" type="s" access="read"/>
+<property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
+<property name="ItemIsMenu" type="b" access="read"/>
+<property name="Menu" type="o" access="read"/>
+<method name="ContextMenu"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+<method name="Activate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+<method name="SecondaryActivate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+<method name="Scroll"><arg name="delta" type="i" direction="in"/><arg name="orientation" type="s" direction="in"/></method>
+<method name="ProvideXdgActivationToken"><arg name="token" type="s" direction="in"/></method>
+<signal name="NewTitle"/>
+<signal name="NewIcon"/>
+<signal name="NewAttentionIcon"/>
+<signal name="NewOverlayIcon"/>
+<signal name="NewToolTip"/>
+<signal name="NewStatus"><arg name="status" type="s"/></signal>
+<signal name="NewMenu"/>
+</interface>
+)xml";
+}
+
+}  // namespace pirkamero::linux_edition

@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# The Windows installer and the portable archive, under Wine on the virtual
+# desktop with the tray host: a silent install, the installed program started
+# from its Start-menu shortcut and registered for log-on, an upgrade over the
+# running copy, a silent uninstall, and an uninstall that leaves a "Kolbrix"
+# value naming another program alone. Uses a Wine prefix of its own.
+# Usage: tests/package/windows.sh SETUP_EXE PORTABLE_ZIP
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+setup=$(readlink -f "${1:?usage: windows.sh SETUP_EXE PORTABLE_ZIP}")
+portable_zip=$(readlink -f "${2:?usage: windows.sh SETUP_EXE PORTABLE_ZIP}")
+build=$root/build/windows
+source "$build/packaging/release.env"
+
+export WINEPREFIX=$build/wineprefix-package
+export LANG=C.UTF-8
+unset LC_ALL
+install_dir_unix="$WINEPREFIX/drive_c/Program Files/Pirkamérő"
+install_dir='C:\Program Files\Pirkamérő'
+export PIRKAMERO_EXE="$install_dir_unix/pirkamero.exe"
+export WINPROBE_EXE=$build/tests/win/winprobe.exe
+source "$root/tests/e2e/desktop.sh"
+source "$root/tests/win/scenario_steps.sh"
+# No menu entries on this machine's desktop for what Wine installs.
+export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+
+shortcut_unix="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Pirkamérő.lnk"
+uninstall_key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+run_key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Run'
+work=$(mktemp -d /tmp/pirkamero-package.XXXXXX)
+other_pids=()
+
+# The processes of a program file under this prefix, by the Windows path
+# they were started with: Wine's processes show it as their first argument.
+pids_of() {
+  local p
+  for p in /proc/[0-9]*; do
+    [[ $( { tr "\0" "\n" <"$p/cmdline"; } 2>/dev/null | head -n 1) == "$1" ]] || continue
+    { tr "\0" "\n" <"$p/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+    echo "${p#/proc/}"
+  done
+}
+installed_pids() { pids_of "$install_dir\\pirkamero.exe"; }
+installed_running() { [[ -n "$(installed_pids)" ]]; }
+installed_ended() { ! installed_running; }
+
+cleanup() {
+  local pid
+  for pid in $(installed_pids) "${other_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  desktop_stop
+  wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+  echo "== package: preparing the Wine prefix"
+  wineboot -i >/dev/null 2>&1 || true
+  wineserver -w
+fi
+
+# A registry key as regedit exports it, in UTF-8; fails when it is absent.
+reg_export() {
+  local out=$work/export.reg
+  rm -f "$out"
+  wine regedit /E "$(winepath -w "$out" 2>/dev/null)" "$1" >/dev/null 2>&1
+  [[ -s "$out" ]] && iconv -f UTF-16 -t UTF-8 "$out" | tr -d '\r'
+}
+# The data of one value of a key, unescaped; a number as "dword:...".
+reg_value() {
+  reg_export "$1" | awk -v name="\"$2\"=" 'index($0, name) == 1 {
+    v = substr($0, length(name) + 1)
+    if (v ~ /^".*"$/) { v = substr(v, 2, length(v) - 2); gsub(/\\"/, "\"", v); gsub(/\\\\/, "\\", v) }
+    print v; found = 1; exit }
+    END { exit !found }'
+}
+# Imports lines of a registry file (regedit's UTF-16 format).
+reg_import() {
+  local file=$work/import.reg
+  { printf 'Windows Registry Editor Version 5.00\r\n\r\n'; printf '%s\r\n' "$@"; } |
+    iconv -f UTF-8 -t UTF-16 >"$file"
+  wine regedit /S "$(winepath -w "$file" 2>/dev/null)" >/dev/null 2>&1
+}
+set_run_value() {
+  local escaped=${1//\\/\\\\}
+  reg_import "[$run_key]" "\"Kolbrix\"=\"${escaped//\"/\\\"}\""
+}
+
+uninstall_value() { reg_value "$uninstall_key\\Pirkamero" "$1"; }
+value_is() { [[ "$(uninstall_value "$1")" == "$2" ]]; }
+run_value_is() { [[ "$(reg_value "$run_key" Kolbrix)" == "$1" ]]; }
+run_value_absent() { ! reg_value "$run_key" Kolbrix >/dev/null; }
+entries_named() { reg_export "$uninstall_key" | grep -cxF "\"DisplayName\"=\"$1\"" || true; }
+uninstall_entry_gone() { ! reg_export "$uninstall_key\\Pirkamero" >/dev/null; }
+
+# Started by its path, as Windows starts a Run value. Wine's start.exe cannot
+# open a shortcut whose target has letters outside the ANSI code page, so
+# the shortcut's target is read from the file instead.
+start_installed() {
+  (cd "$work" && exec wine "$install_dir\\pirkamero.exe" >/dev/null 2>&1) &
+  other_pids+=("$!")
+}
+# A shell link keeps its target path in UTF-16 too.
+shortcut_names() {
+  /usr/bin/python3 -c 'import sys
+sys.exit(0 if sys.argv[2].encode("utf-16-le") in open(sys.argv[1], "rb").read() else 1)' "$1" "$2"
+}
+silent_install() { wine "$setup" /S >/dev/null 2>&1; }
+# The uninstaller runs on from a copy of itself, so its end is waited for
+# by what it removes.
+silent_uninstall() {
+  wine "$install_dir\\uninstall.exe" /S >/dev/null 2>&1
+  wait_until 60 uninstall_entry_gone
+}
+
+# What an interrupted earlier run may have left in this prefix.
+[[ -e "$install_dir_unix/uninstall.exe" ]] && silent_uninstall
+reg_value "$run_key" Kolbrix >/dev/null && wine reg delete "$run_key" /v Kolbrix /f >/dev/null 2>&1
+
+echo "== package: the Windows packages"
+exe_strings=$(strings -el "$build/src/win/pirkamero.exe")
+check "the program's version information is the project's ($PIRKAMERO_VERSION)" \
+  grep -qxF "$PIRKAMERO_VERSION" <<<"$exe_strings"
+check "the installer is named for it" \
+  test "$(basename "$setup")" = "pirkamero-${PIRKAMERO_VERSION}-setup.exe"
+check "the portable archive holds the program and a read-me, nothing else" \
+  test "$(unzip -Z1 "$portable_zip" | sort | tr '\n' ' ')" = "OLVASSEL.txt pirkamero.exe "
+unzip -q "$portable_zip" -d "$work/portable"
+# Static: no runtime DLL of the compiler is needed beside it.
+imports() { x86_64-w64-mingw32-objdump -p "$work/portable/pirkamero.exe" | sed -n 's/.*DLL Name: //p'; }
+check "the portable program needs only system DLLs ($(imports | tr '\n' ' '))" \
+  bash -c '! grep -qiE "libstdc|libgcc|libwinpthread" <<<"$0"' "$(imports)"
+
+start_desktop || exit 1
+
+echo "== package: silent install"
+check "the installer runs silently with /S" silent_install
+check "the program is in Program Files\\Pirkamérő" test -f "$install_dir_unix/pirkamero.exe"
+check "with its uninstaller" test -f "$install_dir_unix/uninstall.exe"
+check "the Start-menu shortcut is there" test -f "$shortcut_unix"
+check "it points at the installed program" shortcut_names "$shortcut_unix" "$install_dir\\pirkamero.exe"
+check "one uninstall entry named \"Pirkamérő\"" test "$(entries_named 'Pirkamérő')" = 1
+while IFS='|' read -r name expected; do
+  check "its $name is $expected" value_is "$name" "$expected"
+done <<EOF
+DisplayVersion|$PIRKAMERO_VERSION
+Publisher|Pirkamérő fejlesztői
+DisplayIcon|$install_dir\\pirkamero.exe,0
+UninstallString|"$install_dir\\uninstall.exe"
+QuietUninstallString|"$install_dir\\uninstall.exe" /S
+EOF
+size_kb=$(($(stat -c %s "$install_dir_unix/pirkamero.exe") / 1024))
+estimated() { printf '%d' "0x$(uninstall_value EstimatedSize | sed -n 's/^dword://p')"; }
+check "its EstimatedSize ($(estimated) kB) covers the program ($size_kb kB)" \
+  bash -c '(($0 >= $1 && $0 < $1 + 1024))' "$(estimated)" "$size_kb"
+
+echo "== package: the installed program"
+start_installed
+check "the installed program starts" wait_until 30 installed_running
+check "its icon docks in the tray" wait_until 30 tray_has_icon
+check "its window is up (hidden)" wait_until 30 main_window_id
+quoted="\"$install_dir\\pirkamero.exe\""
+probe press class:PirkameroTForm1 'Automatikus indítás'
+check "ticking 'Automatikus indítás' writes the installed path, quoted" \
+  wait_until 10 run_value_is "$quoted"
+
+echo "== package: installed again over the running copy"
+check "the installer runs again" silent_install
+check "it ended the running copy" installed_ended
+check "whose icon left the tray" wait_until 10 tray_icons_at_most 0
+check "the program is still installed" test -f "$install_dir_unix/pirkamero.exe"
+check "there is still one uninstall entry" test "$(entries_named 'Pirkamérő')" = 1
+check "the Run value is unchanged" run_value_is "$quoted"
+
+echo "== package: silent uninstall"
+start_installed
+wait_until 30 installed_running
+check "the uninstaller runs silently" silent_uninstall
+check "it ended the running copy" installed_ended
+files_gone() { [[ ! -e "$install_dir_unix/pirkamero.exe" && ! -e "$install_dir_unix/uninstall.exe" ]]; }
+check "the files are gone" files_gone
+check "and the folder" test ! -e "$install_dir_unix"
+check "the shortcut is gone" test ! -e "$shortcut_unix"
+check "no uninstall entry is left" test "$(entries_named 'Pirkamérő')" = 0
+check "the Run value naming it is gone" run_value_absent
+
+echo "== package: uninstall beside another program's \"Kolbrix\""
+# A portable copy runs meanwhile: only the installed copy is ended.
+(cd "$work/portable" && exec wine "$work/portable/pirkamero.exe" >/dev/null 2>&1) &
+portable_pid=$!
+other_pids+=("$portable_pid")
+while read -r value; do
+  silent_install
+  set_run_value "$value"
+  check "uninstalling with Kolbrix = $value: the uninstaller ends" silent_uninstall
+  check "  and the value stays" run_value_is "$value"
+done <<'EOF'
+"C:\Tools\Pirkamero\pirkamero.exe"
+C:\Other\other.exe --tray
+EOF
+check "the portable copy elsewhere still runs" kill -0 "$portable_pid"
+kill "$portable_pid" 2>/dev/null
+wait "$portable_pid" 2>/dev/null
+
+echo "package/windows: $E2E_PASSED passed, $E2E_FAILED failed"
+[[ $E2E_FAILED -eq 0 ]]
