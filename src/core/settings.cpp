@@ -24,7 +24,7 @@ LoggingSwitch::View LoggingSwitch::CheckBox1Click(bool boxChecked) {
   return Current();
 }
 
-LoggingSwitch::View LoggingSwitch::Naplzs1Click() {
+LoggingSwitch::View LoggingSwitch::OnLoggingItemClicked() {
   return CheckBox1Click(!logEnabled_);
 }
 

@@ -45,7 +45,7 @@ class RefreshTimer {
   bool running_ = false;
 };
 
-// CheckBox1, the menu item Naplzs1 and LogEnabled always agree; this is the
+// CheckBox1, the menu item "Naplózás" and LogEnabled always agree; this is the
 // one place that sets them.
 class LoggingSwitch {
  public:
@@ -59,7 +59,7 @@ class LoggingSwitch {
   View CheckBox1Click(bool boxChecked);
 
   // The menu item was chosen: the box turns over and CheckBox1Click follows.
-  View Naplzs1Click();
+  View OnLoggingItemClicked();
 
   bool LogEnabled() const { return logEnabled_; }
   View Current() const { return {logEnabled_, logEnabled_}; }

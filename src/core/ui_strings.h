@@ -26,12 +26,12 @@ inline constexpr auto kCheckBox2Hint = "A program elindul a Windows-zal együtt"
 inline constexpr auto kCheckBox2HintLinux = "A program elindul a bejelentkezéssel együtt"sv;
 
 // Menus; the access key of each item is given beside it.
-inline constexpr auto kMenuHelp = "Súgó"sv;         // ujgh1, S
-inline constexpr auto kMenuAbout = "Névjegy"sv;     // Nvjegy1, N
-inline constexpr auto kMenuHelpItem = "Súgó"sv;     // Sg1, S
-inline constexpr auto kMenuLogging = "Naplózás"sv;  // Naplzs1, N
-inline constexpr auto kMenuShow = "Ablakban"sv;     // Visszallt1, A
-inline constexpr auto kMenuExit = "Kilép"sv;        // Kilp1, K
+inline constexpr auto kMenuHelp = "Súgó"sv;         // helpMenu_, S
+inline constexpr auto kMenuAbout = "Névjegy"sv;     // aboutItem_, N
+inline constexpr auto kMenuHelpItem = "Súgó"sv;     // helpItem_, S
+inline constexpr auto kMenuLogging = "Naplózás"sv;  // loggingItem_, N
+inline constexpr auto kMenuShow = "Ablakban"sv;     // showItem_, A
+inline constexpr auto kMenuExit = "Kilép"sv;        // exitItem_, K
 
 // Text pieces of the figures.
 inline constexpr auto kTotalPrefix = "Összes fizikai memória: "sv;

@@ -233,30 +233,30 @@ void TForm1::BuildControls(QWidget* client) {
 }
 
 void TForm1::BuildMenus() {
-  ujgh1 = menuBar()->addMenu(WithAccessKey(text::kMenuHelp));
-  ujgh1->setObjectName("ujgh1");
-  Nvjegy1 = ujgh1->addAction(WithAccessKey(text::kMenuAbout));
-  Nvjegy1->setObjectName("Nvjegy1");
-  Sg1 = ujgh1->addAction(WithAccessKey(text::kMenuHelpItem));
-  Sg1->setObjectName("Sg1");
-  connect(Nvjegy1, &QAction::triggered, this, &TForm1::Nvjegy1Click);
-  connect(Sg1, &QAction::triggered, this, &TForm1::Sg1Click);
+  helpMenu_ = menuBar()->addMenu(WithAccessKey(text::kMenuHelp));
+  helpMenu_->setObjectName("helpMenu");
+  aboutItem_ = helpMenu_->addAction(WithAccessKey(text::kMenuAbout));
+  aboutItem_->setObjectName("aboutItem");
+  helpItem_ = helpMenu_->addAction(WithAccessKey(text::kMenuHelpItem));
+  helpItem_->setObjectName("helpItem");
+  connect(aboutItem_, &QAction::triggered, this, &TForm1::OnAboutClicked);
+  connect(helpItem_, &QAction::triggered, this, &TForm1::OnHelpClicked);
 
   // Not a child of this window: the tray menu must keep working while the
   // About window has this one disabled.
   popupOwner_ = std::make_unique<QMenu>();
   PopupMenu1 = popupOwner_.get();
   PopupMenu1->setObjectName("PopupMenu1");
-  Naplzs1 = PopupMenu1->addAction(WithAccessKey(text::kMenuLogging));
-  Naplzs1->setObjectName("Naplzs1");
-  Naplzs1->setCheckable(true);
-  Visszallt1 = PopupMenu1->addAction(WithAccessKey(text::kMenuShow));
-  Visszallt1->setObjectName("Visszallt1");
-  Kilp1 = PopupMenu1->addAction(WithAccessKey(text::kMenuExit));
-  Kilp1->setObjectName("Kilp1");
-  connect(Naplzs1, &QAction::triggered, this, &TForm1::Naplzs1Click);
-  connect(Visszallt1, &QAction::triggered, this, &TForm1::Visszallt1Click);
-  connect(Kilp1, &QAction::triggered, this, &TForm1::Kilp1Click);
+  loggingItem_ = PopupMenu1->addAction(WithAccessKey(text::kMenuLogging));
+  loggingItem_->setObjectName("loggingItem");
+  loggingItem_->setCheckable(true);
+  showItem_ = PopupMenu1->addAction(WithAccessKey(text::kMenuShow));
+  showItem_->setObjectName("showItem");
+  exitItem_ = PopupMenu1->addAction(WithAccessKey(text::kMenuExit));
+  exitItem_->setObjectName("exitItem");
+  connect(loggingItem_, &QAction::triggered, this, &TForm1::OnLoggingItemClicked);
+  connect(showItem_, &QAction::triggered, this, &TForm1::OnShowClicked);
+  connect(exitItem_, &QAction::triggered, this, &TForm1::OnExitClicked);
 }
 
 void TForm1::FormCreate() {
@@ -292,11 +292,11 @@ void TForm1::FormCreate() {
   // Without a tray host the window is the only way to reach the program.
   if (tray_->Docked()) return;
   if (ports_.trayWaitMs <= 0) {
-    Visszallt1Click();
+    OnShowClicked();
     return;
   }
   QTimer::singleShot(ports_.trayWaitMs, this, [this] {
-    if (!tray_->Docked() && !shownOnce_) Visszallt1Click();
+    if (!tray_->Docked() && !shownOnce_) OnShowClicked();
   });
 }
 
@@ -451,24 +451,24 @@ void TForm1::TrackBar2Change() {
 
 void TForm1::ApplyLogging(const LoggingSwitch::View& view) {
   const QSignalBlocker boxQuiet(CheckBox1);
-  const QSignalBlocker itemQuiet(Naplzs1);
+  const QSignalBlocker itemQuiet(loggingItem_);
   CheckBox1->setChecked(view.boxChecked);
-  Naplzs1->setChecked(view.menuChecked);
+  loggingItem_->setChecked(view.menuChecked);
 }
 
 void TForm1::CheckBox1Click() {
   ApplyLogging(logging_.CheckBox1Click(CheckBox1->isChecked()));
 }
 
-void TForm1::Naplzs1Click() {
-  ApplyLogging(logging_.Naplzs1Click());
+void TForm1::OnLoggingItemClicked() {
+  ApplyLogging(logging_.OnLoggingItemClicked());
 }
 
 void TForm1::Button1Click() {
   monitor_.ResetMinMax();
 }
 
-void TForm1::Sg1Click() {
+void TForm1::OnHelpClicked() {
   QString message = Q(text::kHelpText);
   message.replace('\r', '\n');
   QMessageBox box(QMessageBox::Information, Q(text::kHelpCaption), message, QMessageBox::NoButton,
@@ -493,7 +493,7 @@ void TForm1::Sg1Click() {
   box.exec();
 }
 
-void TForm1::Nvjegy1Click() {
+void TForm1::OnAboutClicked() {
   if (form2_ == nullptr) return;
   form2_->ShowAbout();
   setEnabled(false);
@@ -510,7 +510,7 @@ void TForm1::CheckBox2Click() {
   if (outcome.error) Report(*outcome.error);
 }
 
-void TForm1::Visszallt1Click() {
+void TForm1::OnShowClicked() {
   if (!tray_->Docked()) AllowMinimizeWithoutTray();
   const bool first = !shownOnce_;
   const auto centre = [this] {
@@ -535,10 +535,10 @@ void TForm1::Visszallt1Click() {
 }
 
 void TForm1::IconTray() {
-  Visszallt1Click();
+  OnShowClicked();
 }
 
-void TForm1::Kilp1Click() {
+void TForm1::OnExitClicked() {
   // exit, not quit: quit would first try to close the windows, and closing
   // only hides this one.
   QCoreApplication::exit(0);
@@ -564,7 +564,7 @@ void TForm1::AllowMinimizeWithoutTray() {
 void TForm1::TrayDockedChanged(bool docked) {
   // The tray host went away while the window was hidden: show it, so the
   // program stays reachable.
-  if (!docked && !isVisible()) Visszallt1Click();
+  if (!docked && !isVisible()) OnShowClicked();
 }
 
 void TForm1::Report(const std::string& message) {

@@ -42,13 +42,13 @@ class TForm1 : public QMainWindow {
   void TrackBar1Change();
   void TrackBar2Change();
   void CheckBox1Click();
-  void Naplzs1Click();
+  void OnLoggingItemClicked();
   void Button1Click();
-  void Sg1Click();
-  void Nvjegy1Click();
+  void OnHelpClicked();
+  void OnAboutClicked();
   void CheckBox2Click();
-  void Visszallt1Click();
-  void Kilp1Click();
+  void OnShowClicked();
+  void OnExitClicked();
   void IconTray();  // the tray icon was double-clicked, or clicked on a panel
 
   const std::string& ApplicationTitle() const { return title_; }
@@ -108,16 +108,16 @@ class TForm1 : public QMainWindow {
   QLabel* Label6 = nullptr;
   QLabel* Label7 = nullptr;
   QPushButton* Button1 = nullptr;
-  QMenu* ujgh1 = nullptr;
-  QAction* Nvjegy1 = nullptr;
-  QAction* Sg1 = nullptr;
+  QMenu* helpMenu_ = nullptr;
+  QAction* aboutItem_ = nullptr;
+  QAction* helpItem_ = nullptr;
   QSlider* TrackBar2 = nullptr;
   QLabel* Label3 = nullptr;
   QCheckBox* CheckBox1 = nullptr;
   QMenu* PopupMenu1 = nullptr;
-  QAction* Visszallt1 = nullptr;
-  QAction* Kilp1 = nullptr;
-  QAction* Naplzs1 = nullptr;
+  QAction* showItem_ = nullptr;
+  QAction* exitItem_ = nullptr;
+  QAction* loggingItem_ = nullptr;
   QCheckBox* CheckBox2 = nullptr;
   TrayIcon* tray_ = nullptr;
 };

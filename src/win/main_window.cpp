@@ -130,7 +130,7 @@ void TForm1::FormClose() {
   ShowWindow(hwnd_, SW_HIDE);
 }
 
-void TForm1::Visszallt1Click() {
+void TForm1::OnShowClicked() {
   if (!shownOnce_) {
     // The first showing centres the window in the work area.
     RECT window{};
@@ -147,7 +147,7 @@ void TForm1::Visszallt1Click() {
   BringWindowToTop(hwnd_);
 }
 
-void TForm1::Kilp1Click() {
+void TForm1::OnExitClicked() {
   PostQuitMessage(0);
 }
 
@@ -158,7 +158,7 @@ LRESULT TForm1::IconTray(WPARAM, LPARAM lParam) {
     GetCursorPos(&cursor);
     OpenPopupMenu(cursor);
   }
-  if (mouse == WM_LBUTTONDBLCLK) Visszallt1Click();
+  if (mouse == WM_LBUTTONDBLCLK) OnShowClicked();
   return 0;
 }
 
@@ -207,20 +207,20 @@ LRESULT TForm1::OnCommand(WPARAM wParam, LPARAM lParam) {
     case ids::kCheckBox2:
       CheckBox2Click();
       break;
-    case ids::kNvjegy1:
-      Nvjegy1Click();
+    case ids::kAboutItem:
+      OnAboutClicked();
       break;
-    case ids::kSg1:
-      Sg1Click();
+    case ids::kHelpItem:
+      OnHelpClicked();
       break;
-    case ids::kNaplzs1:
-      Naplzs1Click();
+    case ids::kLoggingItem:
+      OnLoggingItemClicked();
       break;
-    case ids::kVisszallt1:
-      Visszallt1Click();
+    case ids::kShowItem:
+      OnShowClicked();
       break;
-    case ids::kKilp1:
-      Kilp1Click();
+    case ids::kExitItem:
+      OnExitClicked();
       break;
     default:
       break;

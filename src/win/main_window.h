@@ -59,8 +59,8 @@ class TForm1 {
   void FormCreate();
   void FormDestroy();
   void FormClose();
-  void Visszallt1Click();
-  void Kilp1Click();
+  void OnShowClicked();
+  void OnExitClicked();
   LRESULT IconTray(WPARAM wParam, LPARAM lParam);
   void AddTrayIcon();
   void OnTaskbarCreated();
@@ -96,11 +96,11 @@ class TForm1 {
   void TrackBar1Change();
   void TrackBar2Change();
   void CheckBox1Click();
-  void Naplzs1Click();
+  void OnLoggingItemClicked();
   void Button1Click();
-  void Sg1Click();
+  void OnHelpClicked();
   void CheckBox2Click();
-  void Nvjegy1Click();
+  void OnAboutClicked();
   void ApplyLoggingView(const LoggingSwitch::View& view);
   void ApplyAutostart(const AutostartOutcome& outcome);
 
@@ -132,7 +132,7 @@ class TForm1 {
 
   UniqueMenu MainMenu1;  // owned by the window once set; released then
   UniqueMenu PopupMenu1;
-  HMENU Naplzs1 = nullptr;  // PopupMenu1 itself holds the item
+  HMENU loggingItem_ = nullptr;  // PopupMenu1 itself holds the item
 
   // Level icons, loaded once; the window shows one of them.
   HICON iconGreen_ = nullptr;

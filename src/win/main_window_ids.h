@@ -10,11 +10,11 @@ enum : int {
   kCheckBox1,
   kCheckBox2,
 
-  kNvjegy1 = 201,
-  kSg1,
-  kNaplzs1,
-  kVisszallt1,
-  kKilp1,
+  kAboutItem = 201,
+  kHelpItem,
+  kLoggingItem,
+  kShowItem,
+  kExitItem,
 };
 
 enum : unsigned {

@@ -76,20 +76,20 @@ bool TForm1::Create() {
 
 void TForm1::CreateMenus() {
   HMENU help = CreatePopupMenu();
-  AppendMenuW(help, MF_STRING, ids::kNvjegy1, WithAccessKey(text::kMenuAbout, L'N').c_str());
-  AppendMenuW(help, MF_STRING, ids::kSg1, WithAccessKey(text::kMenuHelpItem, L'S').c_str());
+  AppendMenuW(help, MF_STRING, ids::kAboutItem, WithAccessKey(text::kMenuAbout, L'N').c_str());
+  AppendMenuW(help, MF_STRING, ids::kHelpItem, WithAccessKey(text::kMenuHelpItem, L'S').c_str());
   MainMenu1.Reset(CreateMenu());
   AppendMenuW(MainMenu1.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(help),
               WithAccessKey(text::kMenuHelp, L'S').c_str());
 
   PopupMenu1.Reset(CreatePopupMenu());
-  AppendMenuW(PopupMenu1.Get(), MF_STRING, ids::kNaplzs1,
+  AppendMenuW(PopupMenu1.Get(), MF_STRING, ids::kLoggingItem,
               WithAccessKey(text::kMenuLogging, L'N').c_str());
-  AppendMenuW(PopupMenu1.Get(), MF_STRING, ids::kVisszallt1,
+  AppendMenuW(PopupMenu1.Get(), MF_STRING, ids::kShowItem,
               WithAccessKey(text::kMenuShow, L'A').c_str());
-  AppendMenuW(PopupMenu1.Get(), MF_STRING, ids::kKilp1,
+  AppendMenuW(PopupMenu1.Get(), MF_STRING, ids::kExitItem,
               WithAccessKey(text::kMenuExit, L'K').c_str());
-  Naplzs1 = PopupMenu1.Get();
+  loggingItem_ = PopupMenu1.Get();
 }
 
 HWND TForm1::AddControl(const wchar_t* className, const wchar_t* text, DWORD style, RECT bounds,

@@ -42,7 +42,7 @@ void TForm1::TrackBar2Change() {
 
 void TForm1::ApplyLoggingView(const LoggingSwitch::View& view) {
   SetChecked(CheckBox1, view.boxChecked);
-  CheckMenuItem(Naplzs1, ids::kNaplzs1,
+  CheckMenuItem(loggingItem_, ids::kLoggingItem,
                 MF_BYCOMMAND | (view.menuChecked ? MF_CHECKED : MF_UNCHECKED));
 }
 
@@ -50,9 +50,9 @@ void TForm1::CheckBox1Click() {
   ApplyLoggingView(logging_.CheckBox1Click(Checked(CheckBox1)));
 }
 
-void TForm1::Naplzs1Click() {
+void TForm1::OnLoggingItemClicked() {
   // Works the same while the window is hidden.
-  ApplyLoggingView(logging_.Naplzs1Click());
+  ApplyLoggingView(logging_.OnLoggingItemClicked());
 }
 
 void TForm1::Button1Click() {
@@ -60,7 +60,7 @@ void TForm1::Button1Click() {
   monitor_.ResetMinMax();
 }
 
-void TForm1::Sg1Click() {
+void TForm1::OnHelpClicked() {
   ShowHelpMessage(hwnd_);
 }
 
@@ -79,7 +79,7 @@ void TForm1::CheckBox2Click() {
   ApplyAutostart(autostart_->CheckBox2Click(checked, !checked));
 }
 
-void TForm1::Nvjegy1Click() {
+void TForm1::OnAboutClicked() {
   if (!Form2) return;
   Form2->Show();
   EnableWindow(hwnd_, FALSE);

@@ -83,7 +83,7 @@ TEST(LoggingSwitch, BoxMenuAndLogEnabledAlwaysAgree) {
   for (const auto& s : steps) {
     SCOPED_TRACE(s.action);
     const std::string action = s.action;
-    const View view = action == "menu"     ? logging.Naplzs1Click()
+    const View view = action == "menu"     ? logging.OnLoggingItemClicked()
                       : action == "box on" ? logging.CheckBox1Click(true)
                                            : logging.CheckBox1Click(false);
     EXPECT_EQ(view, s.expected);

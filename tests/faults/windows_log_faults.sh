@@ -46,16 +46,20 @@ fault() {
 fault "read-only" "I/O error 103." \
   'chmod 444 "$log"' \
   'chmod 644 "$log"'
+# At 200 ms a tick may create mem.log again between moving it away and
+# making the folder: its line joins the kept ones and the folder is tried
+# again.
 fault "a directory named mem.log" "I/O error 103." \
-  'mv "$log" "$WORK/kept.log" && mkdir "$log"' \
-  'rmdir "$log" && mv "$WORK/kept.log" "$log"'
+  'mv "$log" "$WORK/kept.log" && until mkdir "$log" 2>/dev/null; do cat "$log" >>"$WORK/kept.log" && rm -f "$log"; done' \
+  'rmdir "$log" && mv -T "$WORK/kept.log" "$log"'
 holder=""
 fault "held open for writing by another program" "I/O error 103." \
   '(cd "$WORK" && exec wine "$HOLD_OPEN_EXE" mem.log 6 >"$WORK/held" 2>/dev/null) & holder=$!; wait_until 20 grep -q held "$WORK/held"' \
   'wait "$holder"'
+# Swapped in by a rename, in one step, for the same reason.
 fault "a link to /dev/full" "I/O error 112." \
-  'mv "$log" "$WORK/kept.log" && ln -s /dev/full "$log"' \
-  'rm "$log" && mv "$WORK/kept.log" "$log"'
+  'cp "$log" "$WORK/kept.log" && ln -s /dev/full "$WORK/full" && mv -T "$WORK/full" "$log"' \
+  'mv -T "$WORK/kept.log" "$log"'
 
 check "logging off from the tray menu" set_logging 0
 sleep 1

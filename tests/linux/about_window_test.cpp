@@ -60,10 +60,10 @@ class AboutWindowTest : public QObject {
     TForm1 form1(fake.Ports());
     TForm2 form2(&form1);
     form1.SetAboutWindow(&form2);
-    form1.Visszallt1Click();
+    form1.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
 
-    form1.Nvjegy1Click();
+    form1.OnAboutClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form2));
     QVERIFY(form2.isVisible());
     QVERIFY(!form1.isEnabled());
@@ -81,7 +81,7 @@ class AboutWindowTest : public QObject {
     QVERIFY(form1.isEnabled());
 
     // The close button does the same, and the window is kept where it was.
-    form1.Nvjegy1Click();
+    form1.OnAboutClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form2));
     QTest::qWait(300);  // past the first placement's second look
     form2.move(30, 40);
@@ -89,7 +89,7 @@ class AboutWindowTest : public QObject {
     QVERIFY(form2.close());
     QVERIFY(!form2.isVisible());
     QVERIFY(form1.isEnabled());
-    form1.Nvjegy1Click();
+    form1.OnAboutClicked();
     QVERIFY(form2.isVisible());
     QCOMPARE(form2.pos(), where);
     QVERIFY(!form1.isEnabled());

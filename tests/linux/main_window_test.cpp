@@ -71,7 +71,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.findChild<QTimer*>("Timer1")->interval(), 1000);
     QVERIFY(form.findChild<QTimer*>("Timer1")->isActive());
     QVERIFY(!form.findChild<QCheckBox*>("CheckBox1")->isChecked());
-    QVERIFY(!ActionOf(form, "Naplzs1")->isChecked());
+    QVERIFY(!ActionOf(form, "loggingItem")->isChecked());
     QVERIFY(!form.findChild<QCheckBox*>("CheckBox2")->isChecked());
     QCOMPARE(form.findChild<QSlider*>("TrackBar1")->value(), 5);
     QCOMPARE(form.findChild<QSlider*>("TrackBar2")->value(), 10);
@@ -142,7 +142,7 @@ class MainWindowTest : public QObject {
   void tabOrderRunsThroughTheFiveControls() {
     FakePorts fake;
     TForm1 form(fake.Ports());
-    form.Visszallt1Click();
+    form.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     const QStringList order = {"TrackBar1", "Button1",   "TrackBar2",
                                "CheckBox1", "CheckBox2", "TrackBar1"};
@@ -227,10 +227,10 @@ class MainWindowTest : public QObject {
   void loggingSwitchFromBothSides() {
     FakePorts fake;
     TForm1 form(fake.Ports());
-    form.Visszallt1Click();
+    form.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* box = form.findChild<QCheckBox*>("CheckBox1");
-    QAction* item = ActionOf(form, "Naplzs1");
+    QAction* item = ActionOf(form, "loggingItem");
 
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     QVERIFY(box->isChecked());
@@ -305,7 +305,7 @@ class MainWindowTest : public QObject {
   void closeHidesAndShowingComesBack() {
     FakePorts fake;
     TForm1 form(fake.Ports());
-    form.Visszallt1Click();
+    form.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::qWait(300);  // past the first placement's second look
     form.move(40, 50);
@@ -320,7 +320,7 @@ class MainWindowTest : public QObject {
   void aHiddenWindowShowsTheLatestCaptionWhenShownAgain() {
     FakePorts fake;
     TForm1 form(fake.Ports());
-    form.Visszallt1Click();
+    form.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     fake.counters.Available(1024 * kMB);
     form.timer1timer();
@@ -350,7 +350,7 @@ class MainWindowTest : public QObject {
     // A tray host appears: the icon goes in, and closing hides again.
     fake.trayHost = true;
     QTRY_VERIFY_WITH_TIMEOUT(form.Tray().Docked(), 5000);
-    form.Visszallt1Click();
+    form.OnShowClicked();
     QVERIFY(!(form.windowState() & Qt::WindowMinimized));
     form.close();
     QVERIFY(!form.isVisible());
@@ -383,7 +383,7 @@ class MainWindowTest : public QObject {
   void rightClickAnywhereInTheClientAreaOpensThePopupMenu() {
     FakePorts fake;
     TForm1 form(fake.Ports());
-    form.Visszallt1Click();
+    form.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     for (const char* name : {"client", "Gauge1", "Label1", "TrackBar1", "CheckBox2", "Button1"}) {
       QWidget* w = name == QString("client") ? form.centralWidget()
@@ -401,7 +401,7 @@ class MainWindowTest : public QObject {
   void helpMessageHasThreeLinesAndOneOk() {
     FakePorts fake;
     TForm1 form(fake.Ports());
-    form.Visszallt1Click();
+    form.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QString title, text;
     QStringList buttons;
@@ -415,7 +415,7 @@ class MainWindowTest : public QObject {
       for (QAbstractButton* b : box->buttons()) buttons << b->text();
       box->defaultButton()->click();
     });
-    form.Sg1Click();
+    form.OnHelpClicked();
     QCOMPARE(title, QString("Information"));
     QCOMPARE(icon, QMessageBox::Information);
     QCOMPARE(text.split('\n'),
@@ -458,7 +458,7 @@ class MainWindowTest : public QObject {
   void logFailureStopsTheTickBeforeCaptionAndTray() {
     FakePorts fake;
     TForm1 form(fake.Ports());
-    form.Naplzs1Click();
+    form.OnLoggingItemClicked();
     fake.log.script = {AppendOutcome::OpenFailed(), AppendOutcome::OpenFailed(),
                        AppendOutcome::WriteFailed(112)};
     fake.counters.Available(5 * kMB);
@@ -512,7 +512,7 @@ class MainWindowTest : public QObject {
   void autostartBoxClicks() {
     FakePorts fake;
     TForm1 form(fake.Ports());
-    form.Visszallt1Click();
+    form.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* box = form.findChild<QCheckBox*>("CheckBox2");
     const QPoint onBox(6, box->height() / 2);
@@ -537,7 +537,7 @@ class MainWindowTest : public QObject {
   void contextMenuFromTheKeyboardOpensAtTheClientCorner() {
     FakePorts fake;
     TForm1 form(fake.Ports());
-    form.Visszallt1Click();
+    form.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget* slider = form.findChild<QWidget*>("TrackBar1");
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
