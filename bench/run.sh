@@ -144,10 +144,10 @@ measure_window() {
 # by side: "made_of LABEL:PID..." adds a table for the end.
 made_of_table=()
 made_of() {
-  local spec label pid header="" files=() n=12
-  for spec in "$@"; do
-    label=${spec%%:*}
-    pid=${spec#*:}
+  local entry label pid header="" files=() n=12
+  for entry in "$@"; do
+    label=${entry%%:*}
+    pid=${entry#*:}
     header+=$(printf '%-34s' "$label (USS kB by mapping)")
     files+=("$work/made_of.$label")
     proc_private_by_mapping "$pid" | head -n "$n" |
