@@ -35,9 +35,13 @@ _desktop_free_display() {
   return 1
 }
 
-# The tray host alone: trayer docked at the bottom right.
+# The tray host alone: trayer docked at the bottom right, at a fixed width
+# that holds a few icons. A panel that grows as icons dock races with Wine:
+# Wine 8 keeps the panel's width from before it grew and clips the docked
+# icon to it, so the icon stays unpainted and answers the mouse in one
+# column only.
 tray_start() {
-  trayer --edge bottom --align right --widthtype request --height 28 \
+  trayer --edge bottom --align right --widthtype pixel --width 96 --height 28 \
     --SetDockType true --SetPartialStrut true --expand true \
     --transparent false --tint 0xd4d0c8 >/dev/null 2>&1 &
   DESKTOP_TRAY_PID=$!

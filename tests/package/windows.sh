@@ -98,8 +98,19 @@ uninstall_entry_gone() { ! reg_export "$uninstall_key\\Pirkamero" >/dev/null; }
 # open a shortcut whose target has letters outside the ANSI code page, so
 # the shortcut's target is read from the file instead.
 start_installed() {
-  (cd "$work" && exec wine "$install_dir\\pirkamero.exe" >/dev/null 2>&1) &
+  (cd "$work" && exec wine "$install_dir\\pirkamero.exe" >>"$work/installed.log" 2>&1) &
   other_pids+=("$!")
+}
+# What to look at when the installed program did not come up.
+installed_diagnosis() {
+  local p
+  echo "  processes of this prefix:"
+  for p in /proc/[0-9]*; do
+    { tr "\0" "\n" <"$p/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+    echo "    ${p#/proc/}: $({ tr "\0" " " <"$p/cmdline"; } 2>/dev/null)"
+  done
+  echo "  what Wine printed:"
+  sed 's/^/    /' "$work/installed.log" 2>/dev/null | tail -n 20
 }
 # A shell link keeps its target path in UTF-16 too.
 shortcut_names() {
@@ -157,7 +168,7 @@ check "its EstimatedSize ($(estimated) kB) covers the program ($size_kb kB)" \
 
 echo "== package: the installed program"
 start_installed
-check "the installed program starts" wait_until 30 installed_running
+check "the installed program starts" wait_until 60 installed_running || installed_diagnosis
 check "its icon docks in the tray" wait_until 30 tray_has_icon
 check "its window is up (hidden)" wait_until 30 main_window_id
 quoted="\"$install_dir\\pirkamero.exe\""

@@ -2,11 +2,9 @@
 # End to end: the levels as the shell shows them. The program runs in a
 # mount namespace of its own where a fake /proc/meminfo sets the free share
 # of the host's total (Wine reads MemFree, Buffers and Cached live): red,
-# yellow and green in the gauge, the warning label and the window icon; the
-# tray tip; and, with the log failing, the tip and caption
+# yellow and green in the gauge, the warning label, the window icon and the
+# tray icon; the tray tip; and, with the log failing, the tip and caption
 # held at the last good tick while Label1 and the gauge move on.
-# The tray icon's pixels are not checked here: Wine leaves the docked icon
-# unpainted (the panel's grey only) in about half the runs, whatever the level.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/desktop.sh"
@@ -41,6 +39,15 @@ client_pixels() {
   import -window root -crop "${w}x$h+$((cx + x))+$((cy + y))" "$work/box.png" 2>/dev/null
   convert "$work/box.png" txt:- | grep -ci "#$colour" || true
 }
+# Pixels of exactly #RRGGBB in the docked icon.
+tray_pixels() {
+  local icon ix iy iw ih
+  icon=$(tray_icons | head -n 1)
+  [[ -n "$icon" ]] || { echo 0; return; }
+  read -r ix iy iw ih < <(geometry "$icon")
+  import -window root -crop "${iw}x$ih+$ix+$iy" "$work/icon.png" 2>/dev/null
+  convert "$work/icon.png" txt:- | grep -ci "#$1" || true
+}
 # Opaque pixels of ARGB 0xffRRGGBB in the window icon the window manager reads.
 window_icon_pixels() {
   xprop -id "$main" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON 2>/dev/null |
@@ -53,8 +60,7 @@ label7_match() {  # BOLD: 1 or 0
 # The level colour fills the gauge's bar from its left edge.
 bar_pixels() { client_pixels 9 41 271 23 "$1"; }
 
-# --- The tray tip: the pointer resting on the icon shows the caption. (Wine
-# may leave a newly docked icon unpainted until the pointer comes by.)
+# --- The tray tip: the pointer resting on the icon shows the caption.
 tip_shown() {
   probe list | awk -F'\t' '$2 == "tooltips_class32" && $4 == "visible=1" { print $3 }' | head -n 1
 }
@@ -96,6 +102,9 @@ while read -r level share colour shown; do
   fi
   wicon=$(window_icon_pixels "$colour")
   check "$level: the window icon is the ${level%%-*} pie ($wicon pixels)" test "$wicon" -ge 100
+  tray_shows() { (($(tray_pixels "$colour") >= 30)); }
+  wait_until 5 tray_shows
+  check "$level: the tray icon is the ${level%%-*} pie ($(tray_pixels "$colour") pixels)" tray_shows
 done <<'TABLE'
 red 5 FF0000 1
 yellow 25 FFFF00 0
