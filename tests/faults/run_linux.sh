@@ -5,7 +5,7 @@
 # namespaces and run the program as an unprivileged user.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/runner.sh"
+source "$here/../e2e/runner.sh"
 if [[ $(id -u) -ne 0 ]]; then
   echo "run_linux.sh: the fault scenarios need root" >&2
   exit 1
@@ -19,4 +19,4 @@ run linux_counters 150
 run linux_autostart_refused 150
 run linux_two_copies 150
 run linux_soak 300 2
-finish Linux
+finish "Linux faults"

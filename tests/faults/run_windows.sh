@@ -13,7 +13,7 @@ fi
 stop_wine() { wineserver -k 2>/dev/null || true; }
 trap stop_wine EXIT
 AFTER_EACH=stop_wine
-source "$here/runner.sh"
+source "$here/../e2e/runner.sh"
 run windows_log_faults 300
 run windows_full_disk 240
 run windows_cwd_removed 240
@@ -22,4 +22,4 @@ run windows_autostart_refused 240
 run windows_persistent_failure 240
 run windows_two_copies 180
 run windows_soak 330 2
-finish Windows
+finish "Windows faults"

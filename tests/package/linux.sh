@@ -114,14 +114,8 @@ check "the launcher's Exec starts /usr/bin/pirkamero" test -n "$PROG_PID"
 check "its icon docks in the tray" wait_until 20 icon_docked
 
 # Tick "Automatikus indítás" in the window, as the user would.
-tray_double_click
-wait_until 10 main_window_exists
-win=$(main_window)
-wait_until 5 window_visible "$win"
-xdotool windowactivate --sync "$win" 2>/dev/null
-sleep 0.3
-# The first activation gives the focus to TrackBar1; four tabs reach CheckBox2.
-xdotool key Tab Tab Tab Tab space
+check "a double-click shows the main window" show_main_window
+tick_autostart
 check "ticking 'Automatikus indítás' writes the entry" wait_until 5 test -f "$entry"
 check "its Exec names /usr/bin/pirkamero" grep -qxF 'Exec="/usr/bin/pirkamero"' "$entry"
 stop_program

@@ -22,10 +22,7 @@ set_free_share() {
 }
 set_free_share 5
 start_program_in_namespace "$work" "$fake" || { echo "FAIL - the program did not start"; exit 1; }
-wait_until 10 tray_has_icon
-tray_menu 1
-check "'Ablakban' shows the window" wait_until 10 main_visible || exit 1
-menu_closed || close_menu
+check "'Ablakban' shows the window" show_main_from_menu || exit 1
 main=$(main_window_id)
 
 # Percentage in the caption, e.g. 5 from " 1234.5 MB (5%) szabad".

@@ -11,10 +11,7 @@ source "$here/scenario_steps.sh"
 
 scenario_begin
 start_program "$work" || { echo "FAIL - the program did not start"; exit 1; }
-wait_until 10 tray_has_icon
-tray_menu 1
-check "'Ablakban' shows the window" wait_until 10 main_visible || exit 1
-menu_closed || close_menu
+check "'Ablakban' shows the window" show_main_from_menu || exit 1
 
 form() { probe form class:PirkameroTForm1; }
 read -r cx cy < <(main_client)

@@ -214,6 +214,16 @@ tray_menu() {
   menu_choose "$1"
 }
 
+# Once the icon docks: "Ablakban" from its menu, the window shown and the
+# menu gone.
+show_main_from_menu() {
+  wait_until 10 tray_has_icon
+  tray_menu 1
+  wait_until 10 main_visible || return 1
+  menu_closed || close_menu
+  return 0
+}
+
 error_boxes() { probe list | awk -F'\t' '$2 == "#32770" && $4 == "visible=1"' | grep -c . || true; }
 
 # Clicks at a point of the main window's client area (x y of the layout).

@@ -5,14 +5,8 @@
 # any fails. PIRKAMERO_BIN names the program (default: the release build).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-passed=0
-failed=()
+source "$here/../../e2e/runner.sh"
 for scenario in "$@"; do
-  if timeout 120 bash "$here/$scenario.sh"; then
-    passed=$((passed + 1))
-  else
-    failed+=("$scenario")
-  fi
+  run "$scenario" 120
 done
-echo "Linux desktops: $passed passed, ${#failed[@]} failed${failed:+ (${failed[*]})}"
-((${#failed[@]} == 0))
+finish "Linux desktops"

@@ -14,14 +14,8 @@ scenario_begin autostart
 check "program starts and ticks" start_program --config "$config"
 check "no entry at start" test ! -e "$entry"
 wait_until 10 icon_docked
-tray_double_click
-wait_until 10 main_window_exists
-win=$(main_window)
-wait_until 5 window_visible "$win"
-xdotool windowactivate --sync "$win" 2>/dev/null
-sleep 0.3
-# The first activation gives the focus to TrackBar1; four tabs reach CheckBox2.
-xdotool key Tab Tab Tab Tab space
+check "a double-click shows the main window" show_main_window
+tick_autostart
 check "ticking writes the entry" wait_until 5 test -f "$entry"
 check "Exec holds the quoted path of the program" grep -qxF "Exec=\"$binary\"" "$entry"
 check "TryExec names the program" grep -qxF "TryExec=$binary" "$entry"

@@ -116,6 +116,11 @@ show_main_window() {
   sleep 0.3
 }
 
+# Works "Automatikus indítás" with the keyboard in the window that
+# show_main_window activated: its first activation gives the focus to
+# TrackBar1, and four tabs reach CheckBox2.
+tick_autostart() { xdotool key Tab Tab Tab Tab space; }
+
 # Sets cx cy to the screen position of the client area (below the menu
 # bar), 289 x 209 at the bottom of the main window.
 client_origin() {
