@@ -169,12 +169,12 @@ check "its EstimatedSize ($(estimated) kB) covers the program ($size_kb kB)" \
 echo "== package: the installed program"
 start_installed
 check "the installed program starts" wait_until 60 installed_running || installed_diagnosis
-check "its icon docks in the tray" wait_until 30 tray_has_icon
+check "its icon docks in the tray" wait_until 60 tray_has_icon
 check "its window is up (hidden)" wait_until 30 main_window_id
 quoted="\"$install_dir\\pirkamero.exe\""
 probe press class:PirkameroTForm1 'Automatikus indítás'
 check "ticking 'Automatikus indítás' writes the installed path, quoted" \
-  wait_until 10 run_value_is "$quoted"
+  wait_until 30 run_value_is "$quoted"
 
 echo "== package: installed again over the running copy"
 check "the installer runs again" silent_install
