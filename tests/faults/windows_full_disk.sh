@@ -37,10 +37,7 @@ cp "$WORK/earlier.log" "$log"
 require "the earlier log is 10 bytes short of a page" test "$(stat -c %s "$log")" -eq 4086
 require "and well formed" test -z "$(win_malformed_lines "$log")"
 
-start_desktop || exit 1
-start_program "$disk" || { echo "FAIL - the program did not start"; exit 1; }
-require "the icon docks" wait_until 10 tray_has_icon
-require "TrackBar1 to 200 ms" fast_interval
+start_fast_program "$disk"
 dd if=/dev/zero of="$disk/filler" bs=1k 2>/dev/null
 require "the file system is full" test "$(stat -f -c %a "$disk/")" -eq 0
 

@@ -145,3 +145,12 @@ faults_finish() {
 
 # A check the rest of the scenario depends on: on failure it ends there.
 require() { check "$@" || { faults_finish "$(basename "$0" .sh)"; exit 1; }; }
+
+# The head of the scenarios that work the program fast: the desktop, the
+# program started in DIR, its icon docked and TrackBar1 at 200 ms.
+start_fast_program() {
+  start_desktop || exit 1
+  start_program "$1" || { echo "FAIL - the program did not start"; exit 1; }
+  require "the icon docks" wait_until 10 tray_has_icon
+  require "TrackBar1 to 200 ms" fast_interval
+}

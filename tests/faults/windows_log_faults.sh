@@ -13,10 +13,7 @@ trap faults_cleanup EXIT
 echo "== windows_log_faults"
 
 log="$WORK/mem.log"
-start_desktop || exit 1
-start_program "$WORK" || { echo "FAIL - the program did not start"; exit 1; }
-require "the icon docks" wait_until 10 tray_has_icon
-require "TrackBar1 to 200 ms" fast_interval
+start_fast_program "$WORK"
 require "logging on from the tray menu" set_logging 1
 check "logging writes mem.log" wait_until 10 lines_beyond "$log" 2
 rate=$(line_rate "$log" 3)

@@ -69,16 +69,7 @@ fake_meminfo "$meminfo" 2097152 5120 # 5 MB: red
 check "IconPixmap: every size, red at 5 MB" wait_until 5 pixmaps_are ff0000
 
 sni event 3
-code=timeout
-for _ in $(seq 50); do
-  if ! program_running; then
-    wait "$PROG_PID"
-    code=$?
-    PROG_PID=""
-    break
-  fi
-  sleep 0.1
-done
-check "Kilép through the menu ends the program with 0 ($code)" test "$code" = 0
+await_exit 5
+check "Kilép through the menu ends the program with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
 check "and the item goes from the watcher" wait_until 5 grep -q '^gone ' "$WATCHER_LOG"
 e2e_finish session_bus

@@ -77,15 +77,6 @@ xdotool mousemove "$ix" "$iy" click 3
 check "a right click opens the menu the panel draws" wait_until 5 menu_open
 sleep 0.5
 xdotool key k
-code=timeout
-for _ in $(seq 50); do
-  if ! program_running; then
-    wait "$PROG_PID"
-    code=$?
-    PROG_PID=""
-    break
-  fi
-  sleep 0.1
-done
-check "its Kilép ends the program with 0 ($code)" test "$code" = 0
+await_exit 5
+check "its Kilép ends the program with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
 e2e_finish xfce_panel

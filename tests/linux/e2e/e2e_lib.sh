@@ -62,6 +62,16 @@ start_program() {
 
 program_running() { kill -0 "$PROG_PID" 2>/dev/null; }
 
+# Waits up to SECONDS for the program to end by itself; EXIT_CODE is then
+# its exit status, or "timeout" while it still runs (and the call fails).
+await_exit() {
+  EXIT_CODE=timeout
+  wait_until "$1" bash -c "! kill -0 $PROG_PID" || return 1
+  wait "$PROG_PID"
+  EXIT_CODE=$?
+  PROG_PID=""
+}
+
 stop_program() {
   [[ -n "$PROG_PID" ]] || return 0
   kill "$PROG_PID" 2>/dev/null || true

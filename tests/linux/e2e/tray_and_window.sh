@@ -90,11 +90,8 @@ wait_until 5 bash -c "! xwininfo -id $win | grep IsViewable >/dev/null"
 
 # Kilép.
 tray_menu_choose k
-check "Kilép ends the program" wait_until 10 bash -c "! kill -0 $PROG_PID"
-wait "$PROG_PID"
-code=$?
-PROG_PID=""
-check "exit code 0 (was $code)" test "$code" -eq 0
+check "Kilép ends the program" await_exit 10
+check "exit code 0 (was $EXIT_CODE)" test "$EXIT_CODE" = 0
 check "the icon is gone" wait_until 5 no_icon_docked
 
 e2e_finish tray_and_window
