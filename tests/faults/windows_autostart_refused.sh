@@ -63,4 +63,4 @@ sleep 1
 refused_click "registered, unticked" 1 "Failed to delete data for 'Kolbrix'"
 check "the value is still there" registered
 check "Kilép ends the program" quit_program
-faults_finish windows_autostart_refused
+scenario_end windows_autostart_refused

@@ -31,4 +31,4 @@ check "OK closes the box" press_ok
 check "the failure goes on and is reported again" wait_until 10 one_box
 check "OK closes it" press_ok
 check "Kilép ends the program" quit_program
-faults_finish windows_cwd_removed
+scenario_end windows_cwd_removed

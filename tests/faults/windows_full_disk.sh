@@ -62,4 +62,4 @@ bad=$(win_malformed_lines "$WORK/after.log" | head -n 3 | cat -v)
 check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
 check "the file ends with CR LF" win_ends_with_crlf "$WORK/after.log"
 check "the earlier lines are kept" cmp -s "$WORK/earlier.log" <(head -c 4086 "$WORK/after.log")
-faults_finish windows_full_disk
+scenario_end windows_full_disk

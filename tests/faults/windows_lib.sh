@@ -138,13 +138,8 @@ faults_cleanup() {
   rm -rf "$WORK"
 }
 
-faults_finish() {
-  echo "$1: $E2E_PASSED passed, $E2E_FAILED failed"
-  [[ $E2E_FAILED -eq 0 ]]
-}
-
 # A check the rest of the scenario depends on: on failure it ends there.
-require() { check "$@" || { faults_finish "$(basename "$0" .sh)"; exit 1; }; }
+require() { check "$@" || { scenario_end "$(basename "$0" .sh)"; exit 1; }; }
 
 # The head of the scenarios that work the program fast: the desktop, the
 # program started in DIR, its icon docked and TrackBar1 at 200 ms.

@@ -63,4 +63,4 @@ sleep 1
 bad=$(win_malformed_lines "$log" | head -n 3 | cat -v)
 check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
 check "the file ends with CR LF" win_ends_with_crlf "$log"
-faults_finish windows_log_faults
+scenario_end windows_log_faults

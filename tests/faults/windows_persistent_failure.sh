@@ -74,4 +74,4 @@ press_ok
 check "the window shows again" show_main
 caption_moved() { test "$(main_caption)" != "$caption"; }
 check "the cause gone: the caption follows the memory again" wait_until 15 caption_moved
-faults_finish windows_persistent_failure
+scenario_end windows_persistent_failure

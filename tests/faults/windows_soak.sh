@@ -51,4 +51,4 @@ check "resident memory flat (${base_rss} kB at ${settle} s, at most ${top_rss} k
   test -n "$base_rss" -a $((top_rss - base_rss)) -le 2048
 check "descriptors flat ($base_fd at ${settle} s, at most $top_fd)" test -n "$base_fd" -a "$top_fd" -le "$base_fd"
 check "Windows handles flat ($base_h at ${settle} s, at most $top_h)" test -n "$base_h" -a "$top_h" -le "$base_h"
-faults_finish windows_soak
+scenario_end windows_soak

@@ -36,4 +36,4 @@ check "stopped for a while and started again: the icon docks again" wait_until 1
 sleep 2
 check "exactly one icon" test "$(tray_icon_count)" -eq 1
 check "the program runs on" program_running
-faults_finish windows_tray_host
+scenario_end windows_tray_host

@@ -55,4 +55,4 @@ bad=$(win_malformed_lines "$log" | head -n 3 | cat -v)
 check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
 check "the file ends with CR LF" win_ends_with_crlf "$log"
 check "both still run" both_running
-faults_finish windows_two_copies
+scenario_end windows_two_copies

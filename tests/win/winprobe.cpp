@@ -171,60 +171,79 @@ int Form(HWND window) {
   return 0;
 }
 
-// 32-bit pixels, top row first.
-std::vector<std::uint32_t> Pixels(HDC dc, HBITMAP bitmap, int w, int h) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  GetDIBits(dc, bitmap, 0, static_cast<UINT>(h), pixels.data(), &info, DIB_RGB_COLORS);
-  return pixels;
-}
+// A bitmap of W x H compatible with the screen, selected into a memory DC
+// for drawing; released with it.
+class Canvas {
+ public:
+  Canvas(int w, int h)
+      : w_(w),
+        h_(h),
+        screen_(GetDC(nullptr)),
+        memory_(CreateCompatibleDC(screen_)),
+        bitmap_(CreateCompatibleBitmap(screen_, w, h)),
+        old_(SelectObject(memory_, bitmap_)) {}
+  ~Canvas() {
+    SelectObject(memory_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(memory_);
+    ReleaseDC(nullptr, screen_);
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  HDC Screen() const { return screen_; }
+  HDC Dc() const { return memory_; }
+
+  // 32-bit pixels, top row first.
+  std::vector<std::uint32_t> Pixels() const {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w_;
+    info.bmiHeader.biHeight = -h_;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_));
+    // The bitmap must not be selected into a DC while its bits are read.
+    SelectObject(memory_, old_);
+    GetDIBits(memory_, bitmap_, 0, static_cast<UINT>(h_), pixels.data(), &info, DIB_RGB_COLORS);
+    SelectObject(memory_, bitmap_);
+    return pixels;
+  }
+
+ private:
+  int w_;
+  int h_;
+  HDC screen_;
+  HDC memory_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+};
 
 // The screen's pixels in a box; GDI reads them from the X server.
 std::vector<std::uint32_t> ScreenBox(POINT origin, int w, int h) {
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
-  SelectObject(memory, old);
-  auto pixels = Pixels(memory, bitmap, w, h);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return pixels;
+  const Canvas canvas(w, h);
+  BitBlt(canvas.Dc(), 0, 0, w, h, canvas.Screen(), origin.x, origin.y, SRCCOPY);
+  return canvas.Pixels();
 }
 
 // TEXT drawn white on black as a label draws it: one line, centred, at the top.
 std::vector<std::uint32_t> Rendered(const wchar_t* face, int w, int h, int px, bool bold,
                                     const std::wstring& text) {
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+  const Canvas canvas(w, h);
   RECT box{0, 0, w, h};
-  FillRect(memory, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  FillRect(canvas.Dc(), &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   HFONT font = CreateFontW(-px, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                            VARIABLE_PITCH | FF_SWISS, face);
-  HGDIOBJ oldFont = SelectObject(memory, font);
-  SetTextColor(memory, RGB(255, 255, 255));
-  SetBkMode(memory, TRANSPARENT);
-  DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &box,
+  HGDIOBJ oldFont = SelectObject(canvas.Dc(), font);
+  SetTextColor(canvas.Dc(), RGB(255, 255, 255));
+  SetBkMode(canvas.Dc(), TRANSPARENT);
+  DrawTextW(canvas.Dc(), text.c_str(), static_cast<int>(text.size()), &box,
             DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(memory, oldFont);
+  SelectObject(canvas.Dc(), oldFont);
   DeleteObject(font);
-  SelectObject(memory, oldBitmap);
-  auto pixels = Pixels(memory, bitmap, w, h);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return pixels;
+  return canvas.Pixels();
 }
 
 int Channel(std::uint32_t pixel, int shift) {

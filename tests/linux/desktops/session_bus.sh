@@ -4,12 +4,9 @@
 # /proc/meminfo, everything read and clicked from outside over D-Bus.
 # Re-runs itself inside dbus-run-session.
 set -u
-if [[ -z "${PIRKAMERO_PRIVATE_BUS:-}" ]]; then
-  PIRKAMERO_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@" \
-    2> >(grep -v 'Failed to set fd limit' >&2)
-fi
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
+sni_private_bus "$0" "$@"
 trap sni_cleanup EXIT
 echo "== session_bus"
 

@@ -9,6 +9,15 @@ SNI_PY=/usr/bin/python3
 WATCHER_PID=""
 WATCHER_LOG="$E2E_WORK/watcher.log"
 
+# Re-runs the calling scenario (sni_private_bus "$0" "$@") inside
+# dbus-run-session, on a session bus of its own; the inner run goes on.
+sni_private_bus() {
+  [[ -n "${PIRKAMERO_PRIVATE_BUS:-}" ]] && return 0
+  rm -rf "$E2E_WORK"
+  PIRKAMERO_PRIVATE_BUS=1 exec dbus-run-session -- bash "$@" \
+    2> >(grep -v 'Failed to set fd limit' >&2)
+}
+
 sni() { "$SNI_PY" "$SNI_HERE/sni_host.py" "$@"; }
 
 # The log gains a "watching" line each time a watcher comes up.
