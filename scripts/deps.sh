@@ -9,11 +9,11 @@ packages_of() {
     core) echo cmake g++ make libgtest-dev libgmock-dev clang-format ;;
     windows) echo g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine ;;
     linux) echo qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2 desktop-file-utils ;;
-    desktop) echo xvfb xauth xdotool trayer openbox x11-utils imagemagick fonts-dejavu-core locales ;;
+    desktop) echo xvfb xauth xdotool trayer openbox x11-utils imagemagick fonts-dejavu-core locales procps ;;
     sni) echo dbus dbus-x11 python3-dbus python3-gi libdbusmenu-tools xfce4-panel ;;
     wayland) echo sway grim qt6-wayland wtype ;;
     package) echo dpkg-dev fakeroot lintian appstream groff desktop-file-utils nsis zip unzip \
-      libglib2.0-bin python3-gi gir1.2-glib-2.0 ;;
+      libglib2.0-bin python3 python3-gi gir1.2-glib-2.0 ;;
     fuzz) echo clang libclang-rt-14-dev llvm ;;
     bench) echo libbenchmark-dev gkrellm xosview conky-std wmmemload ;;
     faults) echo util-linux mount ;;

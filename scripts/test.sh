@@ -1,26 +1,49 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. Installs what it needs first.
-set -euo pipefail
+# Builds everything and runs every test. Each stage installs what it needs
+# and runs even when an earlier one failed; the end is one line a stage with
+# its result and time, and the exit status is non-zero when any failed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh core
+summary=()
+failed=0
+run_stage() {
+  local name=$1 started=$SECONDS result
+  shift
+  echo "== $name"
+  if "$@"; then result=passed; else result=FAILED; failed=1; fi
+  summary+=("stage: $name $result in $((SECONDS - started)) s")
+  echo "== $name: $result"
+}
 
-echo "== style"
-mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests tools bench \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null)
-if [[ ${#sources[@]} -gt 0 ]]; then
-  clang-format --dry-run -Werror "${sources[@]}"
-fi
+style() {
+  bash scripts/deps.sh core || return 1
+  local sources
+  mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null ||
+    find src tests tools bench \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null)
+  [[ ${#sources[@]} -eq 0 ]] || clang-format --dry-run -Werror "${sources[@]}"
+}
 
-echo "== core (AddressSanitizer, UBSan)"
-cmake --preset debug >/dev/null
-cmake --build --preset debug
-ctest --preset debug
+# The core under AddressSanitizer and UBSan.
+core() {
+  bash scripts/deps.sh core &&
+    cmake --preset debug >/dev/null &&
+    cmake --build --preset debug &&
+    ctest --preset debug
+}
 
+run_stage style style
+run_stage core core
 # The editions add their own stages beside this file.
-for stage in scripts/test-fuzz.sh scripts/test-windows.sh scripts/test-linux.sh scripts/test-package.sh scripts/test-faults.sh; do
-  if [[ -f "$stage" ]]; then
-    echo "== ${stage}"
-    bash "$stage"
-  fi
+for stage in fuzz windows linux package faults; do
+  script=scripts/test-$stage.sh
+  [[ -f "$script" ]] && run_stage "$stage" bash "$script"
 done
+
+echo "== summary"
+printf '%s\n' "${summary[@]}"
+if ((failed)); then
+  echo "Some stages failed."
+  exit 1
+fi
 echo "All tests passed."

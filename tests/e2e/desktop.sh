@@ -24,10 +24,15 @@ wait_until() {
   done
 }
 
+# A display number nobody uses: no lock file or socket in /tmp, and no
+# abstract socket of that name, which lives in the network namespace and so
+# is seen by a chroot or a private /tmp that shares it.
 _desktop_free_display() {
-  local n
+  local n taken
+  taken=$(awk '$NF ~ /^@\/tmp\/\.X11-unix\/X[0-9]+$/ { sub(/.*X/, "", $NF); print $NF }' \
+    /proc/net/unix 2>/dev/null | sort -u)
   for n in $(seq 90 140); do
-    if [[ ! -e /tmp/.X${n}-lock && ! -e /tmp/.X11-unix/X${n} ]]; then
+    if [[ ! -e /tmp/.X${n}-lock && ! -e /tmp/.X11-unix/X${n} ]] && ! grep -qx "$n" <<<"$taken"; then
       echo "$n"
       return 0
     fi

@@ -79,20 +79,13 @@ check "its text is the three sentences, each ended by a lone CR but the last" \
 buttons=$(probe children Information | awk -F'\t' '$1 == "Button"')
 check "exactly one button, 'OK' ($(tr '\t\n' ' ;' <<<"$buttons"))" \
   test "$(cut -f2 <<<"$buttons")" == OK
-# The text's rows of dark pixels on the screen, counted as bands.
-text_bands() {
-  local box l t w h
-  box=$(probe children Information | awk -F'\t' '$1 == "Static" && $2 ~ /^Az adatok/ { print $3 }')
-  [[ -n "$box" ]] || { echo 0; return; }
-  read -r l t w h <<<"$box"
-  read -r hx hy < <(probe client Information)
-  import -window root -crop "${w}x$h+$((hx + l))+$((hy + t))" "$work/help.png" 2>/dev/null
-  cp "$work/help.png" "${E2E_ARTIFACTS:-$work}/help-text.png" 2>/dev/null
-  convert "$work/help.png" -colorspace gray -threshold 50% -negate -scale "1x$h!" -threshold 0 txt:- |
-    awk -F'[(,]' 'NR > 1 { dark = ($3 + 0 > 0); if (dark && !was) n++; was = dark } END { print n + 0 }'
-}
-bands=$(text_bands)
-check "shown as three lines ($bands)" test "$bands" -eq 3
+# The lines as the message box's text control lays them out, in its font at
+# its width: three, each sentence on one, none cut off. Taken from the layout,
+# not from the screen's pixels, so that it holds with any fonts installed.
+read -r lines fits _ < <(probe lines Information | awk -F'\t' '$3 ~ /^Az adatok/')
+check "shown as three lines (${lines:-none})" test "${lines:-0}" -eq 3
+check "which fit in the text's box" test "${fits:-0}" -eq 1
+import -window root "${E2E_ARTIFACTS:-$work}/help-message.png" 2>/dev/null
 xdotool key Return
 help_closed() { ! help_open; }
 check "Enter closes it" wait_until 5 help_closed

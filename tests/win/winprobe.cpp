@@ -19,6 +19,10 @@
 //   winprobe focus WINDOW          class, text and client box of the control
 //                                  that has the keyboard focus in its thread
 //   winprobe children WINDOW       class, text and client box of each child
+//   winprobe lines WINDOW          for each static text child: how many lines
+//                                  its text takes as the control lays it out
+//                                  (its font, its width, word breaks), 1 when
+//                                  they fit in its box (else 0), and its text
 //   winprobe slider WINDOW X Y     position, range, page and line size, thumb
 //                                  length, tick count and tooltip flag of the
 //                                  slider at client point X Y
@@ -306,6 +310,68 @@ int TextMatch(HWND window, int x, int y, int w, int h, int px, bool bold, std::u
   return 0;
 }
 
+// A font of the given description selected into a screen DC while it lives.
+class ScreenFont {
+ public:
+  explicit ScreenFont(const LOGFONTW& description)
+      : dc_(GetDC(nullptr)),
+        font_(CreateFontIndirectW(&description)),
+        old_(SelectObject(dc_, font_)) {}
+  ~ScreenFont() {
+    SelectObject(dc_, old_);
+    DeleteObject(font_);
+    ReleaseDC(nullptr, dc_);
+  }
+  ScreenFont(const ScreenFont&) = delete;
+  ScreenFont& operator=(const ScreenFont&) = delete;
+
+  HDC Dc() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HFONT font_;
+  HGDIOBJ old_;
+};
+
+// The font a control draws with. A font handle of another process may not
+// be readable here; a message box's texts then use the system's message font.
+LOGFONTW FontOf(HWND control) {
+  LOGFONTW description{};
+  DWORD_PTR font = 0;
+  if (SendMessageTimeoutW(control, WM_GETFONT, 0, 0, SMTO_ABORTIFHUNG, 2000, &font) && font &&
+      GetObjectW(reinterpret_cast<HFONT>(font), sizeof description, &description)) {
+    return description;
+  }
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  return metrics.lfMessageFont;
+}
+
+// What a static control's layout makes of its text: the lines it breaks it
+// into at its width, and whether they fit in its box.
+int Lines(HWND window) {
+  for (HWND child : Children(window)) {
+    if (ClassOf(child) != L"Static") continue;
+    const std::wstring text = TextOf(child);
+    if (text.empty()) continue;
+    RECT box{};
+    GetClientRect(child, &box);
+    const ScreenFont font(FontOf(child));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(font.Dc(), &metrics);
+    const bool noPrefix = (GetWindowLongPtrW(child, GWL_STYLE) & SS_NOPREFIX) != 0;
+    RECT laid{0, 0, box.right, 0};
+    DrawTextW(font.Dc(), text.c_str(), static_cast<int>(text.size()), &laid,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | (noPrefix ? DT_NOPREFIX : 0));
+    const int height = metrics.tmHeight > 0 ? static_cast<int>(metrics.tmHeight) : 1;
+    const int lines = (laid.bottom + height / 2) / height;
+    const bool fits = laid.bottom <= box.bottom && laid.right <= box.right;
+    std::printf("%d\t%d\t%s\n", lines, fits ? 1 : 0, Utf8(text).c_str());
+  }
+  return 0;
+}
+
 int List() {
   for (HWND hwnd : TopLevel()) {
     RECT r{};
@@ -340,6 +406,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"focus") return Focus(window);
+  if (command == L"lines") return Lines(window);
   if (command == L"form") return Form(window);
   if (command == L"slider" && argc >= 5) {
     return Slider(window, _wtoi(argv[3]), _wtoi(argv[4]));
