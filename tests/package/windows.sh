@@ -31,8 +31,9 @@ run_key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Run'
 work=$(mktemp -d /tmp/pirkamero-package.XXXXXX)
 other_pids=()
 
-# The processes of a program file under this prefix, by the Windows path
-# they were started with: Wine's processes show it as their first argument.
+# The host pids of a program file under this prefix, by the Windows path
+# they were started with (Wine's processes show it as their first argument):
+# what the clean-up ends.
 pids_of() {
   local p
   for p in /proc/[0-9]*; do
@@ -42,8 +43,18 @@ pids_of() {
   done
 }
 installed_pids() { pids_of "$install_dir\\pirkamero.exe"; }
-installed_running() { [[ -n "$(installed_pids)" ]]; }
-installed_ended() { ! installed_running; }
+# The program files of the prefix's processes, as Windows names them; fails
+# when Wine could not be asked.
+wine_programs() {
+  local list
+  list=$(wine "$WINPROBE_EXE" processes </dev/null 2>/dev/null) && [[ -n "$list" ]] || return 1
+  tr -d '\r' <<<"$list" | cut -f2-
+}
+installed_running() { wine_programs | grep -qxF "$install_dir\\pirkamero.exe"; }
+installed_ended() {
+  local programs
+  programs=$(wine_programs) && ! grep -qxF "$install_dir\\pirkamero.exe" <<<"$programs"
+}
 
 cleanup() {
   local pid
@@ -104,7 +115,9 @@ start_installed() {
 # What to look at when the installed program did not come up.
 installed_diagnosis() {
   local p
-  echo "  processes of this prefix:"
+  echo "  Wine's processes:"
+  wine_programs | sed 's/^/    /'
+  echo "  host processes of this prefix:"
   for p in /proc/[0-9]*; do
     { tr "\0" "\n" <"$p/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
     echo "    ${p#/proc/}: $({ tr "\0" " " <"$p/cmdline"; } 2>/dev/null)"

@@ -7,6 +7,7 @@
 // "hwnd:HEX" for the window with that handle (as `list` prints it).
 //
 //   winprobe list                  every top-level window, one a line
+//   winprobe processes             id and program file of every process
 //   winprobe texts WINDOW          class and text of each child window
 //   winprobe rect WINDOW           left top right bottom
 //   winprobe client WINDOW         screen left and top of the client area
@@ -38,6 +39,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -45,6 +47,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -372,6 +375,35 @@ int Lines(HWND window) {
   return 0;
 }
 
+struct HandleCloser {
+  void operator()(HANDLE handle) const {
+    if (handle && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+};
+using OwnedHandle = std::unique_ptr<void, HandleCloser>;
+
+// Which programs run, as Windows names them: by their full path, whatever
+// the host's process table shows of them.
+int Processes() {
+  const OwnedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (snapshot.get() == INVALID_HANDLE_VALUE) return 1;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
+       more = Process32NextW(snapshot.get(), &entry)) {
+    std::wstring path = entry.szExeFile;
+    const OwnedHandle process(
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
+    wchar_t buffer[MAX_PATH * 2] = {};
+    DWORD size = static_cast<DWORD>(std::size(buffer));
+    if (process && QueryFullProcessImageNameW(process.get(), 0, buffer, &size)) {
+      path.assign(buffer, size);
+    }
+    std::printf("%lu\t%s\n", static_cast<unsigned long>(entry.th32ProcessID), Utf8(path).c_str());
+  }
+  return 0;
+}
+
 int List() {
   for (HWND hwnd : TopLevel()) {
     RECT r{};
@@ -393,6 +425,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return 2;
   const std::wstring command = argv[1];
   if (command == L"list") return List();
+  if (command == L"processes") return Processes();
   if (argc < 3) return 2;
   const HWND window = Find(argv[2]);
   if (!window) {
