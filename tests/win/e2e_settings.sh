@@ -167,7 +167,16 @@ click_about_close() {
   done
   return 1
 }
-check "'OK' hides the About window" click_about_ok
+# Where Wine and the X server have the About window, and the screen, for
+# the log of a click that did not take.
+about_diagnosis() {
+  echo "  wine: $(probe list | awk -F'\t' '$2 == "PirkameroTForm2" || $2 == "#32768"' | tr '\t\n' ' ;')"
+  local id
+  for id in $(xdotool search --name '^Névjegy$' 2>/dev/null); do echo "  X: $id $(geometry "$id")"; done
+  echo "  focus: $(probe focus class:PirkameroTForm2)"
+  import -window root "${E2E_ARTIFACTS:-$work}/about-ok.png" 2>/dev/null
+}
+check "'OK' hides the About window" click_about_ok || about_diagnosis
 check "and enables the main window" wait_until 5 main_enabled
 open_about
 check "the About window's close button hides it" click_about_close
