@@ -60,8 +60,6 @@ cleanup() {
   fi
   ((keep)) || rm -rf "$base"
 }
-trap cleanup EXIT
-trap 'exit 130' INT TERM
 
 if grep -qF " $base" /proc/self/mountinfo; then
   echo "fresh-check.sh: $base has mounts under it; unmount them first" >&2
@@ -69,16 +67,13 @@ if grep -qF " $base" /proc/self/mountinfo; then
 fi
 rm -rf "$base"
 
-started=$SECONDS
-echo "== fresh check of $commit"
-echo "== fresh check: a clean Debian 12 root"
-# The machine's own sources; its apt settings for them (a mirror of a
-# fixed date has release files past their validity) go with them.
-sources=$(mktemp)
+# The machine's own sources, as one-line entries mmdebstrap takes; its apt
+# settings for them go with them (a mirror of a fixed date has release
+# files past their validity).
+sources=$out/sources.list
 for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
   [[ -f "$file" ]] || continue
   if [[ "$file" == *.sources ]]; then
-    # deb822 stanzas, turned into one-line entries mmdebstrap takes.
     awk '
       function flush() { if (uris != "") for (i = 1; i <= n; i++) print "deb " uris " " suites[i] " " comps; uris = ""; n = 0 }
       /^[[:space:]]*$/ { flush(); next }
@@ -94,56 +89,75 @@ aptopts=()
 while IFS= read -r line; do
   aptopts+=("--aptopt=$line")
 done < <(apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|https?::Proxy) ')
-mmdebstrap --variant=minbase --quiet "${aptopts[@]}" bookworm "$base" - <"$sources"
-rm -f "$sources"
 
+# Everything from here runs in a mount and pid namespace of its own:
+# mmdebstrap's mounts too, so that nothing stays mounted on the host
+# whatever stops the run.
+inside='set -e
+base=$1 repo=$2 commit=$3 sources=$4
+shift 4
+aptopts=()
+while [[ $1 != -- ]]; do aptopts+=("$1"); shift; done
+shift
+mount --make-rprivate /
+started=$SECONDS
+echo "== fresh check: a clean Debian 12 root"
+mmdebstrap --variant=minbase --quiet "${aptopts[@]}" bookworm "$base" - <"$sources"
 # The project as a clone of the commit, with ../shared beside it as CI has.
 mkdir -p "$base/root/src"
 git clone -q --no-hardlinks "$repo" "$base/root/src/main"
 git -C "$base/root/src/main" checkout -q "$commit"
-[[ -d "$repo/../shared" ]] && cp -a "$repo/../shared" "$base/root/src/shared"
+if [[ -d "$repo/../shared" ]]; then cp -a "$repo/../shared" "$base/root/src/shared"; fi
 cp -L /etc/resolv.conf "$base/etc/resolv.conf"
-setup=$((SECONDS - started))
+# The packages this machine has downloaded, linked in to spare downloads;
+# the root has a cache and its lock of its own, so the host may use apt meanwhile.
+find /var/cache/apt/archives -maxdepth 1 -name "*.deb" -exec cp -l -n -t "$base/var/cache/apt/archives" {} + 2>/dev/null || true
+echo "fresh-check: root set up in $((SECONDS - started)) s"
 
-# Inside the namespaces: the root made a mount point of its own (unshare -m
-# inside needs / to be one), the kernel file systems mounted under it, the
-# host's package cache shared to spare downloads, then pivot_root into it.
-enter='set -e
-root=$1
-shift
-mount --make-rprivate /
-mount --bind "$root" "$root"
-mount -t proc proc "$root/proc"
-mount -t sysfs sysfs "$root/sys"
-mount --rbind /dev "$root/dev"
-mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
-mount -t tmpfs -o mode=755 tmpfs "$root/run"
-mount --bind /var/cache/apt/archives "$root/var/cache/apt/archives"
-cd "$root"
+# The root made a mount point of its own (unshare -m inside needs / to be
+# one), the kernel file systems mounted under it, then pivot_root into it.
+mount --bind "$base" "$base"
+mount -t proc proc "$base/proc"
+mount -t sysfs sysfs "$base/sys"
+mount --rbind /dev "$base/dev"
+mount -t tmpfs -o mode=1777 tmpfs "$base/dev/shm"
+mount -t tmpfs -o mode=1777 tmpfs "$base/tmp"
+mount -t tmpfs -o mode=755 tmpfs "$base/run"
+cd "$base"
 mkdir -p .host
 pivot_root . .host
 umount -l /.host
 rmdir /.host
 cd /root/src/main
-exec env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash TERM=dumb CI=true \
+echo "== fresh check: $*"
+# Not exec: this shell stays the namespace's first process, which reaps
+# the orphans the tests leave to it, as init does on a machine.
+env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash TERM=dumb CI=true \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"'
 
-echo "== fresh check: ${command[*]}"
+echo "== fresh check of $commit"
 ran=$SECONDS
-unshare --mount --pid --fork --propagation private \
-  bash -c "$enter" enter "$base" "${command[@]}" </dev/null > >(tee "$log") 2>&1 &
+unshare --mount --pid --fork --kill-child --mount-proc --propagation private \
+  bash -c "$inside" inside "$base" "$repo" "$commit" "$sources" "${aptopts[@]}" -- "${command[@]}" \
+  </dev/null > >(tee "$log") 2>&1 &
 ns_pid=$!
+trap cleanup EXIT
+trap 'exit 130' INT TERM
 status=0
 wait "$ns_pid" || status=$?
 ns_pid=""
 elapsed=$((SECONDS - ran))
+sleep 0.5 # tee's last lines
+
+# What the root downloaded, kept for the next run.
+find "$base/var/cache/apt/archives" -maxdepth 1 -name '*.deb' \
+  -exec cp -l -n -t /var/cache/apt/archives {} + 2>/dev/null || true
 
 {
   echo "commit $commit"
   echo "command ${command[*]}"
   echo "date $(date -u +%Y-%m-%dT%H:%M:%SZ)"
-  echo "root set up in ${setup} s"
+  grep -E '^fresh-check: root set up' "$log" | sed 's/^fresh-check: //' || true
   grep -E '^stage: ' "$log" || true
   if ((status == 0)); then
     echo "result passed in ${elapsed} s"
