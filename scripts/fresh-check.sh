@@ -130,7 +130,7 @@ umount -l /.host
 rmdir /.host
 cd /root/src/main
 echo "== fresh check: $*"
-# Not exec: this shell stays the namespace's first process, which reaps
+# Not exec: this shell stays process 1 of the namespace, which reaps
 # the orphans the tests leave to it, as init does on a machine.
 env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash TERM=dumb CI=true \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"'
