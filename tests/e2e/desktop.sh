@@ -168,8 +168,11 @@ tray_icon_xy() {
 # Ids of the windows whose name matches, visible or not.
 window_by_name() { xdotool search --name "$1" 2>/dev/null; }
 
-# Whether a window is mapped (shown).
-window_visible() { xwininfo -id "$1" 2>/dev/null | grep 'Map State: IsViewable' >/dev/null; }
+# Whether a window is mapped (shown). xwininfo given no window waits for a
+# click on one: an empty id is refused, never passed on.
+window_visible() {
+  [[ -n "$1" ]] && xwininfo -id "$1" 2>/dev/null | grep 'Map State: IsViewable' >/dev/null
+}
 
 screenshot() { import -window root "$1"; }
 
@@ -200,6 +203,7 @@ tray_double_click() {
 
 # "X Y WIDTH HEIGHT" of a window's client area on the screen.
 window_rect() {
+  [[ -n "$1" ]] || return 1
   xwininfo -id "$1" | awk '
     /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
     /Width:/ { w = $2 } /Height:/ { h = $2 }

@@ -31,8 +31,9 @@ check "ticks go on" wait_until 5 ticks_beyond "$ticks"
 check "the icon stays" icon_docked_of "$PROG_PID"
 
 tray_double_click_of "$PROG_PID"
-win=$(main_window_of "$PROG_PID")
-check "a double-click on the icon shows the window" wait_until 5 window_visible "$win"
+# The window was never shown before: it exists only once the click is taken.
+main_shown() { window_visible "$(main_window_of "$PROG_PID")"; }
+check "a double-click on the icon shows the window" wait_until 5 main_shown
 check "OK closes the box" close_error_box
 check "the failure goes on and is reported again" wait_until 5 error_box_open
 tray_menu_choose_of "$PROG_PID" k

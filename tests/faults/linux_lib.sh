@@ -107,7 +107,7 @@ tray_double_click_of() {
 # The main window of that program (its name ends in "szabad").
 main_window_of() { xdotool search --all --pid "$1" --name 'szabad$' 2>/dev/null | head -n 1; }
 main_window_exists_of() { test -n "$(main_window_of "$1")"; }
-window_hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+window_hidden() { [[ -n "$1" ]] && ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 
 # "Naplózás" from the tray menu, as a user switches logging.
 toggle_logging_of() { tray_menu_choose_of "$1" n; }

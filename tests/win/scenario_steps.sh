@@ -98,6 +98,7 @@ window_named_visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&
 
 # X Y W H of a window as the X server has it.
 geometry() {
+  [[ -n "$1" ]] || return 1
   xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
     /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
 }
