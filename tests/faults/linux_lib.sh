@@ -141,6 +141,18 @@ tick_rate() {
 }
 
 # Lines of the log the program reports as accepted, and its error reports.
+# Swaps two paths in one step (renameat2 with RENAME_EXCHANGE), whatever
+# each is: a file, a folder, a link, a FIFO. A tick at 200 ms then never
+# finds the name missing and creates a new file that a second step would
+# throw away with its line.
+exchange_paths() {
+  python3 -c 'import ctypes, os, sys
+libc = ctypes.CDLL(None, use_errno=True)
+here = -100  # AT_FDCWD
+if libc.renameat2(here, os.fsencode(sys.argv[1]), here, os.fsencode(sys.argv[2]), 2) != 0:
+    sys.exit("exchange_paths: " + os.strerror(ctypes.get_errno()))' "$1" "$2"
+}
+
 log_ok_count() { grep -c ' log=ok$' "$1" || true; }
 log_failed_count() { grep -c ' log=failed$' "$1" || true; }
 reports_shown() { grep -c '^pirkamero: error:' "$1" || true; }

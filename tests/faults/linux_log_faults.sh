@@ -65,15 +65,18 @@ fault() {
 fault "read-only" "I/O error 103" \
   'chmod 444 "$log"' \
   'chmod 644 "$log"'
+# Each cause is swapped in for the file and the file swapped back, each in
+# one step: no tick finds the name missing, so no line goes anywhere else.
+swap="$home/swap"
 fault "a directory named mem.log" "I/O error 103" \
-  'mv "$log" "$home/kept.log" && mkdir "$log"' \
-  'rmdir "$log" && mv "$home/kept.log" "$log"'
+  'mkdir "$swap" && exchange_paths "$swap" "$log"' \
+  'exchange_paths "$swap" "$log" && rmdir "$swap"'
 fault "a link to /dev/full" "I/O error 112" \
-  'mv "$log" "$home/kept.log" && ln -s /dev/full "$log"' \
-  'rm "$log" && mv "$home/kept.log" "$log"'
+  'ln -s /dev/full "$swap" && exchange_paths "$swap" "$log"' \
+  'exchange_paths "$swap" "$log" && rm "$swap"'
 fault "a FIFO named mem.log without a reader" "I/O error 103" \
-  'mv "$log" "$home/kept.log" && mkfifo -m 666 "$log"' \
-  'rm "$log" && mv "$home/kept.log" "$log"'
+  'mkfifo -m 666 "$swap" && exchange_paths "$swap" "$log"' \
+  'exchange_paths "$swap" "$log" && rm "$swap"'
 
 # Another program appends its own lines, holding the file open for writing
 # all the while. Nothing on Linux locks a file against a second writer, and
