@@ -14,13 +14,19 @@ sway_enter() {
   local script=$1
   shift
   if [[ $(id -u) -eq 0 ]]; then
-    local home
+    local home tests
     home=$(mktemp -d /tmp/pirkamero-sway.XXXXXX)
     mkdir -m 700 "$home/run"
+    # The user may not reach the checkout (a clone in root's home is closed
+    # to others): it runs copies of the scenarios and of the program.
+    script=$(readlink -f "$script")
+    tests=$(cd "$(dirname "$script")/../.." && pwd)
+    cp -r "$tests" "$home/tests"
+    cp "$PIRKAMERO_BIN" "$home/pirkamero"
     chown -R "$SWAY_UID:$SWAY_GID" "$home"
     setpriv --reuid="$SWAY_UID" --regid="$SWAY_GID" --clear-groups \
-      env HOME="$home" XDG_RUNTIME_DIR="$home/run" PIRKAMERO_BIN="$PIRKAMERO_BIN" \
-      bash "$script" "$@"
+      env HOME="$home" XDG_RUNTIME_DIR="$home/run" PIRKAMERO_BIN="$home/pirkamero" \
+      bash "$home/tests/${script#"$tests"/}" "$@"
     local rc=$?
     rm -rf "$home"
     exit $rc
