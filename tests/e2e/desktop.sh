@@ -107,8 +107,19 @@ _desktop_start_display() {
   return 1
 }
 
-# Our own Xvfb answers: it is alive and the display responds.
-_desktop_xvfb_ready() { kill -0 "$DESKTOP_XVFB_PID" 2>/dev/null && xdpyinfo >/dev/null 2>&1; }
+# Our own Xvfb answers: it is alive, the display responds, and the socket
+# that answers is its own. An Xvfb that lost the display number to another
+# server takes a moment to exit, and meanwhile the other one answers.
+_desktop_xvfb_ready() {
+  kill -0 "$DESKTOP_XVFB_PID" 2>/dev/null && xdpyinfo >/dev/null 2>&1 && _desktop_display_ours
+}
+_desktop_display_ours() {
+  local listening
+  listening=$(awk -v name="@/tmp/.X11-unix/X${DISPLAY#:}" '$NF == name { print $7 }' /proc/net/unix)
+  [[ -n "$listening" ]] || return 1
+  find "/proc/$DESKTOP_XVFB_PID/fd" -maxdepth 1 -lname 'socket:*' -printf '%l\n' 2>/dev/null |
+    tr -d 'socket:[]' | grep -qxF -f <(echo "$listening")
+}
 
 # grep reads to the end (no -q), so a caller's `set -o pipefail` does not
 # see the writer killed by SIGPIPE.
