@@ -48,9 +48,10 @@ ns_pid=""
 cleanup() {
   set +e
   if [[ -n "$ns_pid" ]]; then
-    # The namespace's first process: when it goes, the kernel ends every
-    # process of the pid namespace and drops every mount of the namespace.
-    kill -TERM "$ns_pid" 2>/dev/null
+    # unshare, which ignores SIGTERM while it waits: killed, it takes its
+    # child, the namespace's first process, with it (--kill-child); then the
+    # kernel ends every process of the pid namespace and drops its mounts.
+    kill -KILL "$ns_pid" 2>/dev/null
     wait "$ns_pid" 2>/dev/null
     ns_pid=""
   fi
