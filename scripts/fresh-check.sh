@@ -43,6 +43,12 @@ out=$repo/build/fresh-check
 mkdir -p "$out"
 base=$out/root
 log=$out/log.txt
+# One check at a time per checkout: a second would build in the same root.
+exec 9>"$out/lock"
+if ! flock -n 9; then
+  echo "fresh-check.sh: another check runs from this checkout ($out/lock)" >&2
+  exit 1
+fi
 
 ns_pid=""
 cleanup() {
@@ -140,7 +146,7 @@ echo "== fresh check of $commit"
 ran=$SECONDS
 unshare --mount --pid --fork --kill-child --mount-proc --propagation private \
   bash -c "$inside" inside "$base" "$repo" "$commit" "$sources" "${aptopts[@]}" -- "${command[@]}" \
-  </dev/null > >(tee "$log") 2>&1 &
+  </dev/null 9>&- > >(tee "$log") 2>&1 &
 ns_pid=$!
 trap cleanup EXIT
 trap 'exit 130' INT TERM

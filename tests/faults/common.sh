@@ -66,15 +66,39 @@ fd_count() { ls "/proc/$1/fd" | wc -l; }
 
 # The soak runs' sampler: every 10 s for SECONDS, one line in OUT with the
 # seconds since it began and what the command after OUT prints (the
-# figures to watch); stops early when the program has ended.
+# figures to watch); stops early when the program has ended. Beside it a
+# watcher keeps in OUT.stalled the milliseconds the whole machine stood
+# still: a loaded host can hold every process for seconds, and in that time
+# no timer of the program can fire either. The watcher sleeps half a
+# second at a time and counts each wake-up more than 100 ms late.
 soak_samples() {
-  local seconds=$1 out=$2 start
+  local seconds=$1 out=$2 start watcher
   shift 2
   : >"$out"
+  echo 0 >"$out.stalled"
+  (
+    stalled=0
+    last=${EPOCHREALTIME/./}
+    while :; do
+      sleep 0.5
+      now=${EPOCHREALTIME/./}
+      late=$(((now - last) / 1000 - 500))
+      if ((late > 100)); then
+        stalled=$((stalled + late))
+        echo "$stalled" >"$out.stalled"
+      fi
+      last=$now
+    done
+  ) &
+  watcher=$!
   start=$SECONDS
   while ((SECONDS - start < seconds)); do
     sleep 10
     program_running || break
     echo "$((SECONDS - start)) $("$@")" >>"$out"
   done
+  kill "$watcher" 2>/dev/null
+  wait "$watcher" 2>/dev/null
 }
+# The milliseconds the machine stood still during soak_samples OUT.
+soak_stalled_ms() { cat "$1.stalled" 2>/dev/null || echo 0; }
