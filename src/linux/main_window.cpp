@@ -290,14 +290,10 @@ void TForm1::FormCreate() {
   timer1timer();
 
   // Without a tray host the window is the only way to reach the program.
-  if (tray_->Docked()) return;
-  if (ports_.trayWaitMs <= 0) {
-    OnShowClicked();
-    return;
-  }
-  QTimer::singleShot(ports_.trayWaitMs, this, [this] {
-    if (!tray_->Docked() && !shownOnce_) OnShowClicked();
-  });
+  trayWait_.setSingleShot(true);
+  trayWait_.setInterval(ports_.trayWaitMs);
+  connect(&trayWait_, &QTimer::timeout, this, &TForm1::TrayWaitEnded);
+  TrayDockedChanged(tray_->Docked());
 }
 
 void TForm1::FormDestroy() {
@@ -561,10 +557,24 @@ void TForm1::AllowMinimizeWithoutTray() {
   setWindowFlag(Qt::WindowMinimizeButtonHint, true);
 }
 
+// With no tray host the window is shown, so the program stays reachable:
+// not at once, since a panel that starts late at log-on or restarts comes
+// back within seconds, and a window popping up then would be a nuisance.
 void TForm1::TrayDockedChanged(bool docked) {
-  // The tray host went away while the window was hidden: show it, so the
-  // program stays reachable.
-  if (!docked && !isVisible()) OnShowClicked();
+  if (docked) {
+    trayWait_.stop();
+    return;
+  }
+  if (isVisible() || trayWait_.isActive()) return;
+  if (ports_.trayWaitMs <= 0) {
+    OnShowClicked();
+    return;
+  }
+  trayWait_.start();
+}
+
+void TForm1::TrayWaitEnded() {
+  if (!tray_->Docked() && !isVisible()) OnShowClicked();
 }
 
 void TForm1::Report(const std::string& message) {

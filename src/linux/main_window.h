@@ -77,6 +77,7 @@ class TForm1 : public QMainWindow {
   void FitToText(QLabel* label);
   void AllowMinimizeWithoutTray();
   void TrayDockedChanged(bool docked);
+  void TrayWaitEnded();
   void Trace(const std::string& line) const;
   void TraceCheckBox2() const;
 
@@ -92,6 +93,9 @@ class TForm1 : public QMainWindow {
   std::optional<Level> trayIconLevel_;
   std::uint8_t alpha_ = 255;
   bool shownOnce_ = false;
+  // Runs while no tray host shows the icon and the window is hidden; at its
+  // end the window is shown, the only way left to reach the program.
+  QTimer trayWait_;
   TForm2* form2_ = nullptr;
   std::unique_ptr<QMenu> popupOwner_;
 

@@ -24,9 +24,9 @@ struct MainWindowPorts {
   std::function<bool()> trayAvailable;  // an XEmbed tray runs
   bool trace = false;                   // print each tick's texts to stderr (PIRKAMERO_TRACE)
   bool statusNotifier = false;          // also offer the icon to panels on the session bus
-  // With no tray host at start, how long to wait for one before showing the
-  // window, so a copy started at log-on does not pop up because the panel
-  // is slow.
+  // With no tray host at start, or once it has gone, how long to wait for
+  // one before showing the window, so a copy started at log-on or a panel
+  // restart does not pop the window up because the panel is slow.
   int trayWaitMs = 0;
 };
 

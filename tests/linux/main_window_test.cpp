@@ -380,6 +380,38 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.isVisible(), !hostComes);
   }
 
+  // The tray host goes while the window is hidden (a panel restart): the
+  // window waits as at start, and shows only when no host is back by then.
+  void whenTheTrayHostGoesTheWindowWaitsForItsReturn_data() {
+    QTest::addColumn<bool>("hostReturns");
+    QTest::newRow("back within the wait: stays hidden") << true;
+    QTest::newRow("not back: shown at the end") << false;
+  }
+
+  void whenTheTrayHostGoesTheWindowWaitsForItsReturn() {
+    QFETCH(bool, hostReturns);
+    FakePorts fake;
+    MainWindowPorts ports = fake.Ports();
+    ports.trayWaitMs = 2600;  // past the tray's next look for a host
+    TForm1 form(ports);
+    QVERIFY(form.Tray().Docked());
+    fake.trayHost = false;
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Tray().Docked(), 5000);
+    fake.trayHost = hostReturns;
+    QTest::qWait(2300);
+    QCOMPARE(form.Tray().Docked(), hostReturns);
+    QVERIFY(!form.isVisible());
+    QTest::qWait(700);
+    QCOMPARE(form.isVisible(), !hostReturns);
+    if (hostReturns) return;
+    // Shown, it stays so when the host is back, and closing hides it again.
+    fake.trayHost = true;
+    QTRY_VERIFY_WITH_TIMEOUT(form.Tray().Docked(), 5000);
+    QVERIFY(form.isVisible());
+    form.close();
+    QVERIFY(!form.isVisible());
+  }
+
   void rightClickAnywhereInTheClientAreaOpensThePopupMenu() {
     FakePorts fake;
     TForm1 form(fake.Ports());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A panel that comes after the program, and one that restarts: the program
 # waits for it instead of showing its window, the icon registers once the
-# watcher with its host is there, and again after the watcher restarts;
+# watcher with its host is there, and again after the watcher restarts; a
+# panel gone for longer than the wait brings the window up;
 # beside an XEmbed tray it moves between the two as the panel goes and
 # comes back.
 # Re-runs itself inside dbus-run-session.
@@ -36,10 +37,30 @@ check "and no window was shown" no_window_shown
 
 before=$(registrations)
 watcher_stop
+sleep 3
 watcher_start || exit 1
 check "the watcher restarted: the icon registers again" \
   wait_until 10 registrations_beyond "$before"
 check "and is listed" wait_until 5 item_registered
+# Past the 10 s the program waits for a panel that has gone.
+sleep 9
+check "a panel restart of a few seconds shows no window" no_window_shown
+
+# Gone for longer: the window shows once the 10 s are up, and stays shown
+# when the panel is back; its close button then hides it as ever.
+watcher_stop
+gone=$SECONDS
+sleep 8
+check "the panel gone 8 s: no window yet" no_window_shown
+check "after 10 s the window shows" wait_until 6 window_shown
+check "not before ($((SECONDS - gone)) s after the panel went)" test $((SECONDS - gone)) -ge 10
+watcher_start || exit 1
+check "the panel back: the icon registers" wait_until 10 item_registered
+check "the window stays shown" window_shown
+win=$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)
+sleep 0.5
+click_close_button "$win"
+check "its close button hides it" wait_until 5 no_window_shown
 
 # Beside an XEmbed tray: the icon is on the panel while its watcher runs,
 # in the XEmbed tray while it is gone, never in both.
