@@ -291,9 +291,10 @@ void TForm1::FormCreate() {
 
   // Without a tray host the window is the only way to reach the program.
   trayWait_.setSingleShot(true);
+  trayWait_.setTimerType(Qt::PreciseTimer);  // a coarse one may end 5 % early
   trayWait_.setInterval(ports_.trayWaitMs);
   connect(&trayWait_, &QTimer::timeout, this, &TForm1::TrayWaitEnded);
-  TrayDockedChanged(tray_->Docked());
+  if (!tray_->Docked()) TrayDockedChanged(false);
 }
 
 void TForm1::FormDestroy() {
@@ -561,6 +562,7 @@ void TForm1::AllowMinimizeWithoutTray() {
 // not at once, since a panel that starts late at log-on or restarts comes
 // back within seconds, and a window popping up then would be a nuisance.
 void TForm1::TrayDockedChanged(bool docked) {
+  Trace(docked ? "tray: docked" : "tray: no host");
   if (docked) {
     trayWait_.stop();
     return;

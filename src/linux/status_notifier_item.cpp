@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QtEndian>
+#include <algorithm>
 
 #include "dbus_menu.h"
 #include "dbus_types.h"
@@ -29,6 +30,11 @@ constexpr auto kAppId = "hu.pirkamero.Pirkamero";
 // The sizes panels ask for; each is drawn at its size.
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64};
 constexpr int kCallTimeoutMs = 2000;
+// After a registration, the watcher's list is read this much later.
+constexpr int kListCheckMs = 3000;
+// The waits before registering again after a drop: doubled each time.
+constexpr int kFirstRetryMs = 1000;
+constexpr int kLastRetryMs = 60000;
 
 IconPixmaps PixmapsOf(const QIcon& icon) {
   IconPixmaps list;
@@ -55,8 +61,16 @@ StatusNotifierItem::StatusNotifierItem(QMenu* menu, QDBusConnection bus, QObject
     : QDBusVirtualObject(parent),
       menu_(menu),
       bus_(std::move(bus)),
-      service_(QString("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid())) {
+      service_(QString("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid())),
+      retryMs_(kFirstRetryMs) {
   RegisterDBusTypes();
+  listCheck_.setSingleShot(true);
+  listCheck_.setInterval(kListCheckMs);
+  connect(&listCheck_, &QTimer::timeout, this, &StatusNotifierItem::CheckListed);
+  retry_.setSingleShot(true);
+  connect(&retry_, &QTimer::timeout, this, [this] {
+    if (started_ && !registered_) RegisterWithWatcher(false);
+  });
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
@@ -97,6 +111,8 @@ void StatusNotifierItem::Start() {
     bus_.connect(kWatcherService, kWatcherPath, kWatcherInterface, signal, this,
                  SLOT(HostsChanged()));
   }
+  bus_.connect(kWatcherService, kWatcherPath, kWatcherInterface, "StatusNotifierItemUnregistered",
+               this, SLOT(ItemUnregistered(QString)));
   if (bus_.interface()->isServiceRegistered(kWatcherService)) RegisterWithWatcher(true);
 }
 
@@ -109,18 +125,27 @@ void StatusNotifierItem::Stop() {
     bus_.disconnect(kWatcherService, kWatcherPath, kWatcherInterface, signal, this,
                     SLOT(HostsChanged()));
   }
+  bus_.disconnect(kWatcherService, kWatcherPath, kWatcherInterface,
+                  "StatusNotifierItemUnregistered", this, SLOT(ItemUnregistered(QString)));
+  listCheck_.stop();
+  retry_.stop();
   // The watcher drops the item when its name goes.
   bus_.unregisterService(service_);
   bus_.unregisterObject(kPath);
   bus_.unregisterObject(DBusMenu::kPath);
   dbusMenu_.reset();
   registered_ = false;
+  panel_ = false;
   SetShown(false);
 }
 
 void StatusNotifierItem::WatcherOwnerChanged(const QString&, const QString&,
                                              const QString& newOwner) {
   registered_ = false;
+  listCheck_.stop();
+  retry_.stop();
+  retryMs_ = kFirstRetryMs;
+  panel_ = false;
   if (newOwner.isEmpty()) {
     SetShown(false);
   } else {
@@ -136,24 +161,87 @@ void StatusNotifierItem::HostsChanged() {
 void StatusNotifierItem::RegisterWithWatcher(bool wait) {
   QDBusMessage call = QDBusMessage::createMethodCall(
       kWatcherService, kWatcherPath, kWatcherInterface, "RegisterStatusNotifierItem");
-  call << service_;
+  // By the object's path, so the watcher knows the item by this
+  // connection: GNOME Shell's AppIndicator extension, given the item's own
+  // name instead, also follows that name, and when its answer comes after
+  // the item's properties it clears them and drops the item ("While
+  // initalizing proxy ... Argument two may not be null"), at about half
+  // the shell's starts. Every watcher takes the path form.
+  call << QString(kPath);
   if (wait) {
     const QDBusMessage answer = bus_.call(call, QDBus::Block, kCallTimeoutMs);
-    registered_ = answer.type() == QDBusMessage::ReplyMessage;
-    if (registered_) AskForHost(true);
+    if (answer.type() != QDBusMessage::ReplyMessage) {
+      OnDropped();
+      return;
+    }
+    Registered();
+    AskForHost(true);
     return;
   }
   auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
   connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
     w->deleteLater();
     if (!started_) return;
-    registered_ = !w->isError();
-    if (registered_) {
-      AskForHost(false);
-    } else {
-      SetShown(false);
+    if (w->isError()) {
+      OnDropped();
+      return;
     }
+    Registered();
+    AskForHost(false);
   });
+}
+
+void StatusNotifierItem::Registered() {
+  registered_ = true;
+  retry_.stop();
+  listCheck_.start();
+}
+
+// Whether the watcher lists the item: by the name it registered, or by the
+// connection's own name, as some watchers keep it, alone or with the path.
+bool StatusNotifierItem::IsThisItem(const QString& item) const {
+  for (const QString& name : {service_, bus_.baseService()}) {
+    if (item == name || item.startsWith(name + '/') || item.startsWith(name + '@')) return true;
+  }
+  return false;
+}
+
+void StatusNotifierItem::CheckListed() {
+  if (!started_ || !registered_) return;
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kPropertiesInterface, "Get");
+  call << QString(kWatcherInterface) << QString("RegisteredStatusNotifierItems");
+  auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
+  connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+    w->deleteLater();
+    if (!started_ || !registered_) return;
+    const QDBusMessage answer = w->reply();
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) return;
+    const QStringList items =
+        answer.arguments().first().value<QDBusVariant>().variant().toStringList();
+    for (const QString& item : items) {
+      if (IsThisItem(item)) {
+        retryMs_ = kFirstRetryMs;
+        return;
+      }
+    }
+    OnDropped();
+  });
+}
+
+void StatusNotifierItem::ItemUnregistered(const QString& item) {
+  if (started_ && registered_ && IsThisItem(item)) OnDropped();
+}
+
+// The watcher has not got the item: it is not shown, and registers again
+// after a wait that doubles each time.
+void StatusNotifierItem::OnDropped() {
+  registered_ = false;
+  listCheck_.stop();
+  SetShown(false);
+  if (!started_) return;
+  retry_.start(retryMs_);
+  retryMs_ = std::min(retryMs_ * 2, kLastRetryMs);
 }
 
 void StatusNotifierItem::AskForHost(bool wait) {
@@ -165,14 +253,17 @@ void StatusNotifierItem::AskForHost(bool wait) {
            answer.arguments().first().value<QDBusVariant>().variant().toBool();
   };
   if (wait) {
-    SetShown(hostFrom(bus_.call(call, QDBus::Block, kCallTimeoutMs)));
+    panel_ = hostFrom(bus_.call(call, QDBus::Block, kCallTimeoutMs));
+    SetShown(panel_);
     return;
   }
   auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
   connect(pending, &QDBusPendingCallWatcher::finished, this,
           [this, hostFrom](QDBusPendingCallWatcher* w) {
             w->deleteLater();
-            if (started_ && registered_) SetShown(hostFrom(w->reply()));
+            if (!started_ || !registered_) return;
+            panel_ = hostFrom(w->reply());
+            SetShown(panel_);
           });
 }
 

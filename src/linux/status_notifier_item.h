@@ -1,12 +1,14 @@
 // The tray icon as a StatusNotifierItem on the session bus, for the panels
 // that show icons that way (KDE, GNOME's AppIndicator, Xfce, LXQt, waybar,
 // swaybar). It follows the panel's watcher: registers when one appears,
-// again when it restarts, and tells whether a host shows it.
+// again when it restarts or drops the item, and tells whether a host shows
+// it.
 #pragma once
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <QIcon>
+#include <QTimer>
 #include <memory>
 
 class QDBusServiceWatcher;
@@ -35,6 +37,9 @@ class StatusNotifierItem : public QDBusVirtualObject {
   void Stop();
   // Registered with a watcher that has a host: the icon is on a panel.
   bool Shown() const { return shown_; }
+  // A watcher with a host runs, whether or not it shows the item just now
+  // (it may have dropped it, and the item is registering again).
+  bool PanelRuns() const { return started_ && panel_; }
 
   QString introspect(const QString& path) const override;
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
@@ -46,10 +51,15 @@ class StatusNotifierItem : public QDBusVirtualObject {
 
  private slots:
   void HostsChanged();
+  void ItemUnregistered(const QString& item);
 
  private:
   void WatcherOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
   void RegisterWithWatcher(bool wait);
+  void Registered();
+  void CheckListed();
+  void OnDropped();
+  bool IsThisItem(const QString& item) const;
   void AskForHost(bool wait);
   void SetShown(bool shown);
   QVariantMap Properties() const;
@@ -65,6 +75,15 @@ class StatusNotifierItem : public QDBusVirtualObject {
   bool started_ = false;
   bool registered_ = false;
   bool shown_ = false;
+  bool panel_ = false;  // the watcher said it has a host
+  // A watcher may take the item and drop it again, or never list it (GNOME
+  // Shell's AppIndicator extension does both when its proxy fails at the
+  // shell's start): a while after each registration the watcher's list is
+  // read, and a dropped item registers again, each time after twice the
+  // last wait, up to a minute.
+  QTimer listCheck_;
+  QTimer retry_;
+  int retryMs_;
 };
 
 }  // namespace pirkamero::linux_edition

@@ -72,9 +72,9 @@ void TrayIcon::Remove() {
 void TrayIcon::Check() {
   if (!wanted_) return;
   const bool onPanel = item_ && item_->Shown();
-  // Where a panel shows the item, the XEmbed tray is not asked at all: see
-  // the constructor.
-  const bool onXEmbed = !onPanel && xembedAvailable_();
+  // Where a panel runs, the XEmbed tray is not asked at all, even while the
+  // panel has dropped the item and it registers again: see the constructor.
+  const bool onXEmbed = !onPanel && !(item_ && item_->PanelRuns()) && xembedAvailable_();
   ShowXEmbed(onXEmbed);
   const bool host = onPanel || onXEmbed;
   if (host == docked_) return;

@@ -2,8 +2,12 @@
 """A StatusNotifierItem watcher with a host, for the tests, and a client that
 reads and drives the registered item from outside.
 
-  sni_host.py serve LOG        run the watcher and host until SIGTERM; each
-                               registration is appended to LOG
+  sni_host.py serve LOG [DROP [silent]]
+                               run the watcher and host until SIGTERM; each
+                               registration is appended to LOG. With DROP,
+                               the first DROP registrations are dropped half
+                               a second later, with the signal that says so
+                               or, with "silent", without
   sni_host.py items            the registered items, one a line
   sni_host.py host             whether the watcher has a host: true/false
   sni_host.py prop NAME        an item property, as JSON
@@ -17,6 +21,7 @@ import collections
 import json
 import signal
 import sys
+import time
 
 import dbus
 import dbus.service
@@ -54,11 +59,14 @@ INTROSPECTION = """<!DOCTYPE node PUBLIC "-//freedesktop//DTD D-BUS Object Intro
 
 
 class Watcher(dbus.service.Object):
-    def __init__(self, bus, log):
+    def __init__(self, bus, log, drop=0, silent=False):
         super().__init__(bus, WATCHER_PATH)
         self.bus = bus
         self.log = log
         self.items = []
+        self.drop = drop
+        self.silent = silent
+        self.registrations = 0
         bus.add_signal_receiver(self.name_owner_changed, "NameOwnerChanged",
                                 "org.freedesktop.DBus")
 
@@ -75,8 +83,22 @@ class Watcher(dbus.service.Object):
         if entry not in self.items:
             self.items.append(entry)
         with open(self.log, "a") as f:
-            f.write("registered %s sender=%s\n" % (entry, sender))
+            f.write("registered %s sender=%s t=%.2f\n" % (entry, sender, time.monotonic()))
         self.StatusNotifierItemRegistered(entry)
+        self.registrations += 1
+        if self.registrations <= self.drop:
+            from gi.repository import GLib
+            GLib.timeout_add(500, self.drop_item, entry)
+
+    # As a panel whose view of the item failed: it is taken off the list.
+    def drop_item(self, entry):
+        if entry in self.items:
+            self.items.remove(entry)
+            with open(self.log, "a") as f:
+                f.write("dropped %s t=%.2f\n" % (entry, time.monotonic()))
+            if not self.silent:
+                self.StatusNotifierItemUnregistered(entry)
+        return False
 
     @dbus.service.method(WATCHER, in_signature="s")
     def RegisterStatusNotifierHost(self, service):
@@ -117,12 +139,12 @@ class Watcher(dbus.service.Object):
             self.StatusNotifierItemUnregistered(entry)
 
 
-def serve(log):
+def serve(log, drop=0, silent=False):
     from dbus.mainloop.glib import DBusGMainLoop
     from gi.repository import GLib
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
-    Watcher(bus, log)
+    Watcher(bus, log, drop, silent)
     # The name last: a client that sees it finds the object ready.
     name = dbus.service.BusName(WATCHER, bus, do_not_queue=True)
     loop = GLib.MainLoop()
@@ -164,7 +186,8 @@ def plain(value):
 def main():
     command = sys.argv[1]
     if command == "serve":
-        serve(sys.argv[2])
+        serve(sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 0,
+              len(sys.argv) > 4 and sys.argv[4] == "silent")
         return
     bus = dbus.SessionBus()
     if command == "items":

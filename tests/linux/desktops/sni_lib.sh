@@ -23,10 +23,11 @@ sni() { "$SNI_PY" "$SNI_HERE/sni_host.py" "$@"; }
 # The log gains a "watching" line each time a watcher comes up.
 watchers_beyond() { test "$(grep -c '^watching' "$WATCHER_LOG" 2>/dev/null)" -gt "$1"; }
 
+# Starts the test watcher; arguments after the log go to sni_host.py serve.
 watcher_start() {
   local before
   before=$(grep -c '^watching' "$WATCHER_LOG" 2>/dev/null)
-  "$SNI_PY" "$SNI_HERE/sni_host.py" serve "$WATCHER_LOG" &
+  "$SNI_PY" "$SNI_HERE/sni_host.py" serve "$WATCHER_LOG" "$@" &
   WATCHER_PID=$!
   wait_until 10 watchers_beyond "${before:-0}" || {
     echo "sni_lib.sh: the test watcher did not start" >&2
