@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs, when any of them is missing.
 # Usage: scripts/deps.sh GROUP...
-#   (core, windows, linux, desktop, sni, wayland, package, fuzz, bench, faults)
+#   (core, windows, linux, desktop, sni, wayland, panels, package, fuzz, bench, faults)
 set -euo pipefail
 
 packages_of() {
@@ -12,6 +12,8 @@ packages_of() {
     desktop) echo xvfb xauth xdotool trayer openbox x11-utils imagemagick fonts-dejavu-core locales procps ;;
     sni) echo dbus dbus-x11 python3-dbus python3-gi libdbusmenu-tools xfce4-panel ;;
     wayland) echo sway grim qt6-wayland wtype ;;
+    panels) echo gnome-shell gnome-shell-extension-appindicator libglib2.0-bin plasma-workspace \
+      kwin-x11 kded5 kactivitymanagerd lxqt-panel waybar ;;
     package) echo dpkg-dev fakeroot lintian appstream groff desktop-file-utils nsis zip unzip \
       libglib2.0-bin python3 python3-gi gir1.2-glib-2.0 ;;
     fuzz) echo clang libclang-rt-14-dev llvm ;;

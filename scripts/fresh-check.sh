@@ -114,7 +114,7 @@ mmdebstrap --variant=minbase --quiet "${aptopts[@]}" bookworm "$base" - <"$sourc
 mkdir -p "$base/root/src"
 git clone -q --no-hardlinks "$repo" "$base/root/src/main"
 git -C "$base/root/src/main" checkout -q "$commit"
-if [[ -d "$repo/../shared" ]]; then cp -a "$repo/../shared" "$base/root/src/shared"; fi
+if [[ -d "$repo/../shared" ]]; then cp -aL "$repo/../shared" "$base/root/src/shared"; fi
 cp -L /etc/resolv.conf "$base/etc/resolv.conf"
 # The packages this machine has downloaded, linked in to spare downloads;
 # the root has a cache and its lock of its own, so the host may use apt meanwhile.

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh core linux desktop sni wayland
+bash scripts/deps.sh core linux desktop sni wayland panels
 
 echo "== Linux edition: build (release)"
 cmake --preset release >/dev/null
@@ -17,6 +17,6 @@ ctest --test-dir build/release -R '^linux\.' --output-on-failure
 echo "== Linux edition: end to end"
 PIRKAMERO_BIN="$PWD/build/release/src/linux/pirkamero" bash tests/linux/e2e/run_all.sh
 
-echo "== Linux edition: panels, Wayland, scale 2"
+echo "== Linux edition: panels (a test watcher, Xfce, GNOME), Wayland, scale 2"
 PIRKAMERO_BIN="$PWD/build/release/src/linux/pirkamero" bash tests/linux/desktops/run_all.sh \
-  session_bus late_panel xfce_panel wayland scale2
+  session_bus late_panel dropped_item xfce_panel gnome_shell wayland scale2

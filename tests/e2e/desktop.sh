@@ -3,6 +3,8 @@
 #
 #   source tests/e2e/desktop.sh
 #   desktop_start            # or: desktop_start --no-tray
+#                            # or, for a desktop that brings its own window
+#                            # manager: desktop_start --bare [--screen WxH]
 #   ...                      # DISPLAY is exported
 #   desktop_stop
 #
@@ -65,9 +67,18 @@ tray_stop() {
 }
 
 desktop_start() {
-  local with_tray=1
-  [[ "${1:-}" == "--no-tray" ]] && with_tray=0
+  local with_tray=1 with_wm=1
+  DESKTOP_SCREEN=1024x768
+  while (($#)); do
+    case "$1" in
+      --no-tray) with_tray=0; shift ;;
+      --bare) with_tray=0; with_wm=0; shift ;;
+      --screen) DESKTOP_SCREEN=$2; shift 2 ;;
+      *) echo "desktop_start: unknown $1" >&2; return 2 ;;
+    esac
+  done
   _desktop_start_display || return 1
+  ((with_wm)) || return 0
   openbox >/dev/null 2>&1 &
   DESKTOP_WM_PID=$!
   _desktop_pids+=("$DESKTOP_WM_PID")
@@ -91,7 +102,9 @@ _desktop_start_display() {
     # -noreset: without it the server resets when its last client (the
     # xdpyinfo probe) leaves, and a window manager connecting during the
     # reset dies with an I/O error.
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -ac -noreset >/dev/null 2>&1 &
+    # GLX for the desktops that draw with OpenGL (software rendering).
+    Xvfb ":$display" -screen 0 "${DESKTOP_SCREEN}x24" +extension GLX -nolisten tcp -ac -noreset \
+      >/dev/null 2>&1 &
     DESKTOP_XVFB_PID=$!
     export DISPLAY=":$display"
     if wait_until 15 _desktop_xvfb_ready && kill -0 "$DESKTOP_XVFB_PID" 2>/dev/null; then

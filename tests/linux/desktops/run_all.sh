@@ -7,6 +7,6 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../e2e/runner.sh"
 for scenario in "$@"; do
-  run "$scenario" 120
+  run "$scenario" 300
 done
 finish "Linux desktops"

@@ -43,6 +43,8 @@ watcher_stop() {
 }
 
 item_registered() { test -n "$(sni items 2>/dev/null)"; }
+# A watcher runs and says it has a host: a panel shows items.
+panel_has_host() { test "$(sni host 2>/dev/null)" = true; }
 registrations() { grep -c '^registered ' "$WATCHER_LOG" || true; }
 registrations_beyond() { test "$(registrations)" -gt "$1"; }
 

@@ -30,7 +30,6 @@ panel_cleanup() {
 }
 trap panel_cleanup EXIT
 echo "== xfce_panel"
-panel_has_host() { test "$(sni host 2>/dev/null)" = true; }
 
 desktop_start --no-tray || exit 1
 NO_AT_BRIDGE=1 xfce4-panel >"$E2E_WORK/panel.log" 2>&1 &

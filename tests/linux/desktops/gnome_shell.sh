@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# GNOME Shell (X11) with Debian's AppIndicator extension, the panel most
+# GNOME users have for tray icons, in a session of its own on the virtual
+# display. The icon shows in the top bar in the level colour (the extension
+# draws it slightly translucent); a click opens the menu the shell draws,
+# whose items are chosen with the keyboard; a double click shows the
+# window. Then the shell restarts RESTARTS times (default 5) while the
+# program runs: the icon comes back every time, and no window opens.
+#   gnome_shell.sh [RESTARTS]
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/sni_lib.sh"
+source "$here/panel_lib.sh"
+panel_session "$0" "$@" -- ca.desrt.dconf
+restarts=${1:-5}
+trap panel_cleanup EXIT
+echo "== gnome_shell ($restarts restarts)"
+
+desktop_start --bare --screen 1280x800 || exit 1
+panel_system_bus || exit 1
+gsettings set org.gnome.shell enabled-extensions "['ubuntu-appindicators@ubuntu.com']"
+gsettings set org.gnome.shell disable-user-extensions false
+gsettings set org.gnome.shell welcome-dialog-last-shown-version "'999'"
+export XDG_SESSION_TYPE=x11 XDG_CURRENT_DESKTOP=GNOME
+# This machine may have logind's folder without logind behind it; the shell
+# then waits for it. A mount namespace hides the folder from the shell.
+shell_start() {
+  panel_run shell unshare -m sh -c \
+    'mount -t tmpfs none /run/systemd 2>/dev/null; exec gnome-shell --x11 --replace'
+}
+watcher_owner() { bus_name_owner org.kde.StatusNotifierWatcher; }
+watcher_replaced() {
+  local owner
+  owner=$(watcher_owner)
+  [[ -n "$owner" && "$owner" != "$1" ]]
+}
+shell_start
+check "GNOME Shell starts with the extension's watcher" wait_until 60 panel_has_host
+sleep 2
+xdotool key Escape # out of the overview it starts in
+
+meminfo="$E2E_WORK/meminfo"
+fake_meminfo "$meminfo" 2097152 524288 # 512 of 2048 MB: yellow
+check "program starts" start_program --meminfo "$meminfo"
+check "the icon registers" wait_until 10 item_registered
+check "no window at start" no_window_shown
+top_bar=300x32+980+0
+check "the icon shows in the top bar, yellow" wait_until 10 icon_spot_in "$top_bar" ffff00
+read -r ix iy _ <<<"$PANEL_SPOT"
+
+xdotool mousemove "$ix" "$iy" click --repeat 2 --delay 100 1
+check "a double click shows the window" wait_until 5 window_shown
+win=$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)
+sleep 0.5
+xdotool windowactivate --sync "$win" key alt+F4
+check "closed with Alt+F4 it hides" wait_until 5 no_window_shown
+
+# The shell restarted in place (--replace), as after an update or a crash:
+# each time a new watcher, and the icon must come back and stay (the
+# extension may take an item and drop it a second later).
+back=0
+for ((i = 1; i <= restarts; i++)); do
+  before=$(watcher_owner)
+  shell_start
+  if wait_until 60 watcher_replaced "$before" &&
+    wait_until 30 item_registered && wait_until 10 icon_spot_in "$top_bar" ffff00 &&
+    sleep 3 && item_registered && icon_spot_in "$top_bar" ffff00; then
+    back=$((back + 1))
+  else
+    echo "  restart $i: the icon did not come back"
+    grep -a 'AppIndicators' "$E2E_WORK/shell.log" | tail -n 3
+  fi
+done
+check "restarted $restarts times: the icon came back $back times" test "$back" -eq "$restarts"
+check "no window opened meanwhile" no_window_shown
+read -r ix iy _ <<<"$PANEL_SPOT"
+((restarts > 0)) && xdotool key Escape && sleep 1 # out of the overview again
+
+# The menu the shell draws, from a click; its items by the keyboard.
+menu_choose() {
+  local downs=$1
+  xdotool mousemove "$ix" "$iy" click 1
+  sleep 1
+  screenshot "$E2E_WORK/menu-$downs.png"
+  local keys=()
+  for ((k = 0; k < downs; k++)); do keys+=(Down); done
+  xdotool key "${keys[@]}" Return
+}
+logged() { test -s "$E2E_WORK/mem.log"; }
+log_lines() { cat "$E2E_WORK/mem.log" 2>/dev/null | wc -l; }
+menu_choose 1
+check "a click, then the first item: Naplózás writes mem.log" wait_until 5 logged
+menu_choose 1
+sleep 1.5
+lines=$(log_lines)
+sleep 2
+check "the first item again: logging stops ($lines lines)" test "$(log_lines)" -eq "$lines"
+menu_choose 2
+check "the second item: Ablakban shows the window" wait_until 5 window_shown
+win=$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)
+xdotool windowactivate --sync "$win" key alt+F4
+wait_until 5 no_window_shown
+menu_choose 3
+await_exit 5
+check "the third item: Kilép ends the program with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+e2e_finish gnome_shell

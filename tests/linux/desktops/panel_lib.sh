@@ -1,0 +1,117 @@
+# Helpers for the scenarios on the panels of real desktops (GNOME Shell, KDE
+# Plasma, LXQt, waybar): a session of their own for each, as a log-on makes
+# one. Source after sni_lib.sh.
+PANEL_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+PANEL_SYSTEM_BUS_PID=""
+_panel_pids=()
+
+# panel_session SCRIPT ARGS... -- SERVICE...: re-runs the scenario in a
+# session of its own: HOME and the XDG folders in a fresh folder (set before
+# the bus starts, so the services it starts write where the desktop reads),
+# a session bus that can start only the named services (from
+# /usr/share/dbus-1/services) and a system bus of its own. Returns only in
+# the run that goes on.
+panel_session() {
+  [[ -n "${PIRKAMERO_PRIVATE_BUS:-}" ]] && return 0
+  local -a args=()
+  while (($#)) && [[ "$1" != -- ]]; do
+    args+=("$1")
+    shift
+  done
+  shift
+  local root service rc
+  root=$(mktemp -d /tmp/pirkamero-panel.XXXXXX)
+  mkdir -p "$root/home/.config" "$root/home/.local/share" "$root/home/.cache" "$root/services"
+  mkdir -m 700 "$root/run"
+  for service in "$@"; do
+    ln -s "/usr/share/dbus-1/services/$service.service" "$root/services/"
+  done
+  local type
+  for type in session system; do
+    cat >"$root/$type.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>$type</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$root/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  done
+  rm -rf "$E2E_WORK"
+  HOME="$root/home" XDG_CONFIG_HOME="$root/home/.config" XDG_DATA_HOME="$root/home/.local/share" \
+    XDG_CACHE_HOME="$root/home/.cache" XDG_RUNTIME_DIR="$root/run" PANEL_ROOT="$root" \
+    PIRKAMERO_PRIVATE_BUS=1 dbus-run-session --config-file="$root/session.conf" -- bash "${args[@]}" \
+    2> >(grep -v 'Failed to set fd limit' >&2)
+  rc=$?
+  rm -rf "$root"
+  exit $rc
+}
+
+# The system bus the desktop asks for accounts, log-ins and the like: one of
+# its own, with nothing behind it.
+panel_system_bus() {
+  local out
+  out=$(dbus-daemon --config-file="$PANEL_ROOT/system.conf" --fork --print-address=1 --print-pid=1) ||
+    return 1
+  DBUS_SYSTEM_BUS_ADDRESS=$(sed -n 1p <<<"$out")
+  PANEL_SYSTEM_BUS_PID=$(sed -n 2p <<<"$out")
+  export DBUS_SYSTEM_BUS_ADDRESS
+}
+
+# Runs a command of the desktop in the background, logged to
+# $E2E_WORK/NAME.log; PANEL_PID is its process id, stopped at cleanup.
+panel_run() {
+  local name=$1
+  shift
+  "$@" >"$E2E_WORK/$name.log" 2>&1 &
+  PANEL_PID=$!
+  _panel_pids+=("$PANEL_PID")
+}
+
+# The process that owns a name on the session bus.
+bus_name_pid() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.GetConnectionUnixProcessID "string:$1" 2>/dev/null | awk '/uint32/ { print $2 }'
+}
+bus_name_owner() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.GetNameOwner "string:$1" 2>/dev/null | sed -n 's/.*string "\(.*\)"/\1/p'
+}
+
+# "X Y COUNT" of the pixels near COLOUR in the box WxH+X+Y of the screen,
+# in screen coordinates; fails when there are fewer than 20 (no icon).
+PANEL_SPOT=""
+icon_spot_in() {
+  local box=$1 colour=$2 spot x y n
+  screenshot "$E2E_WORK/panel-shot.png" || return 1
+  convert "$E2E_WORK/panel-shot.png" -crop "$box" +repage "$E2E_WORK/panel-box.png" || return 1
+  spot=$("$SNI_PY" "$PANEL_HERE/colour_spot.py" "$E2E_WORK/panel-box.png" "$colour" 24)
+  read -r x y n <<<"$spot"
+  [[ -n "$n" && "$n" -ge 20 ]] || return 1
+  local offset=${box#*+}
+  PANEL_SPOT="$((x + ${offset%+*})) $((y + ${offset#*+})) $n"
+}
+
+panel_cleanup() {
+  local i
+  stop_program
+  for ((i = ${#_panel_pids[@]} - 1; i >= 0; i--)); do
+    kill "${_panel_pids[i]}" 2>/dev/null || true
+  done
+  for i in "${_panel_pids[@]}"; do
+    wait "$i" 2>/dev/null || true
+  done
+  _panel_pids=()
+  if [[ -n "$PANEL_SYSTEM_BUS_PID" ]]; then
+    kill "$PANEL_SYSTEM_BUS_PID" 2>/dev/null || true
+    PANEL_SYSTEM_BUS_PID=""
+  fi
+  e2e_cleanup
+}
