@@ -41,21 +41,31 @@ sway_enter() {
   fi
 }
 
-# sway_start SCALE: the output 1024x768 at that scale on a plain blue ground.
+# sway_start SCALE: the output 1024x768 at that scale on a plain blue ground,
+# with swaybar. sway_start SCALE x11: sway in a window of the X display
+# (DISPLAY, kept in SWAY_X_DISPLAY), where xdotool gives it a real pointer,
+# and no bar: the scenario brings its own.
 sway_start() {
-  local scale=${1:-1} config="$E2E_WORK/sway.conf" before
-  cat >"$config" <<CONF
-output HEADLESS-1 resolution 1024x768 scale $scale background #0000ff solid_color
-default_border none
-default_floating_border none
-bar {
+  local scale=${1:-1} backend=${2:-headless} config="$E2E_WORK/sway.conf" before
+  local -a run=(env -u DISPLAY -u WAYLAND_DISPLAY WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1)
+  local output=HEADLESS-1 bar='bar {
   status_command sleep 100000
   tray_output *
-}
+}'
+  if [[ "$backend" == x11 ]]; then
+    SWAY_X_DISPLAY=$DISPLAY
+    run=(env -u WAYLAND_DISPLAY WLR_BACKENDS=x11)
+    output=X11-1
+    bar=""
+  fi
+  cat >"$config" <<CONF
+output $output resolution 1024x768 scale $scale background #0000ff solid_color
+default_border none
+default_floating_border none
+$bar
 CONF
   before=$(ls "$XDG_RUNTIME_DIR" 2>/dev/null | grep -c '^wayland-[0-9]*$')
-  WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-    env -u DISPLAY -u WAYLAND_DISPLAY sway -c "$config" >"$E2E_WORK/sway.log" 2>&1 &
+  "${run[@]}" WLR_RENDERER=pixman sway -c "$config" >"$E2E_WORK/sway.log" 2>&1 &
   SWAY_PID=$!
   local i
   for i in $(seq 75); do
