@@ -13,7 +13,7 @@ packages_of() {
     sni) echo dbus dbus-x11 python3-dbus python3-gi libdbusmenu-tools xfce4-panel ;;
     wayland) echo sway grim qt6-wayland wtype ;;
     panels) echo gnome-shell gnome-shell-extension-appindicator libglib2.0-bin plasma-workspace \
-      kwin-x11 kded5 kactivitymanagerd lxqt-panel waybar ;;
+      plasma-desktop kwin-x11 kded5 kactivitymanagerd wmctrl lxqt-panel waybar ;;
     package) echo dpkg-dev fakeroot lintian appstream groff desktop-file-utils nsis zip unzip \
       libglib2.0-bin python3 python3-gi gir1.2-glib-2.0 ;;
     fuzz) echo clang libclang-rt-14-dev llvm ;;

@@ -65,6 +65,13 @@ panel_system_bus() {
   export DBUS_SYSTEM_BUS_ADDRESS
 }
 
+# The services the session bus starts get the display and the desktop's
+# variables, as a log-on gives them.
+panel_bus_environment() {
+  dbus-update-activation-environment DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE \
+    DBUS_SYSTEM_BUS_ADDRESS KDE_FULL_SESSION KDE_SESSION_VERSION QT_QUICK_BACKEND 2>/dev/null
+}
+
 # Runs a command of the desktop in the background, logged to
 # $E2E_WORK/NAME.log; PANEL_PID is its process id, stopped at cleanup.
 panel_run() {
@@ -97,6 +104,21 @@ icon_spot_in() {
   [[ -n "$n" && "$n" -ge 20 ]] || return 1
   local offset=${box#*+}
   PANEL_SPOT="$((x + ${offset%+*})) $((y + ${offset#*+})) $n"
+}
+
+# Whether the screen's box WxH+X+Y now differs from the picture BEFORE (a
+# crop of the same box) in more than 200 pixels: something was drawn there.
+PANEL_BOX_SHOT=""
+panel_box_shot() {
+  PANEL_BOX_SHOT="$E2E_WORK/box-$1.png"
+  screenshot "$E2E_WORK/panel-shot.png" &&
+    convert "$E2E_WORK/panel-shot.png" -crop "$2" +repage "$PANEL_BOX_SHOT"
+}
+drawn_since() {
+  local before=$1 box=$2 changed
+  panel_box_shot now "$box" || return 1
+  changed=$(compare -metric AE -fuzz 10% "$before" "$PANEL_BOX_SHOT" null: 2>&1 >/dev/null)
+  [[ "${changed%%.*}" =~ ^[0-9]+$ ]] && ((${changed%%.*} > 200))
 }
 
 panel_cleanup() {

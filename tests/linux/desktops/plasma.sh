@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# KDE Plasma: kwin, kded5 with its StatusNotifierWatcher module, and
+# plasmashell's default bottom panel with its system tray, in a session of
+# its own. The icon shows in the level colour; a click shows the window; a
+# hovered icon shows its tooltip; a right click opens the menu the panel
+# draws, whose items are chosen by their access keys. plasmashell
+# restarted, and kded5 (the watcher) restarted: the icon comes back each
+# time, and no window opens.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/sni_lib.sh"
+source "$here/panel_lib.sh"
+panel_session "$0" "$@" -- org.kde.kded5 org.kde.ActivityManager org.kde.kglobalaccel \
+  org.kde.plasma.Notifications
+KDED_PID=""
+plasma_cleanup() {
+  [[ -n "$KDED_PID" ]] && kill "$KDED_PID" 2>/dev/null
+  panel_cleanup
+}
+trap plasma_cleanup EXIT
+echo "== plasma"
+
+desktop_start --bare --screen 1280x800 || exit 1
+panel_system_bus || exit 1
+export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 QT_QUICK_BACKEND=software
+panel_bus_environment
+panel_run kwin env KWIN_COMPOSE=N kwin_x11
+check "kwin runs" wait_until 30 _desktop_wm_ready
+# kded5 may fork: its process is the one that owns its name. Log-on loads
+# the watcher module; here it is asked for.
+kded_running() { test -n "$(bus_name_pid org.kde.kded5)"; }
+kded_start() {
+  panel_run kded kded5
+  wait_until 30 kded_running || return 1
+  KDED_PID=$(bus_name_pid org.kde.kded5)
+  dbus-send --session --print-reply --dest=org.kde.kded5 /kded org.kde.kded5.loadModule \
+    string:statusnotifierwatcher >/dev/null
+}
+check "kded5 runs with its watcher" kded_start
+panel_run plasmashell plasmashell
+PLASMA_PID=$PANEL_PID
+check "plasmashell starts, its system tray a host" wait_until 90 panel_has_host
+
+meminfo="$E2E_WORK/meminfo"
+fake_meminfo "$meminfo" 2097152 524288 # 512 of 2048 MB: yellow
+check "program starts" start_program --meminfo "$meminfo"
+check "the icon registers" wait_until 10 item_registered
+check "no window at start" no_window_shown
+bar=1280x60+0+740
+check "the icon shows on the panel, yellow" wait_until 60 icon_spot_in "$bar" ffff00
+read -r ix iy _ <<<"$PANEL_SPOT"
+
+xdotool mousemove "$ix" "$iy" click 1
+check "a click shows the window" wait_until 5 window_shown
+win=$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)
+sleep 1
+# Closed as the frame's close button does: the window manager is asked to
+# close it (_NET_CLOSE_WINDOW) and sends the window WM_DELETE_WINDOW.
+close_window() { wmctrl -i -c "$1"; }
+close_window "$win"
+check "closed through kwin it hides" wait_until 5 no_window_shown
+
+above="400x120+$((ix - 200))+$((iy - 140))"
+xdotool mousemove "$ix" $((iy - 300))
+sleep 1
+panel_box_shot before "$above"
+cp "$PANEL_BOX_SHOT" "$E2E_WORK/above-before.png"
+xdotool mousemove "$((ix - 1))" "$iy" sleep 0.3 mousemove "$ix" "$iy" sleep 0.3 mousemove "$((ix + 1))" "$iy"
+check "hovered, the icon shows its tooltip" wait_until 5 drawn_since "$E2E_WORK/above-before.png" "$above"
+xdotool mousemove "$ix" $((iy - 300))
+sleep 1
+
+menu_choose() {
+  xdotool mousemove "$ix" "$iy" click 3
+  sleep 1.5
+  xdotool key "$1"
+}
+logged() { test -s "$E2E_WORK/mem.log"; }
+menu_choose n
+check "the menu's Naplózás writes mem.log" wait_until 5 logged
+menu_choose n
+
+kill "$PLASMA_PID"
+wait "$PLASMA_PID" 2>/dev/null
+panel_run plasmashell plasmashell
+PLASMA_PID=$PANEL_PID
+check "plasmashell restarted: the icon comes back" wait_until 90 icon_spot_in "$bar" ffff00
+read -r ix iy _ <<<"$PANEL_SPOT"
+
+kill "$KDED_PID"
+wait_until 10 bash -c "! kill -0 $KDED_PID 2>/dev/null"
+KDED_PID=""
+check "kded5 restarted with its watcher" kded_start
+check "the icon registers again" wait_until 15 item_registered
+check "and shows, yellow" wait_until 30 icon_spot_in "$bar" ffff00
+read -r ix iy _ <<<"$PANEL_SPOT"
+check "no window opened" no_window_shown
+menu_choose a
+check "the menu's Ablakban shows the window" wait_until 5 window_shown
+menu_choose k
+await_exit 5
+check "its Kilép ends the program with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+e2e_finish plasma
