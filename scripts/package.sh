@@ -45,6 +45,10 @@ deb_package() {
     echo "package.sh: dpkg-shlibdeps found no dependencies" >&2
     return 1
   }
+  # The face the windows ask for first on Linux, metric-compatible with the
+  # one they were laid out for; without it a desktop's wider faces make the
+  # texts smaller to fit.
+  depends="$depends, fonts-liberation2"
 
   find "$stage" -type d -exec chmod 755 {} +
   find "$stage" -type f -exec chmod 644 {} +

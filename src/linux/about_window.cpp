@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "qt_text.h"
+#include "text_fit.h"
 #include "ui_strings.h"
 #include "window_font.h"
 #include "window_geometry.h"
@@ -83,7 +84,6 @@ void TForm2::BuildContent() {
   Image2 = MakePicture(this, "Image2", "modules", {32, 0, 129, 241});
   Label1 = MakeText(this, "Label1", text::kAboutTitle, {32, 96, 129, 13});
   Label2 = MakeText(this, "Label2", text::kAboutAuthor, {40, 160, 112, 20});
-  Label2->setFont(WindowFont(16));
   Image1 = MakePicture(this, "Image1", "logo", {24, 8, 144, 73});
   Label3 = MakeText(this, "Label3", text::kAboutMade, {0, 232, 193, 13});
   Label5 = MakeText(this, "Label5", text::kAboutWrittenBy, {40, 144, 113, 13});
@@ -97,6 +97,17 @@ void TForm2::BuildContent() {
   Button1->setPalette(QApplication::palette(Button1));
   Button1->setFocus();
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+  // Texts keep their boxes and take a smaller size where the desktop's
+  // fonts are wider.
+  const struct {
+    QWidget* control;
+    QString text;
+    int pixelSize;
+  } texts[] = {
+      {Label1, Label1->text(), 11}, {Label2, Label2->text(), 16}, {Label3, Label3->text(), 11},
+      {Label5, Label5->text(), 11}, {Label4, Label4->text(), 11}, {Button1, Button1->text(), 11},
+  };
+  for (const auto& t : texts) FitFont(t.control, t.text, TextRoom(t.control), t.pixelSize);
 
   // A tool window shows no icon. The window's own icon is what Qt passes on
   // when it shows the window; without one it passes the application's.

@@ -24,6 +24,7 @@
 #include "hint_timing.h"
 #include "level_icons.h"
 #include "qt_text.h"
+#include "text_fit.h"
 #include "tray_icon.h"
 #include "ui_strings.h"
 #include "window_font.h"
@@ -35,6 +36,8 @@ namespace {
 constexpr int kClientWidth = 289;
 constexpr int kClientHeight = 209;
 constexpr int kLineHeight = 13;
+constexpr int kFontPixelSize = 11;
+constexpr int kWarningPixelSize = 13;
 
 // The window's own surface: a right-click anywhere on it, also over a label,
 // a gauge or a control without a menu of its own, opens the popup menu.
@@ -132,7 +135,7 @@ TForm1::TForm1(MainWindowPorts ports, QWidget* parent)
       title_(ports_.defaultTitle) {
   setObjectName("Form1");
   setWindowTitle(Q(text::kForm1Caption));
-  setFont(WindowFont(11));
+  setFont(WindowFont(kFontPixelSize));
   move(200, 116);
 
   auto* client = new ClientArea(this, PopupMenu1);
@@ -174,8 +177,7 @@ void TForm1::BuildControls(QWidget* client) {
   for (QLabel* label : {Label5, Label6, Label7}) {
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   }
-  for (QLabel* label : {Label1, Label2, Label3, Label4}) FitToText(label);
-  Label7->setFont(WindowFont(13, true));
+  Label7->setFont(WindowFont(kWarningPixelSize, true));
   QPalette red = Label7->palette();
   red.setColor(QPalette::WindowText, QColor(255, 0, 0));
   Label7->setPalette(red);
@@ -370,19 +372,51 @@ void TForm1::SetAutoSizedText(QLabel* label, const std::string& text) {
   // Measuring shapes the whole text, which would be most of a tick's work;
   // while the window is hidden nobody sees the width, so it waits for the
   // next showing.
-  if (isVisible()) FitToText(label);
+  if (!isVisible()) return;
+  const int sizeBefore = label->font().pixelSize();
+  const TextFit fit = FitToText(label);
+  if (fit.pixelSize != sizeBefore) Trace(FitTrace(label, fit).toStdString());
 }
 
-void TForm1::FitToText(QLabel* label) {
-  // The label takes its text's width; beyond the window's right edge it is cut.
-  const int width = label->fontMetrics().horizontalAdvance(label->text());
-  label->resize(std::min(width, kClientWidth - label->x()), kLineHeight);
+TextFit TForm1::FitToText(QLabel* label) {
+  // The label takes its text's width up to the window's right edge, where a
+  // text that does not fit even in the smallest size is cut.
+  const int room = kClientWidth - label->x();
+  const TextFit fit = FitFont(label, label->text(), room, kFontPixelSize);
+  label->resize(std::min(fit.textWidth, room), kLineHeight);
+  return fit;
+}
+
+void TForm1::FitTexts() {
+  for (QLabel* label : {Label1, Label2, Label3, Label4}) {
+    Trace(FitTrace(label, FitToText(label)).toStdString());
+  }
+  // The rest keep their boxes; their fonts are fitted only: a style with a
+  // larger check box or wider button margins leaves less room for the text.
+  const struct {
+    QWidget* control;
+    QString text;
+    int pixelSize;
+    bool bold;
+  } fixed[] = {
+      {Label5, Label5->text(), kFontPixelSize, false},
+      {Label6, Label6->text(), kFontPixelSize, false},
+      {Label7, Label7->text(), kWarningPixelSize, true},
+      {Button1, Button1->text(), kFontPixelSize, false},
+      {CheckBox1, CheckBox1->text(), kFontPixelSize, false},
+      {CheckBox2, CheckBox2->text(), kFontPixelSize, false},
+  };
+  for (const auto& c : fixed) {
+    const TextFit fit = FitFont(c.control, c.text, TextRoom(c.control), c.pixelSize, c.bold);
+    Trace(FitTrace(c.control, fit).toStdString());
+  }
 }
 
 void TForm1::showEvent(QShowEvent* event) {
-  // Sent before the window is mapped, so it appears with the latest caption.
+  // Sent before the window is mapped, so it appears with the latest caption
+  // and texts that fit.
   if (!caption_.isEmpty()) setWindowTitle(caption_);
-  for (QLabel* label : {Label1, Label2, Label3, Label4}) FitToText(label);
+  FitTexts();
   QMainWindow::showEvent(event);
 }
 

@@ -13,6 +13,7 @@
 #include "main_window_ports.h"
 #include "monitor.h"
 #include "settings.h"
+#include "text_fit.h"
 
 class QAction;
 class QCheckBox;
@@ -74,7 +75,8 @@ class TForm1 : public QMainWindow {
   void ShowCaption();
   void Report(const std::string& message);
   void SetAutoSizedText(QLabel* label, const std::string& text);
-  void FitToText(QLabel* label);
+  TextFit FitToText(QLabel* label);
+  void FitTexts();
   void AllowMinimizeWithoutTray();
   void TrayDockedChanged(bool docked);
   void TrayWaitEnded();

@@ -47,6 +47,8 @@ check "the package's version is the project's ($PIRKAMERO_VERSION)" test "$(fiel
 check "its file is named for it" test "$(basename "$deb")" = "pirkamero_${PIRKAMERO_VERSION}_amd64.deb"
 check "Depends, from dpkg-shlibdeps, names Qt's widgets and the C library" \
   bash -c '[[ $0 == *libqt6widgets6* && $0 == *libc6* ]]' "$(field Depends)"
+check "and the windows' face, fonts-liberation2" \
+  bash -c '[[ $0 == *", fonts-liberation2"* ]]' "$(field Depends)"
 check "Recommends qt6-wayland" test "$(field Recommends)" = qt6-wayland
 for path in usr/bin/pirkamero usr/share/applications/$app_id.desktop \
   usr/share/metainfo/$app_id.metainfo.xml usr/share/man/man1/pirkamero.1.gz \

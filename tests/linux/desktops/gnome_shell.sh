@@ -52,6 +52,8 @@ xdotool mousemove "$ix" "$iy" click --repeat 2 --delay 100 1
 check "a double click shows the window" wait_until 5 window_shown
 win=$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)
 sleep 0.5
+check "every text fits its control" texts_fit
+keep_window_shot "$win" gnome_shell
 xdotool windowactivate --sync "$win" key alt+F4
 check "closed with Alt+F4 it hides" wait_until 5 no_window_shown
 

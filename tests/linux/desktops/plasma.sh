@@ -54,6 +54,8 @@ xdotool mousemove "$ix" "$iy" click 1
 check "a click shows the window" wait_until 5 window_shown
 win=$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)
 sleep 1
+check "every text fits its control" texts_fit
+keep_window_shot "$win" plasma
 # Closed as the frame's close button does: the window manager is asked to
 # close it (_NET_CLOSE_WINDOW) and sends the window WM_DELETE_WINDOW.
 close_window() { wmctrl -i -c "$1"; }

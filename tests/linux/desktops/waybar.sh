@@ -60,6 +60,7 @@ iy=$((iy + 738))
 click() { DISPLAY=$SWAY_X_DISPLAY xdotool mousemove "$ix" "$iy" click "$1"; }
 click 1
 check "a click shows the window" wait_until 5 sway_window_shown 'szabad$'
+check "every text fits its control" texts_fit
 swaymsg "[title=\"szabad\$\"] kill" >/dev/null
 check "closing hides it" wait_until 5 sway_window_gone 'szabad$'
 

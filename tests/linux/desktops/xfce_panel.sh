@@ -58,6 +58,8 @@ xdotool mousemove "$ix" "$iy" click 1
 check "a real click on it shows the window" wait_until 5 window_shown
 win=$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)
 sleep 0.5
+check "every text fits its control" texts_fit
+keep_window_shot "$win" xfce_panel
 click_close_button "$win"
 check "the close button hides it" wait_until 5 no_window_shown
 

@@ -83,6 +83,30 @@ stop_program() {
 last_tick() { grep '^pirkamero: tick:' "$PROG_TRACE" | tail -n 1; }
 tick_count() { grep -c '^pirkamero: tick:' "$PROG_TRACE" || true; }
 
+# Whether each text of the window fits its control, as the program measured
+# it at its latest showing with the fonts and style it got ("fit: NAME
+# text=W room=R size=P" in the trace); prints those cut off.
+texts_fit() {
+  local latest
+  # The latest measurement of each control.
+  latest=$(awk '/^pirkamero: fit: / { last[$3] = $0 } END { for (n in last) print last[n] }' \
+    "$PROG_TRACE")
+  local name
+  for name in Label1 Label2 Label3 Label4 Label5 Label6 Label7 Button1 CheckBox1 CheckBox2; do
+    grep -q "fit: $name " <<<"$latest" || { echo "    $name: not measured"; return 1; }
+  done
+  awk '{ for (i = 4; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+         if (v["text"] + 0 > v["room"] + 0) { print "    cut:" substr($0, 16); cut = 1 } }
+       END { exit cut }' <<<"$latest"
+}
+
+# With E2E_SHOTS=DIR, keeps a picture of window ID there as NAME.png.
+keep_window_shot() {
+  [[ -n "${E2E_SHOTS:-}" ]] || return 0
+  mkdir -p "$E2E_SHOTS"
+  import -window "$1" "$E2E_SHOTS/$2.png" 2>/dev/null || true
+}
+
 # The main window: its caption always ends in "szabad".
 main_window() { window_by_name 'szabad$' | head -n 1; }
 

@@ -41,6 +41,7 @@ read -r x y w h < <(window_rect "$win")
 centre_x=$((x + w / 2))
 check "centred horizontally (client centre at x=$centre_x)" test $((centre_x - 512)) -ge -2 -a $((centre_x - 512)) -le 2
 check "client area 289 wide" test "$w" -eq 289
+check "every text fits its control" texts_fit
 screenshot "$E2E_WORK/window.png"
 # E2E_SHOTS=DIR keeps a picture of the shown window, frame included.
 if [[ -n "${E2E_SHOTS:-}" ]]; then
