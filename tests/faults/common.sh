@@ -102,3 +102,19 @@ soak_samples() {
 }
 # The milliseconds the machine stood still during soak_samples OUT.
 soak_stalled_ms() { cat "$1.stalled" 2>/dev/null || echo 0; }
+
+# soak_ticks_match WHAT COUNT SAMPLES ON_NS OFF_NS: COUNT ticks at 200 ms in
+# the span from ON to OFF (date +%s%N). At most 2 % more than the span
+# allows, for the timer's granularity; at least 90 % of the time the
+# machine ran, as the sampler's watcher saw it: a stalled machine only
+# delays ticks, and the ones it missed are not made up.
+soak_ticks_match() {
+  local what=$1 count=$2 samples=$3 span=$((($5 - $4) / 1000000))
+  local stalled expected ran
+  stalled=$(soak_stalled_ms "$samples")
+  expected=$((span / 200))
+  ran=$(((span - stalled) / 200))
+  echo "  the machine stood still for $stalled ms of the $span ms"
+  check "$what ($count for $expected intervals of 200 ms, $ran while the machine ran)" \
+    test $((count * 100)) -le $((expected * 102 + 100)) -a $((count * 10)) -ge $((ran * 9))
+}

@@ -40,18 +40,10 @@ check "exactly one line per tick ($lines lines, $written ticks logged)" test "$l
 bad=$(malformed_lines "$log" | head -n 3)
 check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
 # The ticks against the clock: the span measured includes the two menu
-# choices that switch logging (about 1.4 s each), the timer may fire up to
-# 5 % off its interval but keeps its rate over time, so at most 2 % more
-# than the span allows. A busy machine only delays ticks, and Qt drops the
-# ones it missed, so at least 90 % of the span the machine ran: the time
-# the sampler saw it stand still is taken off.
-span=$(((off_at - on_at) / 1000000))
-stalled=$(soak_stalled_ms "$samples")
-expected=$((span / 200))
-ran=$(((span - stalled) / 200))
-echo "  the machine stood still for $stalled ms of the $span ms"
-check "ticks match the elapsed time ($ticks for $expected intervals of 200 ms, $ran while the machine ran)" \
-  test $((ticks * 100)) -le $((expected * 102 + 100)) -a $((ticks * 10)) -ge $((ran * 9))
+# choices that switch logging (about 1.4 s each); the timer may fire up to
+# 5 % off its interval but keeps its rate over time, and Qt drops the ticks
+# a busy machine made it miss.
+soak_ticks_match "ticks match the elapsed time" "$ticks" "$samples" "$on_at" "$off_at"
 
 # Flat: after the first minute (or the first half of a short run) the
 # resident size grows by no more than 1 MB and the descriptors not at all.

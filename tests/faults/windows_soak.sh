@@ -35,18 +35,9 @@ check "the program ran all the while" program_running
 check "no error box" no_box
 bad=$(win_malformed_lines "$log" | head -n 3 | cat -v)
 check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
-# One line per tick at 200 ms: the timer fires at most on time, so at most
-# the span allows (2 % for the timer's granularity). A busy machine only
-# delays it, and a late WM_TIMER stands for all the ticks it missed, so at
-# least 90 % of the span the machine ran: the time the sampler saw it
-# stand still is taken off.
-span=$(((off_at - on_at) / 1000000))
-stalled=$(soak_stalled_ms "$samples")
-expected=$((span / 200))
-ran=$(((span - stalled) / 200))
-echo "  the machine stood still for $stalled ms of the $span ms"
-check "one line per tick: $lines lines for $expected intervals of 200 ms, $ran while the machine ran" \
-  test $((lines * 100)) -le $((expected * 102 + 100)) -a $((lines * 10)) -ge $((ran * 9))
+# One line per tick at 200 ms: the timer fires at most on time, and a late
+# WM_TIMER stands for all the ticks it missed.
+soak_ticks_match "one line per tick, lines" "$lines" "$samples" "$on_at" "$off_at"
 echo "  samples (s, resident kB, descriptors, Windows handles, lines):"
 sed 's/^/    /' "$samples"
 settle=$((duration / 2 < 60 ? duration / 2 : 60))
