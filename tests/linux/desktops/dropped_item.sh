@@ -18,8 +18,8 @@ fake_meminfo "$meminfo" 2097152 524288 # 512 of 2048 MB: yellow
 dropped() { grep -c '^dropped ' "$WATCHER_LOG" || true; }
 # The seconds between the registrations from the Nth on, as "a b ...".
 gaps_from() {
-  awk -v n="$1" '/^registered / { sub("t=", "", $NF); if (++i >= n) { if (i > n) printf "%.1f ", $NF - t; t = $NF } }' \
-    "$WATCHER_LOG"
+  grep '^registered ' "$WATCHER_LOG" | tail -n +"$1" |
+    awk '{ sub("t=", "", $NF) } NR > 1 { printf "%.1f ", $NF - t } { t = $NF }'
 }
 # Each wait before registering again is longer than the one before.
 waits_grow() {

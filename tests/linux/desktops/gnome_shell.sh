@@ -39,21 +39,11 @@ check "GNOME Shell starts with the extension's watcher" wait_until 60 panel_has_
 sleep 2
 xdotool key Escape # out of the overview it starts in
 
-meminfo="$E2E_WORK/meminfo"
-fake_meminfo "$meminfo" 2097152 524288 # 512 of 2048 MB: yellow
-check "program starts" start_program --meminfo "$meminfo"
-check "the icon registers" wait_until 10 item_registered
-check "no window at start" no_window_shown
 top_bar=300x32+980+0
-check "the icon shows in the top bar, yellow" wait_until 10 icon_spot_in "$top_bar" ffff00
-read -r ix iy _ <<<"$PANEL_SPOT"
+panel_program_starts "$top_bar" 10
 
 xdotool mousemove "$ix" "$iy" click --repeat 2 --delay 100 1
-check "a double click shows the window" wait_until 5 window_shown
-win=$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)
-sleep 0.5
-check "every text fits its control" texts_fit
-keep_window_shot "$win" gnome_shell
+panel_window_shown "a double click" gnome_shell
 xdotool windowactivate --sync "$win" key alt+F4
 check "closed with Alt+F4 it hides" wait_until 5 no_window_shown
 
@@ -88,7 +78,6 @@ menu_choose() {
   for ((k = 0; k < downs; k++)); do keys+=(Down); done
   xdotool key "${keys[@]}" Return
 }
-logged() { test -s "$E2E_WORK/mem.log"; }
 log_lines() { cat "$E2E_WORK/mem.log" 2>/dev/null | wc -l; }
 menu_choose 1
 check "a click, then the first item: Naplózás writes mem.log" wait_until 5 logged
@@ -103,6 +92,5 @@ win=$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)
 xdotool windowactivate --sync "$win" key alt+F4
 wait_until 5 no_window_shown
 menu_choose 3
-await_exit 5
-check "the third item: Kilép ends the program with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+panel_exit_checked "the third item: Kilép"
 e2e_finish gnome_shell

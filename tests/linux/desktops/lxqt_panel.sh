@@ -19,21 +19,11 @@ export XDG_CURRENT_DESKTOP=LXQt XDG_CONFIG_DIRS=/etc/xdg:/usr/share
 panel_run panel lxqt-panel
 check "lxqt-panel starts with its watcher and host" wait_until 30 panel_has_host
 
-meminfo="$E2E_WORK/meminfo"
-fake_meminfo "$meminfo" 2097152 524288 # 512 of 2048 MB: yellow
-check "program starts" start_program --meminfo "$meminfo"
-check "the icon registers" wait_until 10 item_registered
-check "no window at start" no_window_shown
 bar=1280x48+0+752
-check "the icon shows on the panel, yellow" wait_until 10 icon_spot_in "$bar" ffff00
-read -r ix iy _ <<<"$PANEL_SPOT"
+panel_program_starts "$bar" 10
 
 xdotool mousemove "$ix" "$iy" click 1
-check "a click shows the window" wait_until 5 window_shown
-win=$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)
-sleep 0.5
-check "every text fits its control" texts_fit
-keep_window_shot "$win" lxqt_panel
+panel_window_shown "a click" lxqt_panel
 click_close_button "$win"
 check "the close button hides it" wait_until 5 no_window_shown
 
@@ -53,15 +43,9 @@ xdotool mousemove "$((ix - 1))" "$iy" sleep 0.3 mousemove "$ix" "$iy" sleep 0.3 
 check "hovered, the icon shows its tooltip" wait_until 5 tip_shown
 xdotool mousemove "$ix" $((iy - 300))
 
-menu_choose() {
-  xdotool mousemove "$ix" "$iy" click 3
-  sleep 1
-  xdotool key "$1"
-}
-logged() { test -s "$E2E_WORK/mem.log"; }
-menu_choose n
+panel_menu_key n
 check "the menu's Naplózás writes mem.log" wait_until 5 logged
-menu_choose n
+panel_menu_key n
 
 before=$(bus_name_owner org.kde.StatusNotifierWatcher)
 kill "$PANEL_PID"
@@ -72,9 +56,8 @@ check "the icon comes back" wait_until 10 item_registered
 check "and shows, yellow" wait_until 10 icon_spot_in "$bar" ffff00
 read -r ix iy _ <<<"$PANEL_SPOT"
 check "no window opened" no_window_shown
-menu_choose a
+panel_menu_key a
 check "the menu's Ablakban shows the window" wait_until 5 window_shown
-menu_choose k
-await_exit 5
-check "its Kilép ends the program with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+panel_menu_key k
+panel_exit_checked "its Kilép"
 e2e_finish lxqt_panel

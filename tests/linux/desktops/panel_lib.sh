@@ -121,6 +121,46 @@ drawn_since() {
   [[ "${changed%%.*}" =~ ^[0-9]+$ ]] && ((${changed%%.*} > 200))
 }
 
+# panel_program_starts BOX WAIT: the program on a fake /proc/meminfo of 512
+# of 2048 MB (a yellow pie) registers its item, shows no window, and its
+# icon shows in the screen's box WxH+X+Y in yellow within WAIT seconds;
+# ix iy are then the icon's middle.
+panel_program_starts() {
+  local box=$1 wait=$2 meminfo="$E2E_WORK/meminfo"
+  fake_meminfo "$meminfo" 2097152 524288
+  check "program starts" start_program --meminfo "$meminfo"
+  check "the icon registers" wait_until 10 item_registered
+  check "no window at start" no_window_shown
+  check "the icon shows on the panel, yellow" wait_until "$wait" icon_spot_in "$box" ffff00
+  read -r ix iy _ <<<"$PANEL_SPOT"
+}
+
+# panel_window_shown GESTURE NAME: after the panel's GESTURE the window
+# shows with every text fitting its control; win is its id, and with
+# E2E_SHOTS its picture is kept as NAME.png.
+panel_window_shown() {
+  check "$1 shows the window" wait_until 5 window_shown
+  win=$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)
+  sleep 0.5
+  check "every text fits its control" texts_fit
+  keep_window_shot "$win" "$2"
+}
+
+# The menu the panel draws, from a right click on the icon, with its item
+# chosen by the access key KEY.
+panel_menu_key() {
+  xdotool mousemove "$ix" "$iy" click 3
+  sleep "${2:-1}"
+  xdotool key "$1"
+}
+logged() { test -s "$E2E_WORK/mem.log"; }
+
+# After the menu's Kilép: the program ends with 0 (WHAT names the item).
+panel_exit_checked() {
+  await_exit 5
+  check "$1 ends the program with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+}
+
 panel_cleanup() {
   local i
   stop_program

@@ -41,21 +41,12 @@ panel_run plasmashell plasmashell
 PLASMA_PID=$PANEL_PID
 check "plasmashell starts, its system tray a host" wait_until 90 panel_has_host
 
-meminfo="$E2E_WORK/meminfo"
-fake_meminfo "$meminfo" 2097152 524288 # 512 of 2048 MB: yellow
-check "program starts" start_program --meminfo "$meminfo"
-check "the icon registers" wait_until 10 item_registered
-check "no window at start" no_window_shown
 bar=1280x60+0+740
-check "the icon shows on the panel, yellow" wait_until 60 icon_spot_in "$bar" ffff00
-read -r ix iy _ <<<"$PANEL_SPOT"
+panel_program_starts "$bar" 60
 
 xdotool mousemove "$ix" "$iy" click 1
-check "a click shows the window" wait_until 5 window_shown
-win=$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)
-sleep 1
-check "every text fits its control" texts_fit
-keep_window_shot "$win" plasma
+panel_window_shown "a click" plasma
+sleep 0.5 # kwin has framed it before it is asked to close it
 # Closed as the frame's close button does: the window manager is asked to
 # close it (_NET_CLOSE_WINDOW) and sends the window WM_DELETE_WINDOW.
 close_window() { wmctrl -i -c "$1"; }
@@ -72,15 +63,9 @@ check "hovered, the icon shows its tooltip" wait_until 5 drawn_since "$E2E_WORK/
 xdotool mousemove "$ix" $((iy - 300))
 sleep 1
 
-menu_choose() {
-  xdotool mousemove "$ix" "$iy" click 3
-  sleep 1.5
-  xdotool key "$1"
-}
-logged() { test -s "$E2E_WORK/mem.log"; }
-menu_choose n
+panel_menu_key n 1.5
 check "the menu's Naplózás writes mem.log" wait_until 5 logged
-menu_choose n
+panel_menu_key n 1.5
 
 kill "$PLASMA_PID"
 wait "$PLASMA_PID" 2>/dev/null
@@ -97,9 +82,8 @@ check "the icon registers again" wait_until 15 item_registered
 check "and shows, yellow" wait_until 30 icon_spot_in "$bar" ffff00
 read -r ix iy _ <<<"$PANEL_SPOT"
 check "no window opened" no_window_shown
-menu_choose a
+panel_menu_key a 1.5
 check "the menu's Ablakban shows the window" wait_until 5 window_shown
-menu_choose k
-await_exit 5
-check "its Kilép ends the program with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+panel_menu_key k 1.5
+panel_exit_checked "its Kilép"
 e2e_finish plasma
