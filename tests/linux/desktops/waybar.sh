@@ -3,7 +3,7 @@
 # module, on sway (native Wayland) in a window of the virtual X display, so
 # that xdotool gives it real pointer clicks. The icon shows in the level
 # colour, a click shows the window; waybar restarted, the icon comes back
-# and no window opens.
+# and no window opens; the menu waybar draws has the three items.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
@@ -74,4 +74,35 @@ iy=$((iy + 738))
 check "no window opened" sway_window_gone 'szabad$'
 click 1
 check "a click on the new icon shows the window" wait_until 5 sway_window_shown 'szabad$'
+swaymsg "[title=\"szabad\$\"] kill" >/dev/null
+wait_until 5 sway_window_gone 'szabad$'
+
+# The menu waybar draws (GTK's), from a right click. sway gives a bar's
+# menus no keyboard, so its items are clicked: three rows of one height in
+# the menu's white box.
+menu_item() {
+  local row=$1 left top right bottom
+  click 3
+  sleep 1
+  grim "$E2E_WORK/menu.png" &&
+    convert "$E2E_WORK/menu.png" -crop "400x320+$((ix - 350))+$((iy - 300))" +repage \
+      "$E2E_WORK/menu-box.png" || return 1
+  read -r left top right bottom < <("$SNI_PY" "$here/colour_spot.py" --box "$E2E_WORK/menu-box.png" ffffff)
+  [[ -n "$bottom" ]] || return 1
+  # A pointer that jumps onto an item of a menu just opened does not always
+  # select it (seen here for the middle one, every time); it does once the
+  # pointer moves again over it.
+  DISPLAY=$SWAY_X_DISPLAY xdotool mousemove $((ix - 350 + right - 20)) \
+    $((iy - 300 + top + (bottom - top) * (2 * row - 1) / 6)) sleep 0.3 \
+    mousemove_relative 1 0 sleep 0.3 click 1
+}
+logged() { test -s "$E2E_WORK/mem.log"; }
+menu_item 2
+check "the menu's second item, Ablakban, shows the window" wait_until 5 sway_window_shown 'szabad$'
+menu_item 1
+check "its first, Naplózás, writes mem.log" wait_until 5 logged
+menu_item 1
+menu_item 3
+await_exit 5
+check "its third, Kilép, ends the program with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
 e2e_finish waybar
