@@ -118,7 +118,7 @@ void TForm2::BuildContent() {
 }
 
 void TForm2::ShowAbout() {
-  const bool first = !shownOnce_;
+  const bool first = !placed_;
   const auto centre = [this] {
     const QRect screenArea = screen()->geometry();
     const QSize outer = frameGeometry().size();
@@ -128,9 +128,12 @@ void TForm2::ShowAbout() {
                   outer.width(), outer.height());
     move(r.left, r.top);
   };
-  if (first) {
-    shownOnce_ = true;
+  if (!built_) {
+    built_ = true;
     BuildContent();
+  }
+  if (first) {
+    placed_ = true;
     centre();
   }
   show();
@@ -138,6 +141,13 @@ void TForm2::ShowAbout() {
   activateWindow();
   Button1->setFocus();
   if (first) QTimer::singleShot(250, this, centre);
+}
+
+void TForm2::PlaceAt(QPoint at) {
+  // Inside the frame: a new window has none yet, which a move() would take
+  // for nought.
+  setGeometry(QRect(at, size()));
+  placed_ = true;
 }
 
 void TForm2::Button1Click() {

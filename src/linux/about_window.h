@@ -1,6 +1,6 @@
 // The About window TForm2: pictures, title, version, author and an OK.
-// Created hidden at start, its contents at the first showing, and kept;
-// the main window is disabled while it is shown.
+// Made when first asked for, its contents at the first showing, and kept
+// with the main window; the main window is disabled while it is shown.
 #pragma once
 
 #include <QWidget>
@@ -20,6 +20,11 @@ class TForm2 : public QWidget {
   void ShowAbout();
   void Button1Click();
 
+  // Where an earlier About window was left, inside its frame: shown there,
+  // not centred.
+  void PlaceAt(QPoint at);
+  bool Placed() const { return placed_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;  // FormClose
 
@@ -27,7 +32,8 @@ class TForm2 : public QWidget {
   void BuildContent();
 
   QWidget* form1_;
-  bool shownOnce_ = false;
+  bool built_ = false;
+  bool placed_ = false;
 
   QLabel* Label1 = nullptr;
   QPushButton* Button1 = nullptr;

@@ -1,4 +1,5 @@
-// The Linux edition's main block: the adapters, the two windows, the loop.
+// The Linux edition's main block: the adapters, the main window's
+// controller (the windows come when first shown), the loop.
 //
 // Diagnostic: with PIRKAMERO_TRACE=1 in the environment the program prints
 // to stderr Label2 at start, each tick's figures, texts and log outcome, the
@@ -9,13 +10,13 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
-#include "about_window.h"
 #include "app_title.h"
 #include "autostart_linux.h"
 #include "level_icons.h"
 #include "log_file_linux.h"
-#include "main_window.h"
+#include "main_controller.h"
 #include "meminfo_linux.h"
 #include "time_style_linux.h"
 #include "ui_strings.h"
@@ -50,17 +51,13 @@ int main(int argc, char** argv) {
   // In a desktop session (it has a session bus) the panel may start after
   // the program; elsewhere no panel is coming.
   const bool session = std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
-  auto* form1 = new TForm1(
-      {counters, log, LocaleTimeStyle(), clock, autostart, DesktopEntryText(programPath),
-       DefaultTitle(fileName), [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
-       trace != nullptr && std::strcmp(trace, "1") == 0, true, session ? kTrayWaitMs : 0});
-  auto* form2 = new TForm2(form1);
-  form1->SetAboutWindow(form2);
+  auto controller = std::make_unique<MainController>(MainWindowPorts{
+      counters, log, LocaleTimeStyle(), clock, autostart, DesktopEntryText(programPath),
+      DefaultTitle(fileName), [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
+      trace != nullptr && std::strcmp(trace, "1") == 0, true, session ? kTrayWaitMs : 0});
 
   const int code = QApplication::exec();
-  // The About window goes first, then the main window, which takes its
-  // icon out of the tray.
-  delete form2;
-  delete form1;
+  // The windows go first, then the icon leaves the tray.
+  controller.reset();
   return code;
 }

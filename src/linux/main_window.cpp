@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -13,19 +12,20 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <cstdio>
+#include <QTimer>
 
 #include "about_window.h"
 #include "gauge.h"
 #include "hint_timing.h"
 #include "level_icons.h"
+#include "main_controller.h"
 #include "qt_text.h"
 #include "text_fit.h"
-#include "tray_icon.h"
 #include "ui_strings.h"
 #include "window_font.h"
 #include "window_geometry.h"
@@ -43,11 +43,10 @@ constexpr int kWarningPixelSize = 13;
 // a gauge or a control without a menu of its own, opens the popup menu.
 class ClientArea : public QWidget {
  public:
-  ClientArea(QWidget* parent, QMenu*& menu) : QWidget(parent), menu_(menu) {}
+  ClientArea(QWidget* parent, QMenu* menu) : QWidget(parent), menu_(menu) {}
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override {
-    if (menu_ == nullptr) return;
     // From the keyboard (menu key, Shift+F10) at the client area's corner.
     const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
                                                                   : mapToGlobal(QPoint(0, 0));
@@ -56,7 +55,7 @@ class ClientArea : public QWidget {
   }
 
  private:
-  QMenu*& menu_;
+  QMenu* menu_;
 };
 
 QLabel* MakeLabel(QWidget* parent, const char* name, std::string_view text, QRect bounds) {
@@ -113,37 +112,25 @@ QString WithAccessKey(std::string_view caption) {
   return "&" + Q(caption);
 }
 
-const char* LevelName(Level level) {
-  switch (level) {
-    case Level::Red:
-      return "red";
-    case Level::Yellow:
-      return "yellow";
-    case Level::Green:
-      break;
-  }
-  return "green";
-}
-
 }  // namespace
 
-TForm1::TForm1(MainWindowPorts ports, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      ports_(std::move(ports)),
-      autostart_(ports_.autostart, ports_.autostartEntry, std::string(text::kAutostartName)),
-      title_(ports_.defaultTitle) {
+TForm1::TForm1(MainController& controller)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      controller_(controller),
+      PopupMenu1(controller.PopupMenu()) {
   setObjectName("Form1");
   setWindowTitle(Q(text::kForm1Caption));
   setFont(WindowFont(kFontPixelSize));
-  move(200, 116);
+  const WindowState& state = controller_.State();
+  move(state.position.value_or(QPoint(200, 116)));
 
   auto* client = new ClientArea(this, PopupMenu1);
   client->setObjectName("client");
   client->setFixedSize(kClientWidth, kClientHeight);
   setCentralWidget(client);
   BuildControls(client);
-  BuildMenus();
+  BuildMenu();
   if (PaintsTranslucently()) {
     // Set before the window exists: its surface then has an alpha channel,
     // and the client area and the menu bar paint the window's ground.
@@ -154,16 +141,27 @@ TForm1::TForm1(MainWindowPorts ports, QWidget* parent)
   // The client area keeps its size; the frame cannot be dragged larger.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  FormCreate();
+  // What the controller kept while there was no window.
+  ShowFigures();
+  ShowCaption();
+  ShowInterval();
+  ShowLogging();
+  ShowCheckBox2();
+  ShowAlpha();
+  // The first activation gives the focus to the first control in tab order;
+  // later ones to the control that last had it.
+  QWidget* focus = state.focus.isEmpty() ? nullptr : client->findChild<QWidget*>(state.focus);
+  (focus != nullptr ? focus : TrackBar1)->setFocus();
 }
 
 TForm1::~TForm1() {
-  FormDestroy();
-  delete tray_;
-  tray_ = nullptr;
+  form2_.reset();
+  // What the window's pictures left in Qt's shared cache goes with it.
+  QPixmapCache::clear();
 }
 
 void TForm1::BuildControls(QWidget* client) {
+  const WindowState& state = controller_.State();
   Label1 = MakeLabel(client, "Label1", text::kLabel1Layout, {8, 24, 145, kLineHeight});
   Label2 = MakeLabel(client, "Label2", text::kLabel2Layout, {8, 0, 32, kLineHeight});
   Gauge1 = MakeGauge(client, "Gauge1", {8, 40, 273, 25});
@@ -183,18 +181,14 @@ void TForm1::BuildControls(QWidget* client) {
   Label7->setPalette(red);
   Label7->hide();
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName("Timer1");
-  Timer1->setInterval(static_cast<int>(kStartIntervalMs));
-
   TrackBar1 = MakeSlider(client, "TrackBar1", kIntervalMinPosition, kIntervalMaxPosition,
-                         kIntervalStartPosition, {0, 144, 289, 33});
+                         state.intervalPosition, {0, 144, 289, 33});
   Button1 = new QPushButton(Q(text::kButton1), client);
   Button1->setObjectName("Button1");
   Button1->setGeometry(120, 128, 49, 17);
   Button1->setAutoDefault(true);  // Enter presses it while it has the focus
   TrackBar2 = MakeSlider(client, "TrackBar2", kAlphaMinPosition, kAlphaMaxPosition,
-                         kAlphaStartPosition, {0, 192, 289, 17});
+                         state.alphaPosition, {0, 192, 289, 17});
   CheckBox1 = new QCheckBox(Q(text::kCheckBox1), client);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(224, 128, 65, 17);
@@ -219,22 +213,18 @@ void TForm1::BuildControls(QWidget* client) {
   setTabOrder(Button1, TrackBar2);
   setTabOrder(TrackBar2, CheckBox1);
   setTabOrder(CheckBox1, CheckBox2);
-  // The first activation gives the focus to the first control in tab order.
-  TrackBar1->setFocus();
 
   // Bound after the start values are in place, so building fires nothing.
   // Check boxes answer `clicked`, which only the user raises: setting a box
   // from the program does not run its handler again.
-  connect(Timer1, &QTimer::timeout, this, &TForm1::timer1timer);
   connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
   connect(TrackBar2, &QSlider::valueChanged, this, &TForm1::TrackBar2Change);
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
   connect(CheckBox2, &QCheckBox::clicked, this, &TForm1::CheckBox2Click);
-  Timer1->start();
 }
 
-void TForm1::BuildMenus() {
+void TForm1::BuildMenu() {
   helpMenu_ = menuBar()->addMenu(WithAccessKey(text::kMenuHelp));
   helpMenu_->setObjectName("helpMenu");
   aboutItem_ = helpMenu_->addAction(WithAccessKey(text::kMenuAbout));
@@ -243,121 +233,56 @@ void TForm1::BuildMenus() {
   helpItem_->setObjectName("helpItem");
   connect(aboutItem_, &QAction::triggered, this, &TForm1::OnAboutClicked);
   connect(helpItem_, &QAction::triggered, this, &TForm1::OnHelpClicked);
-
-  // Not a child of this window: the tray menu must keep working while the
-  // About window has this one disabled.
-  popupOwner_ = std::make_unique<QMenu>();
-  PopupMenu1 = popupOwner_.get();
-  PopupMenu1->setObjectName("PopupMenu1");
-  loggingItem_ = PopupMenu1->addAction(WithAccessKey(text::kMenuLogging));
-  loggingItem_->setObjectName("loggingItem");
-  loggingItem_->setCheckable(true);
-  showItem_ = PopupMenu1->addAction(WithAccessKey(text::kMenuShow));
-  showItem_->setObjectName("showItem");
-  exitItem_ = PopupMenu1->addAction(WithAccessKey(text::kMenuExit));
-  exitItem_->setObjectName("exitItem");
-  connect(loggingItem_, &QAction::triggered, this, &TForm1::OnLoggingItemClicked);
-  connect(showItem_, &QAction::triggered, this, &TForm1::OnShowClicked);
-  connect(exitItem_, &QAction::triggered, this, &TForm1::OnExitClicked);
 }
 
-void TForm1::FormCreate() {
-  // 1. Whether the program starts at log-on; a registered entry is renewed
-  // with the path of the program that runs now.
-  const AutostartOutcome startup = autostart_.StartupRead();
-  CheckBox2->setChecked(startup.boxChecked);
-  TraceCheckBox2();
-  if (startup.error) Report(*startup.error);
-
-  // 2.
-  monitor_.ResetMinMax();
-
-  // 3. The total; when the counters cannot be read now, the first tick that
-  // reads them sets Label2, and the tick right below reports the failure.
-  const CounterSample sample = ports_.counters.Read();
-  if (sample.counters) SetAutoSizedText(Label2, monitor_.ReadTotal(*sample.counters));
-  Trace("label2: " + Label2->text().toStdString());
-
-  // 4. and 5.
-  ShowIconOfLevel(Level::Green);
-  tray_ = new TrayIcon(PopupMenu1, ports_.trayAvailable, ports_.statusNotifier, this);
-  tray_->SetIcon(LevelIcon(Level::Green));
-  trayIconLevel_ = Level::Green;
-  tray_->SetTip(Q(text::kFirstTip));
-  connect(tray_, &TrayIcon::Activated, this, &TForm1::IconTray);
-  connect(tray_, &TrayIcon::DockedChanged, this, &TForm1::TrayDockedChanged);
-  tray_->Add();
-
-  // 6.
-  timer1timer();
-
-  // Without a tray host the window is the only way to reach the program.
-  trayWait_.setSingleShot(true);
-  trayWait_.setTimerType(Qt::PreciseTimer);  // a coarse one may end 5 % early
-  trayWait_.setInterval(ports_.trayWaitMs);
-  connect(&trayWait_, &QTimer::timeout, this, &TForm1::TrayWaitEnded);
-  if (!tray_->Docked()) TrayDockedChanged(false);
-}
-
-void TForm1::FormDestroy() {
-  if (tray_ != nullptr) tray_->Remove();
-}
-
-void TForm1::timer1timer() {
-  const CounterSample sample = ports_.counters.Read();
-  std::optional<LogTarget> log;
-  if (logging_.LogEnabled())
-    log.emplace(LogTarget{ports_.log, ports_.timeStyle, ports_.clock.Now()});
-  const TickView view = monitor_.Tick(sample, log);
-  if (!view.sampled) {
-    // Nothing of this tick is shown; the next one tries again.
-    if (view.error) Report(*view.error);
-    return;
-  }
-
-  if (view.label2) {
-    SetAutoSizedText(Label2, *view.label2);
-    Trace("label2: " + *view.label2);
-  }
-  Gauge1->SetProgress(view.gauge1);
-  Gauge2->SetProgress(view.gauge2);
-  Gauge3->SetProgress(view.gauge3);
-  Gauge1->SetForeColor(view.gauge1Colour);
-  Label7->setVisible(view.label7Visible);
-  ShowIconOfLevel(view.level);
-  SetAutoSizedText(Label1, view.label1);
-  title_ = view.title;
-
-  if (ports_.trace) {
-    Trace("tick: gauges=" + std::to_string(view.gauge1) + "/" + std::to_string(view.gauge2) + "/" +
-          std::to_string(view.gauge3) + " level=" + LevelName(view.level) +
-          " label7=" + (view.label7Visible ? "shown" : "hidden") + " label1=[" + view.label1 +
-          "] title=[" + view.title + "]" +
-          (view.captionAndTip ? " caption=[" + view.caption + "]" : std::string()) +
-          (view.logOutcome ? (view.error ? " log=failed" : " log=ok") : std::string()));
-  }
-  if (view.error) {
-    // A failed log append ends the tick before the caption and the tray.
-    Report(*view.error);
-    return;
-  }
-  if (!view.captionAndTip) return;
-  caption_ = Q(view.caption);
-  ShowCaption();
-  if (trayIconLevel_ != view.level) {
-    tray_->SetIcon(LevelIcon(view.level));
-    trayIconLevel_ = view.level;
-  }
-  tray_->SetTip(caption_);
+void TForm1::ShowFigures() {
+  const WindowState& state = controller_.State();
+  if (Label2->text() != Q(state.label2)) SetAutoSizedText(Label2, state.label2);
+  Gauge1->SetProgress(state.gauge1);
+  Gauge2->SetProgress(state.gauge2);
+  Gauge3->SetProgress(state.gauge3);
+  Gauge1->SetForeColor(state.gauge1Colour);
+  Label7->setVisible(state.label7Visible);
+  ShowIconOfLevel(state.iconLevel);
+  SetAutoSizedText(Label1, state.label1);
 }
 
 void TForm1::ShowCaption() {
+  const QString& caption = controller_.State().caption;
+  if (caption.isEmpty()) return;  // no tick has set one yet
   // Once the window has been on screen it has an X window, and each new
   // caption costs two property changes and the events they send back, five
   // times a second at the fastest. Nobody sees a hidden window's caption, so
   // there it waits for the next showing; before the first one it costs
   // nothing and is set at once.
-  if (isVisible() || !testAttribute(Qt::WA_WState_Created)) setWindowTitle(caption_);
+  if (isVisible() || !testAttribute(Qt::WA_WState_Created)) setWindowTitle(caption);
+}
+
+void TForm1::ShowInterval() {
+  SetAutoSizedText(Label4, controller_.State().label4);
+}
+
+void TForm1::ShowLogging() {
+  const QSignalBlocker quiet(CheckBox1);
+  CheckBox1->setChecked(controller_.State().logging.boxChecked);
+}
+
+void TForm1::ShowCheckBox2() {
+  const QSignalBlocker quiet(CheckBox2);
+  CheckBox2->setChecked(controller_.State().checkBox2);
+}
+
+void TForm1::ShowAlpha() {
+  const std::uint8_t alpha = controller_.State().alpha;
+  if (alpha == alpha_) return;
+  alpha_ = alpha;
+  if (testAttribute(Qt::WA_TranslucentBackground)) {
+    for (QWidget* part : {centralWidget(), static_cast<QWidget*>(menuBar())}) {
+      SetOpacity(part, alpha / 255.0);
+    }
+  } else {
+    setWindowOpacity(alpha / 255.0);
+  }
 }
 
 void TForm1::ShowIconOfLevel(Level level) {
@@ -375,7 +300,7 @@ void TForm1::SetAutoSizedText(QLabel* label, const std::string& text) {
   if (!isVisible()) return;
   const int sizeBefore = label->font().pixelSize();
   const TextFit fit = FitToText(label);
-  if (fit.pixelSize != sizeBefore) Trace(FitTrace(label, fit).toStdString());
+  if (fit.pixelSize != sizeBefore) controller_.Trace(FitTrace(label, fit).toStdString());
 }
 
 TextFit TForm1::FitToText(QLabel* label) {
@@ -389,7 +314,7 @@ TextFit TForm1::FitToText(QLabel* label) {
 
 void TForm1::FitTexts() {
   for (QLabel* label : {Label1, Label2, Label3, Label4}) {
-    Trace(FitTrace(label, FitToText(label)).toStdString());
+    controller_.Trace(FitTrace(label, FitToText(label)).toStdString());
   }
   // The rest keep their boxes; their fonts are fitted only: a style with a
   // larger check box or wider button margins leaves less room for the text.
@@ -408,16 +333,56 @@ void TForm1::FitTexts() {
   };
   for (const auto& c : fixed) {
     const TextFit fit = FitFont(c.control, c.text, TextRoom(c.control), c.pixelSize, c.bold);
-    Trace(FitTrace(c.control, fit).toStdString());
+    controller_.Trace(FitTrace(c.control, fit).toStdString());
   }
+}
+
+void TForm1::ShowWindow(bool first) {
+  const auto centre = [this] {
+    const QRect work = screen()->availableGeometry();
+    const QSize outer = frameGeometry().size();
+    const Rect r =
+        CentredIn({work.left(), work.top(), work.left() + work.width(), work.top() + work.height()},
+                  outer.width(), outer.height());
+    move(r.left, r.top);
+  };
+  if (first) centre();
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+  // The frame's size is known only once the window manager has framed the
+  // window; the first placement is done again with it.
+  if (first) QTimer::singleShot(250, this, centre);
+}
+
+void TForm1::AllowMinimizeWithoutTray() {
+  // Flags change only while hidden: changing them on a shown window remaps it.
+  if (isVisible() || (windowFlags() & Qt::WindowMinimizeButtonHint)) return;
+  setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+}
+
+QString TForm1::FocusName() const {
+  const QWidget* focus = focusWidget();
+  return focus != nullptr ? focus->objectName() : QString();
+}
+
+std::optional<QPoint> TForm1::AboutPosition() const {
+  if (form2_ == nullptr || !form2_->Placed()) return std::nullopt;
+  return form2_->geometry().topLeft();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
   // Sent before the window is mapped, so it appears with the latest caption
   // and texts that fit.
-  if (!caption_.isEmpty()) setWindowTitle(caption_);
+  ShowCaption();
   FitTexts();
   QMainWindow::showEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  controller_.FormClose();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -428,7 +393,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::ToolTip) {
     if (const auto* box = qobject_cast<QWidget*>(watched)) {
-      Trace("hint: " + box->toolTip().toStdString());
+      controller_.Trace("hint: " + box->toolTip().toStdString());
     }
   }
   return QMainWindow::eventFilter(watched, event);
@@ -460,43 +425,24 @@ bool TForm1::SliderKey(QSlider* slider, int key) {
 }
 
 void TForm1::TrackBar1Change() {
-  const auto interval = static_cast<int>(IntervalForPosition(TrackBar1->value()));
-  // A new interval restarts the count; the same one leaves the timer alone.
-  if (Timer1->interval() != interval) Timer1->start(interval);
-  SetAutoSizedText(Label4, IntervalCaption(static_cast<std::uint32_t>(Timer1->interval())));
-  Trace("label4: " + Label4->text().toStdString());
+  controller_.TrackBar1Change(TrackBar1->value());
 }
 
 void TForm1::TrackBar2Change() {
-  const std::uint8_t alpha = AlphaForPosition(TrackBar2->value());
-  if (alpha == alpha_) return;
-  alpha_ = alpha;
-  if (testAttribute(Qt::WA_TranslucentBackground)) {
-    for (QWidget* part : {centralWidget(), static_cast<QWidget*>(menuBar())}) {
-      SetOpacity(part, alpha / 255.0);
-    }
-  } else {
-    setWindowOpacity(alpha / 255.0);
-  }
-}
-
-void TForm1::ApplyLogging(const LoggingSwitch::View& view) {
-  const QSignalBlocker boxQuiet(CheckBox1);
-  const QSignalBlocker itemQuiet(loggingItem_);
-  CheckBox1->setChecked(view.boxChecked);
-  loggingItem_->setChecked(view.menuChecked);
+  controller_.TrackBar2Change(TrackBar2->value());
+  ShowAlpha();
 }
 
 void TForm1::CheckBox1Click() {
-  ApplyLogging(logging_.CheckBox1Click(CheckBox1->isChecked()));
+  controller_.CheckBox1Click(CheckBox1->isChecked());
 }
 
-void TForm1::OnLoggingItemClicked() {
-  ApplyLogging(logging_.OnLoggingItemClicked());
+void TForm1::CheckBox2Click() {
+  controller_.CheckBox2Click(CheckBox2->isChecked());
 }
 
 void TForm1::Button1Click() {
-  monitor_.ResetMinMax();
+  controller_.Button1Click();
 }
 
 void TForm1::OnHelpClicked() {
@@ -525,106 +471,13 @@ void TForm1::OnHelpClicked() {
 }
 
 void TForm1::OnAboutClicked() {
-  if (form2_ == nullptr) return;
+  // Made at the first asking; where it was left is kept across windows.
+  if (form2_ == nullptr) {
+    form2_ = std::make_unique<TForm2>(this);
+    if (const auto at = controller_.State().aboutPosition) form2_->PlaceAt(*at);
+  }
   form2_->ShowAbout();
   setEnabled(false);
-}
-
-void TForm1::CheckBox2Click() {
-  const bool checked = CheckBox2->isChecked();
-  const AutostartOutcome outcome = autostart_.CheckBox2Click(checked, !checked);
-  {
-    const QSignalBlocker quiet(CheckBox2);
-    CheckBox2->setChecked(outcome.boxChecked);
-  }
-  TraceCheckBox2();
-  if (outcome.error) Report(*outcome.error);
-}
-
-void TForm1::OnShowClicked() {
-  if (!tray_->Docked()) AllowMinimizeWithoutTray();
-  const bool first = !shownOnce_;
-  const auto centre = [this] {
-    const QRect work = screen()->availableGeometry();
-    const QSize outer = frameGeometry().size();
-    const Rect r =
-        CentredIn({work.left(), work.top(), work.left() + work.width(), work.top() + work.height()},
-                  outer.width(), outer.height());
-    move(r.left, r.top);
-  };
-  if (first) {
-    shownOnce_ = true;
-    centre();
-  }
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
-  // The frame's size is known only once the window manager has framed the
-  // window; the first placement is done again with it.
-  if (first) QTimer::singleShot(250, this, centre);
-}
-
-void TForm1::IconTray() {
-  OnShowClicked();
-}
-
-void TForm1::OnExitClicked() {
-  // exit, not quit: quit would first try to close the windows, and closing
-  // only hides this one.
-  QCoreApplication::exit(0);
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  // Hidden, not closed: the tray icon brings it back. Without a tray icon
-  // hiding would leave no way back, so it is only minimised.
-  if (tray_->Docked()) {
-    hide();
-  } else {
-    showMinimized();
-  }
-}
-
-void TForm1::AllowMinimizeWithoutTray() {
-  // Flags change only while hidden: changing them on a shown window remaps it.
-  if (isVisible() || (windowFlags() & Qt::WindowMinimizeButtonHint)) return;
-  setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-}
-
-// With no tray host the window is shown, so the program stays reachable:
-// not at once, since a panel that starts late at log-on or restarts comes
-// back within seconds, and a window popping up then would be a nuisance.
-void TForm1::TrayDockedChanged(bool docked) {
-  Trace(docked ? "tray: docked" : "tray: no host");
-  if (docked) {
-    trayWait_.stop();
-    return;
-  }
-  if (isVisible() || trayWait_.isActive()) return;
-  if (ports_.trayWaitMs <= 0) {
-    OnShowClicked();
-    return;
-  }
-  trayWait_.start();
-}
-
-void TForm1::TrayWaitEnded() {
-  if (!tray_->Docked() && !isVisible()) OnShowClicked();
-}
-
-void TForm1::Report(const std::string& message) {
-  if (errors_.Show(title_, message)) Trace("error: [" + title_ + "] " + message);
-}
-
-void TForm1::TraceCheckBox2() const {
-  Trace(std::string("checkbox2: ") + (CheckBox2->isChecked() ? "checked" : "unchecked"));
-}
-
-void TForm1::Trace(const std::string& line) const {
-  if (!ports_.trace) return;
-  std::fprintf(stderr, "pirkamero: %s\n", line.c_str());
-  std::fflush(stderr);
 }
 
 }  // namespace pirkamero::linux_edition

@@ -1,18 +1,16 @@
-// The main window TForm1: the figures, the gauges, the settings controls,
-// both menus, the refresh timer and the tray icon.
+// The main window TForm1, the view: the figures, the gauges, the settings
+// controls and the Help menu. Built by its controller (MainController) at
+// its first showing, it shows the controller's state and forwards the
+// user's actions to it; once hidden it is released and built again at the
+// next showing.
 #pragma once
 
 #include <QMainWindow>
-#include <QTimer>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "autostart.h"
-#include "error_report.h"
-#include "main_window_ports.h"
-#include "monitor.h"
-#include "settings.h"
+#include "level.h"
 #include "text_fit.h"
 
 class QAction;
@@ -25,38 +23,40 @@ class QSlider;
 namespace pirkamero::linux_edition {
 
 class Gauge;
+class MainController;
 class TForm2;
-class TrayIcon;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TForm1(MainWindowPorts ports, QWidget* parent = nullptr);
+  explicit TForm1(MainController& controller);
   ~TForm1() override;
 
-  // The About window, created after this one.
-  void SetAboutWindow(TForm2* form2) { form2_ = form2; }
+  // What the controller's state shows, applied again when it changes.
+  void ShowFigures();  // Label1, Label2, the gauges, Label7 and the icon
+  void ShowCaption();
+  void ShowInterval();  // Label4
+  void ShowLogging();   // CheckBox1 (the menu item is the controller's)
+  void ShowCheckBox2();
+
+  // Shows the window: centred the first time, then where it was left.
+  void ShowWindow(bool first);
+  void AllowMinimizeWithoutTray();
+  // The name of the control that last had the focus.
+  QString FocusName() const;
+  // The About window, while this window has one, and where it was placed.
+  TForm2* AboutWindow() const { return form2_.get(); }
+  std::optional<QPoint> AboutPosition() const;
 
   // Handlers, named after their control and event.
-  void timer1timer();
   void TrackBar1Change();
   void TrackBar2Change();
   void CheckBox1Click();
-  void OnLoggingItemClicked();
+  void CheckBox2Click();
   void Button1Click();
   void OnHelpClicked();
   void OnAboutClicked();
-  void CheckBox2Click();
-  void OnShowClicked();
-  void OnExitClicked();
-  void IconTray();  // the tray icon was double-clicked, or clicked on a panel
-
-  const std::string& ApplicationTitle() const { return title_; }
-  const ErrorReport& Errors() const { return errors_; }
-  TrayIcon& Tray() { return *tray_; }
-  QMenu* PopupMenu() const { return PopupMenu1; }
-  std::uint8_t Alpha() const { return alpha_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;  // FormClose
@@ -66,46 +66,24 @@ class TForm1 : public QMainWindow {
 
  private:
   void BuildControls(QWidget* client);
+  void BuildMenu();
   bool SliderKey(QSlider* slider, int key);
-  void BuildMenus();
-  void FormCreate();
-  void FormDestroy();
-  void ApplyLogging(const LoggingSwitch::View& view);
+  void ShowAlpha();
   void ShowIconOfLevel(Level level);
-  void ShowCaption();
-  void Report(const std::string& message);
   void SetAutoSizedText(QLabel* label, const std::string& text);
   TextFit FitToText(QLabel* label);
   void FitTexts();
-  void AllowMinimizeWithoutTray();
-  void TrayDockedChanged(bool docked);
-  void TrayWaitEnded();
-  void Trace(const std::string& line) const;
-  void TraceCheckBox2() const;
 
-  MainWindowPorts ports_;
+  MainController& controller_;
   QStyle* hintStyle_ = nullptr;  // the hints' timing, owned by the window
-  Monitor monitor_;
-  LoggingSwitch logging_;
-  Autostart autostart_;
-  ErrorReport errors_;
-  std::string title_;
-  QString caption_;  // the latest tick's, also the tray tip
   std::optional<Level> windowIconLevel_;
-  std::optional<Level> trayIconLevel_;
   std::uint8_t alpha_ = 255;
-  bool shownOnce_ = false;
-  // Runs while no tray host shows the icon and the window is hidden; at its
-  // end the window is shown, the only way left to reach the program.
-  QTimer trayWait_;
-  TForm2* form2_ = nullptr;
-  std::unique_ptr<QMenu> popupOwner_;
+  std::unique_ptr<TForm2> form2_;
 
   // Controls, in layout order.
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   Gauge* Gauge1 = nullptr;
-  QTimer* Timer1 = nullptr;
   QSlider* TrackBar1 = nullptr;
   QLabel* Label4 = nullptr;
   Gauge* Gauge2 = nullptr;
@@ -120,12 +98,8 @@ class TForm1 : public QMainWindow {
   QSlider* TrackBar2 = nullptr;
   QLabel* Label3 = nullptr;
   QCheckBox* CheckBox1 = nullptr;
-  QMenu* PopupMenu1 = nullptr;
-  QAction* showItem_ = nullptr;
-  QAction* exitItem_ = nullptr;
-  QAction* loggingItem_ = nullptr;
   QCheckBox* CheckBox2 = nullptr;
-  TrayIcon* tray_ = nullptr;
+  QMenu* PopupMenu1 = nullptr;  // the controller's, for the client area
 };
 
 }  // namespace pirkamero::linux_edition

@@ -10,6 +10,7 @@
 
 #include "about_window.h"
 #include "linux_fakes.h"
+#include "main_controller.h"
 #include "main_window.h"
 
 using namespace pirkamero::linux_edition;
@@ -57,20 +58,21 @@ class AboutWindowTest : public QObject {
 
   void disablesTheMainWindowWhileShown() {
     FakePorts fake;
-    TForm1 form1(fake.Ports());
-    TForm2 form2(&form1);
-    form1.SetAboutWindow(&form2);
-    form1.OnShowClicked();
+    MainController controller(fake.Ports());
+    TForm1& form1 = controller.View();
+    controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
 
+    QVERIFY(form1.AboutWindow() == nullptr);  // made when first asked for
     form1.OnAboutClicked();
+    TForm2& form2 = *form1.AboutWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&form2));
     QVERIFY(form2.isVisible());
     QVERIFY(!form1.isEnabled());
     auto* ok = form2.findChild<QPushButton*>("Button1");
     QCOMPARE(form2.focusWidget(), ok);
     // The tray menu is not part of the disabled window.
-    QVERIFY(form1.PopupMenu()->isEnabled());
+    QVERIFY(controller.PopupMenu()->isEnabled());
 
     // Esc does nothing; OK closes.
     QTest::keyClick(&form2, Qt::Key_Escape);
@@ -127,7 +129,8 @@ class AboutWindowTest : public QObject {
     QApplication::setPalette(desktop);
     {
       FakePorts fake;
-      TForm1 form1(fake.Ports());
+      MainController controller(fake.Ports());
+      TForm1& form1 = controller.View();
       TForm2 form2(&form1);
       form2.ShowAbout();  // its texts are made at the first showing
       auto check = [](QWidget* w, QPalette::ColorRole text, QPalette::ColorRole ground) {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "fakes.h"
-#include "main_window.h"
+#include "main_window_ports.h"
 #include "memory_figures.h"
 #include "monitor.h"
 #include "time_style_linux.h"

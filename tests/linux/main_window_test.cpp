@@ -15,6 +15,7 @@
 #include "gauge.h"
 #include "level_icons.h"
 #include "linux_fakes.h"
+#include "main_controller.h"
 #include "main_window.h"
 #include "tray_icon.h"
 
@@ -32,9 +33,8 @@ QString Text(TForm1& form, const char* label) {
 Gauge* GaugeOf(TForm1& form, const char* name) {
   return form.findChild<Gauge*>(name);
 }
-QAction* ActionOf(TForm1& form, const char* name) {
-  return form.findChild<QAction*>(name) != nullptr ? form.findChild<QAction*>(name)
-                                                   : form.PopupMenu()->findChild<QAction*>(name);
+QAction* ActionOf(MainController& controller, const char* name) {
+  return controller.PopupMenu()->findChild<QAction*>(name);
 }
 QList<QMessageBox*> OpenBoxes() {
   QList<QMessageBox*> boxes;
@@ -60,18 +60,19 @@ class MainWindowTest : public QObject {
 
   void startsHiddenWithTheFirstTickShown() {
     FakePorts fake;
-    TForm1 form(fake.Ports());
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
     QVERIFY(!form.isVisible());
     QCOMPARE(Text(form, "Label2"), QString("Összes fizikai memória: 2097152 kB (2048 MB)"));
     QCOMPARE(Text(form, "Label1"), QString("Felhasználható fizikai memória: 524288 kB (512.0 MB)"));
     QCOMPARE(form.windowTitle(), QString("512.0 MB (25%) szabad"));
-    QCOMPARE(form.Tray().Tip(), QString("512.0 MB (25%) szabad"));
-    QCOMPARE(form.ApplicationTitle(), std::string("25% szabad memória"));
+    QCOMPARE(controller.Tray().Tip(), QString("512.0 MB (25%) szabad"));
+    QCOMPARE(controller.ApplicationTitle(), std::string("25% szabad memória"));
     QCOMPARE(Text(form, "Label4"), QString("Frissítés: 1000 ms"));
-    QCOMPARE(form.findChild<QTimer*>("Timer1")->interval(), 1000);
-    QVERIFY(form.findChild<QTimer*>("Timer1")->isActive());
+    QCOMPARE(controller.findChild<QTimer*>("Timer1")->interval(), 1000);
+    QVERIFY(controller.findChild<QTimer*>("Timer1")->isActive());
     QVERIFY(!form.findChild<QCheckBox*>("CheckBox1")->isChecked());
-    QVERIFY(!ActionOf(form, "loggingItem")->isChecked());
+    QVERIFY(!ActionOf(controller, "loggingItem")->isChecked());
     QVERIFY(!form.findChild<QCheckBox*>("CheckBox2")->isChecked());
     QCOMPARE(form.findChild<QSlider*>("TrackBar1")->value(), 5);
     QCOMPARE(form.findChild<QSlider*>("TrackBar2")->value(), 10);
@@ -81,7 +82,8 @@ class MainWindowTest : public QObject {
 
   void layoutBoundsAndTexts() {
     FakePorts fake;
-    TForm1 form(fake.Ports());
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
     QCOMPARE(form.centralWidget()->size(), QSize(289, 209));
     const struct {
       const char* name;
@@ -123,7 +125,8 @@ class MainWindowTest : public QObject {
 
   void menusCarryTheirAccessKeys() {
     FakePorts fake;
-    TForm1 form(fake.Ports());
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
     const QList<QAction*> bar = form.menuBar()->actions();
     QCOMPARE(bar.size(), 1);
     QCOMPARE(bar[0]->text(), QString("&Súgó"));
@@ -131,7 +134,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(help.size(), 2);
     QCOMPARE(help[0]->text(), QString("&Névjegy"));
     QCOMPARE(help[1]->text(), QString("&Súgó"));
-    const QList<QAction*> popup = form.PopupMenu()->actions();
+    const QList<QAction*> popup = controller.PopupMenu()->actions();
     QCOMPARE(popup.size(), 3);
     QCOMPARE(popup[0]->text(), QString("&Naplózás"));
     QCOMPARE(popup[1]->text(), QString("&Ablakban"));
@@ -141,8 +144,9 @@ class MainWindowTest : public QObject {
 
   void tabOrderRunsThroughTheFiveControls() {
     FakePorts fake;
-    TForm1 form(fake.Ports());
-    form.OnShowClicked();
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
+    controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     const QStringList order = {"TrackBar1", "Button1",   "TrackBar2",
                                "CheckBox1", "CheckBox2", "TrackBar1"};
@@ -185,10 +189,11 @@ class MainWindowTest : public QObject {
     QFETCH(QString, caption);
     FakePorts fake;
     fake.counters.Available(1024 * kMB);  // start at 50%, green
-    TForm1 form(fake.Ports());
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
     form.Button1Click();
     fake.counters.Available(available);
-    form.timer1timer();
+    controller.timer1timer();
 
     QCOMPARE(GaugeOf(form, "Gauge1")->Progress(), percent);
     QCOMPARE(GaugeOf(form, "Gauge1")->ForeColor(), colour);
@@ -198,16 +203,17 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.windowIcon().cacheKey(), LevelIcon(Level(level)).cacheKey());
     QCOMPARE(Text(form, "Label1"), label1);
     QCOMPARE(form.windowTitle(), caption);
-    QCOMPARE(form.Tray().Tip(), caption);
-    QCOMPARE(form.ApplicationTitle(), std::to_string(percent) + "% szabad memória");
+    QCOMPARE(controller.Tray().Tip(), caption);
+    QCOMPARE(controller.ApplicationTitle(), std::to_string(percent) + "% szabad memória");
   }
 
   void minimumAndMaximumFollowUntilReset() {
     FakePorts fake;
     fake.counters.Available(1024 * kMB);  // 50%
-    TForm1 form(fake.Ports());
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
     fake.counters.Available(512 * kMB);  // 25%
-    form.timer1timer();
+    controller.timer1timer();
     QCOMPARE(GaugeOf(form, "Gauge2")->Progress(), 25);
     QCOMPARE(GaugeOf(form, "Gauge3")->Progress(), 50);
 
@@ -218,7 +224,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(GaugeOf(form, "Gauge2")->Progress(), 25);
     QCOMPARE(GaugeOf(form, "Gauge3")->Progress(), 50);
     fake.counters.Available(700 * kMB);  // 34%
-    form.timer1timer();
+    controller.timer1timer();
     QCOMPARE(GaugeOf(form, "Gauge1")->Progress(), 34);
     QCOMPARE(GaugeOf(form, "Gauge2")->Progress(), 34);
     QCOMPARE(GaugeOf(form, "Gauge3")->Progress(), 34);
@@ -226,16 +232,17 @@ class MainWindowTest : public QObject {
 
   void loggingSwitchFromBothSides() {
     FakePorts fake;
-    TForm1 form(fake.Ports());
-    form.OnShowClicked();
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
+    controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* box = form.findChild<QCheckBox*>("CheckBox1");
-    QAction* item = ActionOf(form, "loggingItem");
+    QAction* item = ActionOf(controller, "loggingItem");
 
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     QVERIFY(box->isChecked());
     QVERIFY(item->isChecked());
-    form.timer1timer();
+    controller.timer1timer();
     QCOMPARE(fake.log.lines.size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(fake.log.lines[0]),
              QString("14:03:27 Szabad memória: 524288 kB (512.0 MB) 25%"));
@@ -243,16 +250,18 @@ class MainWindowTest : public QObject {
     item->trigger();  // off from the menu
     QVERIFY(!box->isChecked());
     QVERIFY(!item->isChecked());
-    form.timer1timer();
+    controller.timer1timer();
     QCOMPARE(fake.log.lines.size(), std::size_t{1});
 
-    // From the menu while the window is hidden.
+    // From the menu while the window is hidden; the window built again
+    // shows it.
     form.close();
-    QVERIFY(!form.isVisible());
+    QVERIFY(!controller.WindowVisible());
     item->trigger();
+    box = controller.View().findChild<QCheckBox*>("CheckBox1");
     QVERIFY(box->isChecked());
     QVERIFY(item->isChecked());
-    form.timer1timer();
+    controller.timer1timer();
     QCOMPARE(fake.log.lines.size(), std::size_t{2});
     item->trigger();
     QVERIFY(!box->isChecked());
@@ -261,9 +270,10 @@ class MainWindowTest : public QObject {
 
   void intervalSlider() {
     FakePorts fake;
-    TForm1 form(fake.Ports());
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
     auto* slider = form.findChild<QSlider*>("TrackBar1");
-    auto* timer = form.findChild<QTimer*>("Timer1");
+    auto* timer = controller.findChild<QTimer*>("Timer1");
     const struct {
       int position;
       int interval;
@@ -290,70 +300,75 @@ class MainWindowTest : public QObject {
 
   void transparencySlider() {
     FakePorts fake;
-    TForm1 form(fake.Ports());
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
     auto* slider = form.findChild<QSlider*>("TrackBar2");
     slider->setValue(0);
-    QCOMPARE(int(form.Alpha()), 5);
+    QCOMPARE(int(controller.Alpha()), 5);
     QVERIFY(qAbs(form.windowOpacity() - 5 / 255.0) < 0.005);
     slider->setValue(4);
-    QCOMPARE(int(form.Alpha()), 105);
+    QCOMPARE(int(controller.Alpha()), 105);
     slider->setValue(10);
-    QCOMPARE(int(form.Alpha()), 255);
+    QCOMPARE(int(controller.Alpha()), 255);
     QCOMPARE(form.windowOpacity(), 1.0);
   }
 
   void closeHidesAndShowingComesBack() {
     FakePorts fake;
-    TForm1 form(fake.Ports());
-    form.OnShowClicked();
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
+    controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::qWait(300);  // past the first placement's second look
     form.move(40, 50);
     const QPoint where = form.pos();
     form.close();
-    QVERIFY(!form.isVisible());
-    form.IconTray();
-    QVERIFY(form.isVisible());
-    QCOMPARE(form.pos(), where);
+    QVERIFY(!controller.WindowVisible());
+    controller.IconTray();
+    QVERIFY(controller.View().isVisible());
+    QCOMPARE(controller.View().pos(), where);
   }
 
   void aHiddenWindowShowsTheLatestCaptionWhenShownAgain() {
     FakePorts fake;
-    TForm1 form(fake.Ports());
-    form.OnShowClicked();
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
+    controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     fake.counters.Available(1024 * kMB);
-    form.timer1timer();
+    controller.timer1timer();
     QCOMPARE(form.windowTitle(), QString("1024.0 MB (50%) szabad"));  // shown: at once
     form.close();
     fake.counters.Available(5 * kMB);
-    form.timer1timer();
-    QCOMPARE(form.Tray().Tip(), QString(" 5.0 MB (0%) szabad"));  // the tray at once
+    controller.timer1timer();
+    QCOMPARE(controller.Tray().Tip(), QString(" 5.0 MB (0%) szabad"));  // the tray at once
     fake.counters.Available(512 * kMB);
-    form.timer1timer();
-    form.IconTray();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.windowTitle(), QString("512.0 MB (25%) szabad"));
-    QCOMPARE(form.windowHandle()->title(), QString("512.0 MB (25%) szabad"));
+    controller.timer1timer();
+    controller.IconTray();
+    TForm1& again = controller.View();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.windowTitle(), QString("512.0 MB (25%) szabad"));
+    QCOMPARE(again.windowHandle()->title(), QString("512.0 MB (25%) szabad"));
   }
 
   void withoutTrayTheWindowShowsAndCloseMinimises() {
     FakePorts fake;
     fake.trayHost = false;
-    TForm1 form(fake.Ports());
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
     QVERIFY(form.isVisible());
-    QVERIFY(!form.Tray().Docked());
+    QVERIFY(!controller.Tray().Docked());
     form.close();
     QVERIFY(form.isVisible());
     QVERIFY(form.windowState() & Qt::WindowMinimized);
 
     // A tray host appears: the icon goes in, and closing hides again.
     fake.trayHost = true;
-    QTRY_VERIFY_WITH_TIMEOUT(form.Tray().Docked(), 5000);
-    form.OnShowClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(controller.Tray().Docked(), 5000);
+    controller.OnShowClicked();
     QVERIFY(!(form.windowState() & Qt::WindowMinimized));
     form.close();
-    QVERIFY(!form.isVisible());
+    QVERIFY(!controller.WindowVisible());
   }
 
   // With a wait for a late tray host: the window is shown only when none
@@ -370,14 +385,14 @@ class MainWindowTest : public QObject {
     fake.trayHost = false;
     MainWindowPorts ports = fake.Ports();
     ports.trayWaitMs = 2600;  // past the tray's next look for a host
-    TForm1 form(ports);
-    QVERIFY(!form.isVisible());
+    MainController controller(ports);
+    QVERIFY(!controller.WindowVisible());
     fake.trayHost = hostComes;
     QTest::qWait(2300);
-    QCOMPARE(form.Tray().Docked(), hostComes);
-    QVERIFY(!form.isVisible());
+    QCOMPARE(controller.Tray().Docked(), hostComes);
+    QVERIFY(!controller.WindowVisible());
     QTest::qWait(700);
-    QCOMPARE(form.isVisible(), !hostComes);
+    QCOMPARE(controller.WindowVisible(), !hostComes);
   }
 
   // The tray host goes while the window is hidden (a panel restart): the
@@ -393,29 +408,30 @@ class MainWindowTest : public QObject {
     FakePorts fake;
     MainWindowPorts ports = fake.Ports();
     ports.trayWaitMs = 2600;  // past the tray's next look for a host
-    TForm1 form(ports);
-    QVERIFY(form.Tray().Docked());
+    MainController controller(ports);
+    QVERIFY(controller.Tray().Docked());
     fake.trayHost = false;
-    QTRY_VERIFY_WITH_TIMEOUT(!form.Tray().Docked(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!controller.Tray().Docked(), 5000);
     fake.trayHost = hostReturns;
     QTest::qWait(2300);
-    QCOMPARE(form.Tray().Docked(), hostReturns);
-    QVERIFY(!form.isVisible());
+    QCOMPARE(controller.Tray().Docked(), hostReturns);
+    QVERIFY(!controller.WindowVisible());
     QTest::qWait(700);
-    QCOMPARE(form.isVisible(), !hostReturns);
+    QCOMPARE(controller.WindowVisible(), !hostReturns);
     if (hostReturns) return;
     // Shown, it stays so when the host is back, and closing hides it again.
     fake.trayHost = true;
-    QTRY_VERIFY_WITH_TIMEOUT(form.Tray().Docked(), 5000);
-    QVERIFY(form.isVisible());
-    form.close();
-    QVERIFY(!form.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(controller.Tray().Docked(), 5000);
+    QVERIFY(controller.WindowVisible());
+    controller.View().close();
+    QVERIFY(!controller.WindowVisible());
   }
 
   void rightClickAnywhereInTheClientAreaOpensThePopupMenu() {
     FakePorts fake;
-    TForm1 form(fake.Ports());
-    form.OnShowClicked();
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
+    controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     for (const char* name : {"client", "Gauge1", "Label1", "TrackBar1", "CheckBox2", "Button1"}) {
       QWidget* w = name == QString("client") ? form.centralWidget()
@@ -424,16 +440,17 @@ class MainWindowTest : public QObject {
       const QPoint local(3, 3);
       QContextMenuEvent event(QContextMenuEvent::Mouse, local, w->mapToGlobal(local));
       QApplication::sendEvent(w, &event);
-      QVERIFY2(form.PopupMenu()->isVisible(), name);
-      QCOMPARE(form.PopupMenu()->pos(), w->mapToGlobal(local));
-      form.PopupMenu()->hide();
+      QVERIFY2(controller.PopupMenu()->isVisible(), name);
+      QCOMPARE(controller.PopupMenu()->pos(), w->mapToGlobal(local));
+      controller.PopupMenu()->hide();
     }
   }
 
   void helpMessageHasThreeLinesAndOneOk() {
     FakePorts fake;
-    TForm1 form(fake.Ports());
-    form.OnShowClicked();
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
+    controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QString title, text;
     QStringList buttons;
@@ -461,7 +478,8 @@ class MainWindowTest : public QObject {
   void failedCountersAreReportedOnceAndRetried() {
     FakePorts fake;
     fake.counters.next = CounterSample::Failed("Cannot open /proc/meminfo: No such file");
-    TForm1 form(fake.Ports());
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
     // Before any good tick: the default title names the box, Label2 waits.
     QCOMPARE(OpenBoxes().size(), 1);
     QCOMPARE(OpenBoxes()[0]->windowTitle(), QString("pirkamero"));
@@ -470,31 +488,32 @@ class MainWindowTest : public QObject {
     QCOMPARE(Text(form, "Label2"), QString("Label2"));
     QCOMPARE(form.windowTitle(), QString("Pirkamérő"));
 
-    form.timer1timer();
-    form.timer1timer();
+    controller.timer1timer();
+    controller.timer1timer();
     QCOMPARE(OpenBoxes().size(), 1);  // not stacked
 
     fake.counters.Available(512 * kMB);
-    form.timer1timer();
+    controller.timer1timer();
     QCOMPARE(Text(form, "Label2"), QString("Összes fizikai memória: 2097152 kB (2048 MB)"));
     QCOMPARE(form.windowTitle(), QString("512.0 MB (25%) szabad"));
 
     // Once closed, the next failure is shown again, under the tick's title.
     CloseBoxes();
     fake.counters.next = CounterSample::Failed("Malformed MemAvailable line in /proc/meminfo");
-    form.timer1timer();
+    controller.timer1timer();
     QCOMPARE(OpenBoxes().size(), 1);
     QCOMPARE(OpenBoxes()[0]->windowTitle(), QString("25% szabad memória"));
   }
 
   void logFailureStopsTheTickBeforeCaptionAndTray() {
     FakePorts fake;
-    TForm1 form(fake.Ports());
-    form.OnLoggingItemClicked();
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
+    controller.OnLoggingItemClicked();
     fake.log.script = {AppendOutcome::OpenFailed(), AppendOutcome::OpenFailed(),
                        AppendOutcome::WriteFailed(112)};
     fake.counters.Available(5 * kMB);
-    form.timer1timer();
+    controller.timer1timer();
     QCOMPARE(OpenBoxes().size(), 1);
     QCOMPARE(OpenBoxes()[0]->text(), QString("I/O error 103."));
     QCOMPARE(OpenBoxes()[0]->windowTitle(), QString("0% szabad memória"));
@@ -503,16 +522,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.windowIcon().cacheKey(), LevelIcon(Level::Red).cacheKey());
     QCOMPARE(Text(form, "Label1"), QString("Felhasználható fizikai memória: 5120 kB ( 5.0 MB)"));
     QCOMPARE(form.windowTitle(), QString("512.0 MB (25%) szabad"));
-    QCOMPARE(form.Tray().Tip(), QString("512.0 MB (25%) szabad"));
+    QCOMPARE(controller.Tray().Tip(), QString("512.0 MB (25%) szabad"));
 
-    form.timer1timer();  // fails again while the box is open
+    controller.timer1timer();  // fails again while the box is open
     QCOMPARE(OpenBoxes().size(), 1);
     CloseBoxes();
-    form.timer1timer();
+    controller.timer1timer();
     QCOMPARE(OpenBoxes().size(), 1);
     QCOMPARE(OpenBoxes()[0]->text(), QString("I/O error 112."));
     CloseBoxes();
-    form.timer1timer();  // the script has run out: the append works again
+    controller.timer1timer();  // the script has run out: the append works again
     QVERIFY(OpenBoxes().isEmpty());
     QCOMPARE(form.windowTitle(), QString(" 5.0 MB (0%) szabad"));
   }
@@ -520,7 +539,8 @@ class MainWindowTest : public QObject {
   void timerGoesOnWhileAnErrorIsShown() {
     FakePorts fake;
     fake.counters.next = CounterSample::Failed("Cannot open /proc/meminfo");
-    TForm1 form(fake.Ports());
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
     auto* slider = form.findChild<QSlider*>("TrackBar1");
     slider->setValue(1);  // 200 ms
     QCOMPARE(OpenBoxes().size(), 1);
@@ -534,7 +554,8 @@ class MainWindowTest : public QObject {
     // this program's path; setting the box does not run its handler again.
     FakePorts fake;
     fake.autostart.Hold("\"/old/place/pirkamero\"");
-    TForm1 form(fake.Ports());
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
     QVERIFY(form.findChild<QCheckBox*>("CheckBox2")->isChecked());
     QCOMPARE(fake.autostart.writes.size(), std::size_t{1});
     QCOMPARE(fake.autostart.writes[0], fake.Ports().autostartEntry);
@@ -543,8 +564,9 @@ class MainWindowTest : public QObject {
 
   void autostartBoxClicks() {
     FakePorts fake;
-    TForm1 form(fake.Ports());
-    form.OnShowClicked();
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
+    controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* box = form.findChild<QCheckBox*>("CheckBox2");
     const QPoint onBox(6, box->height() / 2);
@@ -568,16 +590,17 @@ class MainWindowTest : public QObject {
 
   void contextMenuFromTheKeyboardOpensAtTheClientCorner() {
     FakePorts fake;
-    TForm1 form(fake.Ports());
-    form.OnShowClicked();
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
+    controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget* slider = form.findChild<QWidget*>("TrackBar1");
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
                             slider->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(slider, &event);
-    QVERIFY(form.PopupMenu()->isVisible());
-    QCOMPARE(form.PopupMenu()->pos(), form.centralWidget()->mapToGlobal(QPoint(0, 0)));
-    form.PopupMenu()->hide();
+    QVERIFY(controller.PopupMenu()->isVisible());
+    QCOMPARE(controller.PopupMenu()->pos(), form.centralWidget()->mapToGlobal(QPoint(0, 0)));
+    controller.PopupMenu()->hide();
   }
 };
 

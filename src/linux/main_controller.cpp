@@ -1,0 +1,307 @@
+#include "main_controller.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <cstdio>
+
+#include "about_window.h"
+#include "level_icons.h"
+#include "main_window.h"
+#include "qt_text.h"
+#include "tray_icon.h"
+#include "ui_strings.h"
+
+namespace pirkamero::linux_edition {
+namespace {
+
+// Menu captions carry their access key: each item's first letter.
+QString WithAccessKey(std::string_view caption) {
+  return "&" + Q(caption);
+}
+
+const char* LevelName(Level level) {
+  switch (level) {
+    case Level::Red:
+      return "red";
+    case Level::Yellow:
+      return "yellow";
+    case Level::Green:
+      break;
+  }
+  return "green";
+}
+
+}  // namespace
+
+MainController::MainController(MainWindowPorts ports, QObject* parent)
+    : QObject(parent),
+      ports_(std::move(ports)),
+      autostart_(ports_.autostart, ports_.autostartEntry, std::string(text::kAutostartName)),
+      title_(ports_.defaultTitle) {
+  state_.label1 = text::kLabel1Layout;
+  state_.label2 = text::kLabel2Layout;
+  state_.label4 = text::kLabel4Layout;
+  BuildMenu();
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(static_cast<int>(kStartIntervalMs));
+  connect(Timer1, &QTimer::timeout, this, &MainController::timer1timer);
+  Timer1->start();
+
+  FormCreate();
+}
+
+MainController::~MainController() {
+  // The About window goes with the main window, then the icon leaves the
+  // tray.
+  delete view_;
+  for (const QPointer<TForm1>& view : released_) delete view.data();
+  FormDestroy();
+  delete tray_;
+  tray_ = nullptr;
+}
+
+void MainController::BuildMenu() {
+  PopupMenu1 = std::make_unique<QMenu>();
+  PopupMenu1->setObjectName("PopupMenu1");
+  loggingItem_ = PopupMenu1->addAction(WithAccessKey(text::kMenuLogging));
+  loggingItem_->setObjectName("loggingItem");
+  loggingItem_->setCheckable(true);
+  showItem_ = PopupMenu1->addAction(WithAccessKey(text::kMenuShow));
+  showItem_->setObjectName("showItem");
+  exitItem_ = PopupMenu1->addAction(WithAccessKey(text::kMenuExit));
+  exitItem_->setObjectName("exitItem");
+  connect(loggingItem_, &QAction::triggered, this, &MainController::OnLoggingItemClicked);
+  connect(showItem_, &QAction::triggered, this, &MainController::OnShowClicked);
+  connect(exitItem_, &QAction::triggered, this, &MainController::OnExitClicked);
+}
+
+void MainController::FormCreate() {
+  // 1. Whether the program starts at log-on; a registered entry is renewed
+  // with the path of the program that runs now.
+  const AutostartOutcome startup = autostart_.StartupRead();
+  state_.checkBox2 = startup.boxChecked;
+  TraceCheckBox2();
+  if (startup.error) Report(*startup.error);
+
+  // 2.
+  monitor_.ResetMinMax();
+
+  // 3. The total; when the counters cannot be read now, the first tick that
+  // reads them sets Label2, and the tick right below reports the failure.
+  const CounterSample sample = ports_.counters.Read();
+  if (sample.counters) state_.label2 = monitor_.ReadTotal(*sample.counters);
+  Trace("label2: " + state_.label2);
+
+  // 4. and 5.
+  state_.iconLevel = Level::Green;
+  tray_ = new TrayIcon(PopupMenu1.get(), ports_.trayAvailable, ports_.statusNotifier, this);
+  tray_->SetIcon(LevelIcon(Level::Green));
+  trayIconLevel_ = Level::Green;
+  tray_->SetTip(Q(text::kFirstTip));
+  connect(tray_, &TrayIcon::Activated, this, &MainController::IconTray);
+  connect(tray_, &TrayIcon::DockedChanged, this, &MainController::TrayDockedChanged);
+  tray_->Add();
+
+  // 6.
+  timer1timer();
+
+  // Without a tray host the window is the only way to reach the program.
+  trayWait_.setSingleShot(true);
+  trayWait_.setTimerType(Qt::PreciseTimer);  // a coarse one may end 5 % early
+  trayWait_.setInterval(ports_.trayWaitMs);
+  connect(&trayWait_, &QTimer::timeout, this, &MainController::TrayWaitEnded);
+  if (!tray_->Docked()) TrayDockedChanged(false);
+}
+
+void MainController::FormDestroy() {
+  ending_ = true;  // the icon's leaving shows no window now
+  if (tray_ != nullptr) tray_->Remove();
+}
+
+TForm1& MainController::View() {
+  if (view_ == nullptr) view_ = new TForm1(*this);
+  return *view_;
+}
+
+bool MainController::WindowVisible() const {
+  return view_ != nullptr && view_->isVisible();
+}
+
+void MainController::timer1timer() {
+  const CounterSample sample = ports_.counters.Read();
+  std::optional<LogTarget> log;
+  if (logging_.LogEnabled())
+    log.emplace(LogTarget{ports_.log, ports_.timeStyle, ports_.clock.Now()});
+  const TickView view = monitor_.Tick(sample, log);
+  if (!view.sampled) {
+    // Nothing of this tick is shown; the next one tries again.
+    if (view.error) Report(*view.error);
+    return;
+  }
+
+  if (view.label2) {
+    state_.label2 = *view.label2;
+    Trace("label2: " + *view.label2);
+  }
+  state_.gauge1 = view.gauge1;
+  state_.gauge2 = view.gauge2;
+  state_.gauge3 = view.gauge3;
+  state_.gauge1Colour = view.gauge1Colour;
+  state_.label7Visible = view.label7Visible;
+  state_.iconLevel = view.level;
+  state_.label1 = view.label1;
+  if (view_ != nullptr) view_->ShowFigures();
+  title_ = view.title;
+
+  if (ports_.trace) {
+    Trace("tick: gauges=" + std::to_string(view.gauge1) + "/" + std::to_string(view.gauge2) + "/" +
+          std::to_string(view.gauge3) + " level=" + LevelName(view.level) +
+          " label7=" + (view.label7Visible ? "shown" : "hidden") + " label1=[" + view.label1 +
+          "] title=[" + view.title + "]" +
+          (view.captionAndTip ? " caption=[" + view.caption + "]" : std::string()) +
+          (view.logOutcome ? (view.error ? " log=failed" : " log=ok") : std::string()));
+  }
+  if (view.error) {
+    // A failed log append ends the tick before the caption and the tray.
+    Report(*view.error);
+    return;
+  }
+  if (!view.captionAndTip) return;
+  state_.caption = Q(view.caption);
+  if (view_ != nullptr) view_->ShowCaption();
+  if (trayIconLevel_ != view.level) {
+    tray_->SetIcon(LevelIcon(view.level));
+    trayIconLevel_ = view.level;
+  }
+  tray_->SetTip(state_.caption);
+}
+
+void MainController::TrackBar1Change(int position) {
+  state_.intervalPosition = position;
+  const auto interval = static_cast<int>(IntervalForPosition(position));
+  // A new interval restarts the count; the same one leaves the timer alone.
+  if (Timer1->interval() != interval) Timer1->start(interval);
+  state_.label4 = IntervalCaption(static_cast<std::uint32_t>(Timer1->interval()));
+  if (view_ != nullptr) view_->ShowInterval();
+  Trace("label4: " + state_.label4);
+}
+
+void MainController::TrackBar2Change(int position) {
+  state_.alphaPosition = position;
+  state_.alpha = AlphaForPosition(position);
+}
+
+void MainController::ApplyLogging(const LoggingSwitch::View& view) {
+  state_.logging = view;
+  {
+    const QSignalBlocker quiet(loggingItem_);
+    loggingItem_->setChecked(view.menuChecked);
+  }
+  if (view_ != nullptr) view_->ShowLogging();
+}
+
+void MainController::CheckBox1Click(bool checked) {
+  ApplyLogging(logging_.CheckBox1Click(checked));
+}
+
+void MainController::OnLoggingItemClicked() {
+  ApplyLogging(logging_.OnLoggingItemClicked());
+}
+
+void MainController::Button1Click() {
+  monitor_.ResetMinMax();
+}
+
+void MainController::CheckBox2Click(bool checked) {
+  const AutostartOutcome outcome = autostart_.CheckBox2Click(checked, !checked);
+  state_.checkBox2 = outcome.boxChecked;
+  if (view_ != nullptr) view_->ShowCheckBox2();
+  TraceCheckBox2();
+  if (outcome.error) Report(*outcome.error);
+}
+
+void MainController::OnShowClicked() {
+  TForm1& view = View();
+  if (!tray_->Docked()) view.AllowMinimizeWithoutTray();
+  const bool first = !state_.shownOnce;
+  state_.shownOnce = true;
+  view.ShowWindow(first);
+}
+
+void MainController::IconTray() {
+  OnShowClicked();
+}
+
+void MainController::OnExitClicked() {
+  // exit, not quit: quit would first try to close the windows, and closing
+  // only hides the main window.
+  QCoreApplication::exit(0);
+}
+
+void MainController::FormClose() {
+  if (view_ == nullptr) return;
+  // Hidden, not closed: the tray icon brings it back. Without a tray icon
+  // hiding would leave no way back, so it is only minimised.
+  if (!tray_->Docked()) {
+    view_->showMinimized();
+    return;
+  }
+  view_->hide();
+  Release();
+}
+
+// The hidden window goes, with its widgets and what they hold; the next
+// showing builds it again from the state kept here.
+void MainController::Release() {
+  // An About window still open keeps the main window until it is hidden
+  // again with that one closed.
+  if (view_->AboutWindow() != nullptr && view_->AboutWindow()->isVisible()) return;
+  state_.position = view_->pos();
+  state_.focus = view_->FocusName();
+  if (const auto about = view_->AboutPosition()) state_.aboutPosition = *about;
+  std::erase_if(released_, [](const QPointer<TForm1>& view) { return view.isNull(); });
+  released_.emplace_back(view_);
+  view_->deleteLater();
+  view_ = nullptr;
+}
+
+// With no tray host the window is shown, so the program stays reachable:
+// not at once, since a panel that starts late at log-on or restarts comes
+// back within seconds, and a window popping up then would be a nuisance.
+void MainController::TrayDockedChanged(bool docked) {
+  Trace(docked ? "tray: docked" : "tray: no host");
+  if (docked || ending_) {
+    trayWait_.stop();
+    return;
+  }
+  if (WindowVisible() || trayWait_.isActive()) return;
+  if (ports_.trayWaitMs <= 0) {
+    OnShowClicked();
+    return;
+  }
+  trayWait_.start();
+}
+
+void MainController::TrayWaitEnded() {
+  if (!tray_->Docked() && !WindowVisible()) OnShowClicked();
+}
+
+void MainController::Report(const std::string& message) {
+  if (errors_.Show(title_, message)) Trace("error: [" + title_ + "] " + message);
+}
+
+void MainController::TraceCheckBox2() const {
+  Trace(std::string("checkbox2: ") + (state_.checkBox2 ? "checked" : "unchecked"));
+}
+
+void MainController::Trace(const std::string& line) const {
+  if (!ports_.trace) return;
+  std::fprintf(stderr, "pirkamero: %s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace pirkamero::linux_edition

@@ -1,0 +1,132 @@
+// The main window's controller: what lives while the window is hidden. It
+// owns the monitor and the latest tick's figures, Timer1, the tray icon and
+// its menu, the logging switch, autostart, the error reports and the
+// settings' state. The window (TForm1) is built when first shown, shows
+// this state, forwards the user's actions here, and is released once hidden.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "autostart.h"
+#include "error_report.h"
+#include "gauge_model.h"
+#include "level.h"
+#include "main_window_ports.h"
+#include "monitor.h"
+#include "settings.h"
+
+class QAction;
+class QMenu;
+
+namespace pirkamero::linux_edition {
+
+class TForm1;
+class TrayIcon;
+
+// Everything the window shows, kept while it does not exist.
+struct WindowState {
+  std::string label1;
+  std::string label2;
+  std::string label4;
+  int gauge1 = 0;
+  int gauge2 = 0;
+  int gauge3 = 0;
+  Rgb gauge1Colour = kBlack;  // the gauge's own until a tick sets it
+  bool label7Visible = false;
+  Level iconLevel = Level::Green;
+  QString caption;  // the latest tick's, also the tray tip; empty before one
+  int intervalPosition = kIntervalStartPosition;
+  int alphaPosition = kAlphaStartPosition;
+  std::uint8_t alpha = 255;
+  bool checkBox2 = false;
+  LoggingSwitch::View logging;
+  bool shownOnce = false;
+  // Where the window was when last hidden; none before that.
+  std::optional<QPoint> position;
+  QString focus;  // the control that last had the focus, by name
+  std::optional<QPoint> aboutPosition;
+};
+
+class MainController : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit MainController(MainWindowPorts ports, QObject* parent = nullptr);
+  ~MainController() override;
+
+  // The window, built from the state when there is none; not shown.
+  TForm1& View();
+  // The window when it exists.
+  TForm1* ExistingView() const { return view_; }
+  bool WindowVisible() const;
+
+  // Handlers, named after their control and event.
+  void timer1timer();
+  void TrackBar1Change(int position);
+  void TrackBar2Change(int position);
+  void CheckBox1Click(bool checked);
+  void OnLoggingItemClicked();
+  void Button1Click();
+  void CheckBox2Click(bool checked);
+  void OnShowClicked();
+  void OnExitClicked();
+  void IconTray();  // the tray icon was double-clicked, or clicked on a panel
+  // The window's close button: hides it while the tray icon is docked,
+  // else only minimises it.
+  void FormClose();
+
+  const WindowState& State() const { return state_; }
+  const std::string& ApplicationTitle() const { return title_; }
+  const ErrorReport& Errors() const { return errors_; }
+  TrayIcon& Tray() { return *tray_; }
+  QMenu* PopupMenu() const { return PopupMenu1.get(); }
+  std::uint8_t Alpha() const { return state_.alpha; }
+
+  void Report(const std::string& message);
+  void Trace(const std::string& line) const;
+
+ private:
+  void BuildMenu();
+  void FormCreate();
+  void FormDestroy();
+  void ApplyLogging(const LoggingSwitch::View& view);
+  void Release();
+  void TrayDockedChanged(bool docked);
+  void TrayWaitEnded();
+  void TraceCheckBox2() const;
+
+  MainWindowPorts ports_;
+  Monitor monitor_;
+  LoggingSwitch logging_;
+  Autostart autostart_;
+  ErrorReport errors_;
+  std::string title_;
+  WindowState state_;
+  std::optional<Level> trayIconLevel_;
+  QTimer* Timer1 = nullptr;
+  // Runs while no tray host shows the icon and the window is hidden; at its
+  // end the window is shown, the only way left to reach the program.
+  QTimer trayWait_;
+  // Not a child of the window: the tray menu lives while it does not, and
+  // keeps working while the About window has it disabled.
+  std::unique_ptr<QMenu> PopupMenu1;
+  QAction* loggingItem_ = nullptr;
+  QAction* showItem_ = nullptr;
+  QAction* exitItem_ = nullptr;
+  TrayIcon* tray_ = nullptr;
+
+  bool ending_ = false;
+  TForm1* view_ = nullptr;
+  // Hidden windows on their way out, deleted here if still there at the end.
+  std::vector<QPointer<TForm1>> released_;
+};
+
+}  // namespace pirkamero::linux_edition
