@@ -260,7 +260,7 @@ void MainController::Release() {
   // An About window still open keeps the main window until it is hidden
   // again with that one closed.
   if (view_->AboutWindow() != nullptr && view_->AboutWindow()->isVisible()) return;
-  state_.position = view_->pos();
+  state_.position = view_->geometry().topLeft();
   state_.focus = view_->FocusName();
   if (const auto about = view_->AboutPosition()) state_.aboutPosition = *about;
   std::erase_if(released_, [](const QPointer<TForm1>& view) { return view.isNull(); });

@@ -49,7 +49,7 @@ struct WindowState {
   bool checkBox2 = false;
   LoggingSwitch::View logging;
   bool shownOnce = false;
-  // Where the window was when last hidden; none before that.
+  // Where the window was when last hidden, inside its frame; none before.
   std::optional<QPoint> position;
   QString focus;  // the control that last had the focus, by name
   std::optional<QPoint> aboutPosition;

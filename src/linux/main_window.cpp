@@ -123,7 +123,7 @@ TForm1::TForm1(MainController& controller)
   setWindowTitle(Q(text::kForm1Caption));
   setFont(WindowFont(kFontPixelSize));
   const WindowState& state = controller_.State();
-  move(state.position.value_or(QPoint(200, 116)));
+  move(200, 116);
 
   auto* client = new ClientArea(this, PopupMenu1);
   client->setObjectName("client");
@@ -140,6 +140,12 @@ TForm1::TForm1(MainController& controller)
   }
   // The client area keeps its size; the frame cannot be dragged larger.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+  if (state.position) {
+    // Where the last window was, inside its frame: a new window has no frame
+    // yet, which a move() would take for nought.
+    layout()->activate();
+    setGeometry(QRect(*state.position, size()));
+  }
 
   // What the controller kept while there was no window.
   ShowFigures();

@@ -112,6 +112,8 @@ main_window() { window_by_name 'szabad$' | head -n 1; }
 
 # Conditions for wait_until, evaluated afresh at every poll.
 main_window_exists() { test -n "$(main_window)"; }
+# Each showing builds the window afresh, under a new id: read it again then.
+main_window_shown() { window_visible "$(main_window)"; }
 icon_docked() { test "$(tray_icon_count)" -ge 1; }
 no_icon_docked() { test "$(tray_icon_count)" -eq 0; }
 ticks_beyond() { test "$(tick_count)" -gt "$1"; }

@@ -56,17 +56,19 @@ check "the icon stays" test "$(tray_icon_count)" -ge 1
 
 # Moved, hidden and shown again: where it was left.
 tray_double_click
-wait_until 5 window_visible "$win"
+wait_until 5 main_window_shown
+win=$(main_window)
 xdotool windowmove "$win" 100 80
 sleep 0.5
 moved=$(window_rect "$win")
 click_close_button "$win"
 wait_until 5 bash -c "! xwininfo -id $win | grep -q IsViewable"
 tray_double_click
-wait_until 5 window_visible "$win"
+wait_until 5 main_window_shown
+win=$(main_window)
 sleep 0.5
 now=$(window_rect "$win")
-check "shown again where it was left ($moved, now $now)" test "$moved" = "$now"
+check "shown again where it was left ($moved, now $now)" test -n "$moved" -a "$moved" = "$now"
 click_close_button "$win"
 
 # Logging from the tray menu, while the window is hidden.
@@ -85,7 +87,8 @@ check "switched off from the menu: no more lines" test "$(wc -l <"$E2E_WORK/mem.
 
 # "Ablakban" shows the window as a double-click does.
 tray_menu_choose a
-check "Ablakban shows the window" wait_until 5 window_visible "$win"
+check "Ablakban shows the window" wait_until 5 main_window_shown
+win=$(main_window)
 click_close_button "$win"
 wait_until 5 bash -c "! xwininfo -id $win | grep IsViewable >/dev/null"
 
