@@ -58,7 +58,7 @@ unreadable() {
   check "$name: one box at a time (at most $most)" test "$most" -eq 1
   check "$name: reported once" test "$(reports_shown "$PROG_TRACE")" -eq $((reports + 1))
   check "$name: the window keeps its caption" \
-    test "$(xdotool getwindowname "$win")" = "512.0 MB (25%) szabad"
+    test "$(main_caption_of "$PROG_PID" "$PROG_TRACE")" = "512.0 MB (25%) szabad"
   check "$name: the program runs on" program_running
   check "$name: the icon stays" icon_docked_of "$PROG_PID"
   ticks=$(tick_count)

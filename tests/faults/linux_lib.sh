@@ -107,6 +107,19 @@ tray_double_click_of() {
 # The main window of that program (its name ends in "szabad").
 main_window_of() { xdotool search --all --pid "$1" --name 'szabad$' 2>/dev/null | head -n 1; }
 main_window_exists_of() { test -n "$(main_window_of "$1")"; }
+# Each showing builds the main window afresh, under a new id: read it again.
+main_window_shown_of() { window_visible "$(main_window_of "$1")"; }
+# The caption the main window shows, or, while it is hidden and so does not
+# exist, the one it is built with at its next showing: the latest traced.
+main_caption_of() {
+  local win
+  win=$(main_window_of "$1")
+  if [[ -n "$win" ]]; then
+    xdotool getwindowname "$win"
+  else
+    grep -o 'caption=\[[^]]*\]' "$2" | tail -n 1 | sed 's/^caption=\[\(.*\)\]$/\1/'
+  fi
+}
 window_hidden() { [[ -n "$1" ]] && ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 
 # "Naplózás" from the tray menu, as a user switches logging.

@@ -29,7 +29,7 @@ win=$(main_window_of "$PROG_PID")
 toggle_logging_of "$PROG_PID"
 check "logging writes mem.log" wait_until 5 test -s "$log"
 check "the caption reads 512.0 MB (25%) szabad" \
-  test "$(xdotool getwindowname "$win")" = "512.0 MB (25%) szabad"
+  test "$(main_caption_of "$PROG_PID" "$PROG_TRACE")" = "512.0 MB (25%) szabad"
 
 chmod 444 "$log"
 check "an error box opens" wait_until 5 error_box_open
@@ -52,7 +52,8 @@ start=$SECONDS
 
 sleep 3
 tray_double_click_of "$PROG_PID"
-check "responsive: a double-click shows the window" wait_until 5 window_visible "$win"
+check "responsive: a double-click shows the window" wait_until 5 main_window_shown_of "$PROG_PID"
+win=$(main_window_of "$PROG_PID")
 sleep 2
 click_close_button "$win"
 check "responsive: the close button hides it" wait_until 5 window_hidden "$win"
@@ -63,16 +64,17 @@ check "the figures follow the memory" wait_until 5 grep -qF \
   'label1=[Felhasználható fizikai memória: 1048576 kB (1024.0 MB)] title=[50% szabad memória]' \
   "$PROG_TRACE"
 check "the caption stays at the last tick that got past the log" \
-  test "$(xdotool getwindowname "$win")" = "512.0 MB (25%) szabad"
+  test "$(main_caption_of "$PROG_PID" "$PROG_TRACE")" = "512.0 MB (25%) szabad"
 check "OK closes the box" close_error_box
 check "the next failure opens one again" wait_until 5 error_box_open
 check "captioned with the new title" test "$(error_box_caption)" = "50% szabad memória"
 
 sleep 3
 tray_menu_choose_of "$PROG_PID" a
-check "responsive: Ablakban shows the window" wait_until 5 window_visible "$win"
+check "responsive: Ablakban shows the window" wait_until 5 main_window_shown_of "$PROG_PID"
+win=$(main_window_of "$PROG_PID")
 check "shown, it has the caption of the last tick that got past the log" \
-  test "$(xdotool getwindowname "$win")" = "512.0 MB (25%) szabad"
+  test "$(main_caption_of "$PROG_PID" "$PROG_TRACE")" = "512.0 MB (25%) szabad"
 sleep 2
 click_close_button "$win"
 check "responsive: the close button hides it again" wait_until 5 window_hidden "$win"
@@ -93,7 +95,8 @@ check "the icon stays" icon_docked_of "$PROG_PID"
 chmod 644 "$log"
 # A hidden window's caption waits for the next showing.
 tray_double_click_of "$PROG_PID"
-check "the window shows again" wait_until 5 window_visible "$win"
+check "the window shows again" wait_until 5 main_window_shown_of "$PROG_PID"
+win=$(main_window_of "$PROG_PID")
 caption_now() { test "$(xdotool getwindowname "$win")" = "1024.0 MB (50%) szabad"; }
 check "the cause gone: the caption follows again" wait_until 5 caption_now
 e2e_finish linux_persistent_failure

@@ -29,13 +29,15 @@ DESKTOP_TRAY_PID=""
 tray_start || exit 1
 check "killed and restarted at once: the icon comes back" wait_until 10 icon_docked_of "$PROG_PID"
 tray_double_click_of "$PROG_PID"
-check "a double-click on the new icon shows the window" wait_until 5 window_visible "$win"
+check "a double-click on the new icon shows the window" wait_until 5 main_window_shown_of "$PROG_PID"
+win=$(main_window_of "$PROG_PID")
 click_close_button "$win"
 wait_until 5 window_hidden "$win"
 
 # The tray host gone for a while, then back.
 tray_stop
-check "with the tray host gone the window is shown" wait_until 10 window_visible "$win"
+check "with the tray host gone the window is shown" wait_until 10 main_window_shown_of "$PROG_PID"
+win=$(main_window_of "$PROG_PID")
 check "the program runs on" program_running
 tray_start || exit 1
 check "started again after a pause: the icon comes back" wait_until 10 icon_docked_of "$PROG_PID"
@@ -43,5 +45,6 @@ check "exactly one icon of the program is docked" test "$(tray_icon_count)" -eq 
 click_close_button "$win"
 check "the close button hides the window again" wait_until 5 window_hidden "$win"
 tray_menu_choose_of "$PROG_PID" a
-check "the new icon's menu works (Ablakban)" wait_until 5 window_visible "$win"
+check "the new icon's menu works (Ablakban)" wait_until 5 main_window_shown_of "$PROG_PID"
+win=$(main_window_of "$PROG_PID")
 e2e_finish linux_tray_host

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -311,6 +312,114 @@ class MainWindowTest : public QObject {
     slider->setValue(10);
     QCOMPARE(int(controller.Alpha()), 255);
     QCOMPARE(form.windowOpacity(), 1.0);
+  }
+
+  // Shown, worked, hidden (which releases the window), changed while hidden
+  // from the tray menu and by the ticks, shown again: the window built
+  // anew shows all of it, where the last one was left.
+  void showHideShowKeepsWhatTheWindowShows_data() {
+    QTest::addColumn<int>("interval");  // TrackBar1's position
+    QTest::addColumn<int>("alpha");     // TrackBar2's
+    QTest::addColumn<bool>("box1");     // CheckBox1 clicked while shown
+    QTest::addColumn<bool>("box2");     // CheckBox2 clicked while shown
+    QTest::addColumn<bool>("menu");     // "Naplózás" chosen while hidden
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<quint64>("available");  // at the ticks while hidden
+    QTest::addColumn<QList<int>>("gauges");
+    QTest::addColumn<Rgb>("colour");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("untouched") << 5 << 10 << false << false << false << "TrackBar1"
+                               << quint64(512 * kMB) << QList<int>{25, 25, 25} << kYellow
+                               << "512.0 MB (25%) szabad";
+    QTest::newRow("logging ticked from the menu while hidden, red")
+        << 1 << 3 << false << true << true << "TrackBar2" << quint64(5 * kMB)
+        << QList<int>{0, 0, 25} << kRed << " 5.0 MB (0%) szabad";
+    QTest::newRow("logging on in the window, off from the menu while hidden")
+        << 15 << 0 << true << false << true << "CheckBox2" << quint64(1024 * kMB)
+        << QList<int>{50, 25, 50} << kLime << "1024.0 MB (50%) szabad";
+    QTest::newRow("logging on in the window stays on")
+        << 12 << 7 << true << true << false << "Button1" << quint64(700 * kMB)
+        << QList<int>{34, 25, 34} << kYellow << "700.0 MB (34%) szabad";
+  }
+
+  void showHideShowKeepsWhatTheWindowShows() {
+    QFETCH(int, interval);
+    QFETCH(int, alpha);
+    QFETCH(bool, box1);
+    QFETCH(bool, box2);
+    QFETCH(bool, menu);
+    QFETCH(QString, focus);
+    QFETCH(quint64, available);
+    QFETCH(QList<int>, gauges);
+    QFETCH(Rgb, colour);
+    QFETCH(QString, caption);
+    FakePorts fake;
+    MainController controller(fake.Ports());
+    QVERIFY(controller.ExistingView() == nullptr);  // never shown: no window at all
+
+    controller.OnShowClicked();
+    QPointer<TForm1> first = &controller.View();
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    QTest::qWait(300);  // past the first placement's second look
+    first->move(60, 70);
+    first->findChild<QSlider*>("TrackBar1")->setValue(interval);
+    first->findChild<QSlider*>("TrackBar2")->setValue(alpha);
+    for (const auto& [clicked, name] : {std::pair{box1, "CheckBox1"}, {box2, "CheckBox2"}}) {
+      auto* box = first->findChild<QCheckBox*>(name);
+      if (clicked) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+    first->findChild<QWidget*>(focus)->setFocus();
+    const QPoint where = first->pos();
+    first->close();
+    QVERIFY(!controller.WindowVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(first.isNull());  // released, with its widgets
+    QVERIFY(controller.ExistingView() == nullptr);
+
+    if (menu) ActionOf(controller, "loggingItem")->trigger();
+    fake.counters.Available(available);
+    const std::size_t lines = fake.log.lines.size();
+    controller.timer1timer();
+    const bool logging = box1 != menu;
+    QCOMPARE(fake.log.lines.size() > lines, logging);
+
+    controller.IconTray();
+    TForm1& form = controller.View();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(form.pos(), where);
+    QCOMPARE(form.findChild<QSlider*>("TrackBar1")->value(), interval);
+    QCOMPARE(controller.findChild<QTimer*>("Timer1")->interval(), interval * 200);
+    QCOMPARE(Text(form, "Label4"), QString("Frissítés: %1 ms").arg(interval * 200));
+    QCOMPARE(form.findChild<QSlider*>("TrackBar2")->value(), alpha);
+    QVERIFY(qAbs(form.windowOpacity() - (alpha * 25 + 5) / 255.0) < 0.005);
+    QCOMPARE(form.findChild<QCheckBox*>("CheckBox1")->isChecked(), logging);
+    QCOMPARE(ActionOf(controller, "loggingItem")->isChecked(), logging);
+    QCOMPARE(form.findChild<QCheckBox*>("CheckBox2")->isChecked(), box2);
+    QCOMPARE(fake.autostart.writes.size(), std::size_t(box2 ? 1 : 0));
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+
+    QCOMPARE(GaugeOf(form, "Gauge1")->Progress(), gauges[0]);
+    QCOMPARE(GaugeOf(form, "Gauge2")->Progress(), gauges[1]);
+    QCOMPARE(GaugeOf(form, "Gauge3")->Progress(), gauges[2]);
+    QCOMPARE(GaugeOf(form, "Gauge1")->ForeColor(), colour);
+    QCOMPARE(form.findChild<QLabel*>("Label7")->isVisible(), colour == kRed);
+    QCOMPARE(Text(form, "Label2"), QString("Összes fizikai memória: 2097152 kB (2048 MB)"));
+    QCOMPARE(Text(form, "Label1"), QString("Felhasználható fizikai memória: %1 kB (%2)")
+                                       .arg(available / 1024)
+                                       .arg(caption.left(caption.indexOf(" (")).rightJustified(6)));
+    QCOMPARE(form.windowTitle(), caption);
+    QCOMPARE(form.windowHandle()->title(), caption);
+    QCOMPARE(controller.Tray().Tip(), caption);
+    const Level level = colour == kRed    ? Level::Red
+                        : colour == kLime ? Level::Green
+                                          : Level::Yellow;
+    QCOMPARE(form.windowIcon().cacheKey(), LevelIcon(level).cacheKey());
+    // Self-sizing labels are fitted to their texts in the new window too.
+    for (const char* name : {"Label1", "Label2", "Label4"}) {
+      QLabel* label = form.findChild<QLabel*>(name);
+      QCOMPARE(label->width(),
+               std::min(label->fontMetrics().horizontalAdvance(label->text()), 289 - label->x()));
+    }
   }
 
   void closeHidesAndShowingComesBack() {
