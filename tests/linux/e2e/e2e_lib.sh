@@ -118,6 +118,17 @@ icon_docked() { test "$(tray_icon_count)" -ge 1; }
 no_icon_docked() { test "$(tray_icon_count)" -eq 0; }
 ticks_beyond() { test "$(tick_count)" -gt "$1"; }
 
+# Label4's latest text, as traced, reads MS milliseconds.
+label4_is() { [[ $(grep '^pirkamero: label4: ' "$PROG_TRACE" | tail -n 1) == "pirkamero: label4: Frissítés: $1 ms" ]]; }
+# The main window's (WIN) opacity as the window manager reads it, as a
+# byte (255 when the property is absent: opaque).
+alpha() {
+  local value
+  value=$(xprop -id "$WIN" -notype _NET_WM_WINDOW_OPACITY 2>/dev/null | sed -n 's/.*= //p')
+  if [[ -z "$value" ]]; then echo 255; else echo $(((value * 255 + 2147483647) / 4294967295)); fi
+}
+alpha_is() { [[ $(alpha) -eq $1 ]]; }
+
 # Number of pixels of exactly COLOUR (#RRGGBB) in a box of a screenshot.
 count_colour() {
   local file=$1 x=$2 y=$3 w=$4 h=$5 colour=$6

@@ -16,15 +16,6 @@ check "a double-click shows the main window" show_main_window
 xdotool windowmove "$WIN" 20 40
 sleep 0.5
 
-label4_is() { [[ $(grep '^pirkamero: label4: ' "$PROG_TRACE" | tail -n 1) == "pirkamero: label4: Frissítés: $1 ms" ]]; }
-# The window's opacity as the window manager reads it, as a byte (255 when
-# the property is absent: opaque).
-alpha() {
-  local value
-  value=$(xprop -id "$WIN" -notype _NET_WM_WINDOW_OPACITY 2>/dev/null | sed -n 's/.*= //p')
-  if [[ -z "$value" ]]; then echo 255; else echo $(((value * 255 + 2147483647) / 4294967295)); fi
-}
-alpha_is() { [[ $(alpha) -eq $1 ]]; }
 
 # The first activation gives the focus to TrackBar1 (5: 1000 ms). Each
 # key, the slider's position after it and what that shows.
