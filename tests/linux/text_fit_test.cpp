@@ -11,6 +11,7 @@
 
 #include "about_window.h"
 #include "linux_fakes.h"
+#include "main_controller.h"
 #include "main_window.h"
 #include "text_fit.h"
 #include "window_font.h"
@@ -96,8 +97,9 @@ class TextFitTest : public QObject {
     QFETCH(quint64, availableMB);
     FakePorts fake;
     fake.counters.next = CounterSample::Of({totalMB * kMB, availableMB * kMB});
-    TForm1 form(fake.Ports());
-    form.OnShowClicked();
+    MainController controller(fake.Ports());
+    TForm1& form = controller.View();
+    controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     VerifyFits(form, {"Label5", "Label6", "Label7", "Button1", "CheckBox1", "CheckBox2"});
     // The self-sizing labels are as wide as their whole text, inside the window.
@@ -109,7 +111,7 @@ class TextFitTest : public QObject {
     }
     // A longer figure on a later tick still fits.
     fake.counters.next = CounterSample::Of({totalMB * kMB, (totalMB - 1) * kMB});
-    form.timer1timer();
+    controller.timer1timer();
     const auto* label1 = form.findChild<QLabel*>("Label1");
     QCOMPARE(label1->width(), Advance(label1, label1->text()));
   }

@@ -56,6 +56,7 @@ check "shown where it was left ($moved, now $now)" test -n "$moved" -a "$moved" 
 check "the caption is the latest tick's ($caption)" \
   test -n "$caption" -a "$(xdotool getwindowname "$WIN")" = "$caption"
 check "alpha 205 as TrackBar2 was left" alpha_is 205
+check "every text fits its control in the window built again" texts_fit
 
 # The gauges and the warning at the latest tick, from the screen: each
 # bar's length on a row above the percentage (inside the one-pixel
