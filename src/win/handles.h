@@ -67,6 +67,12 @@ struct MenuTraits {
 };
 using UniqueMenu = Unique<HMENU, MenuTraits>;
 
+struct ModuleTraits {
+  static HMODULE None() { return nullptr; }
+  static void Close(HMODULE h) { FreeLibrary(h); }
+};
+using UniqueModule = Unique<HMODULE, ModuleTraits>;
+
 struct MemoryDcTraits {
   static HDC None() { return nullptr; }
   static void Close(HDC h) { DeleteDC(h); }

@@ -1,5 +1,5 @@
-// The main block: the hidden main window, then the hidden About window,
-// then the message loop until "Kilép".
+// The main block: the hidden main window, then the message loop until
+// "Kilép".
 #include "about_window.h"
 #include "error_report.h"
 #include "main_window.h"
@@ -25,26 +25,20 @@ bool PreTranslate(const MSG& msg, pirkamero::win::TForm1& form1, pirkamero::win:
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   using namespace pirkamero::win;
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
-
   ErrorReport errors;
   int exitCode = 0;
   {
+    // The About window is built when first asked for.
     TForm1 Form1(instance, errors);
     if (!Form1.Create()) return 1;
-    TForm2 form2(instance, Form1.Hwnd());
-    TForm2* Form2 = form2.Create() ? &form2 : nullptr;
-    Form1.SetAboutWindow(Form2);
 
     MSG msg{};
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-      if (PreTranslate(msg, Form1, Form2)) continue;
+      if (PreTranslate(msg, Form1, Form1.AboutWindow())) continue;
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
     exitCode = static_cast<int>(msg.wParam);
-    Form1.SetAboutWindow(nullptr);
     // Leaving the scope destroys the About window first, then the main
     // window, whose FormDestroy removes the tray icon.
   }

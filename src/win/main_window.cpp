@@ -1,9 +1,7 @@
 // TForm1: its life, its messages and the tray.
 #include "main_window.h"
 
-#include "about_window.h"
 #include "app_title.h"
-#include "fonts.h"
 #include "main_window_ids.h"
 #include "program_path_win.h"
 #include "time_style_win.h"
@@ -32,9 +30,6 @@ constexpr int kSnapDistance = 10;
 TForm1::TForm1(HINSTANCE instance, ErrorReport& errors)
     : instance_(instance),
       errors_(errors),
-      font_(MakeWindowFont(11, false)),
-      warningFont_(MakeWindowFont(13, true)),
-      gaugeFont_(MakeWindowFont(11, false, true)),
       LogFile_(Widen(text::kLogFileName)),
       timeStyle_(UserTimeStyle()),
       runKey_(MachineRunKey()) {
@@ -46,6 +41,7 @@ TForm1::TForm1(HINSTANCE instance, ErrorReport& errors)
 }
 
 TForm1::~TForm1() {
+  Form2.reset();  // the About window goes first
   if (hwnd_) {
     FormDestroy();
     DestroyWindow(hwnd_);
@@ -63,7 +59,7 @@ LRESULT TForm1::Route(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL:
       return OnHScroll(lParam);
     case WM_ACTIVATE:
-      return OnActivate(wParam, lParam);
+      return OnActivate(wParam);
     case WM_CONTEXTMENU:
       return OnContextMenu(wParam, lParam);
     case WM_WINDOWPOSCHANGED:
@@ -74,7 +70,8 @@ LRESULT TForm1::Route(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnSettingChange(wParam, lParam);
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
-      return OnCtlColor(wParam, lParam);
+      // Only the view has controls to colour.
+      return view_ ? view_->OnCtlColor(wParam) : DefWindowProcW(hwnd_, message, wParam, lParam);
     case WM_CLOSE:
       FormClose();
       return 0;
@@ -88,6 +85,10 @@ LRESULT TForm1::Route(UINT message, WPARAM wParam, LPARAM lParam) {
         OnTaskbarCreated();
         return 0;
       }
+      if (message == ids::BuildViewMessage() && message != 0) {
+        BuildView();
+        return 1;
+      }
       return DefWindowProcW(hwnd_, message, wParam, lParam);
   }
 }
@@ -99,7 +100,7 @@ void TForm1::FormCreate() {
   monitor_.ResetMinMax();                        // 2
   const CounterSample total = counters_.Read();  // 3
   if (total.counters) {
-    SetLabel(Label2, Widen(monitor_.ReadTotal(*total.counters)));
+    viewState_.label2 = Widen(monitor_.ReadTotal(*total.counters));
   } else {
     errors_.Show(total.error);
   }
@@ -131,6 +132,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::OnShowClicked() {
+  BuildView();
   if (!shownOnce_) {
     // The first showing centres the window in the work area.
     RECT window{};
@@ -172,16 +174,8 @@ void TForm1::OpenPopupMenu(POINT screen) {
 }
 
 LRESULT TForm1::OnPaint() {
-  PaintScope paint(hwnd_);
-  RECT client{};
-  GetClientRect(hwnd_, &client);
-  for (const auto& label : labels_) label.Paint(paint.Dc(), client.right);
-  for (const Gauge* gauge : {&Gauge1, &Gauge2, &Gauge3}) {
-    RECT overlap{};
-    if (IntersectRect(&overlap, &gauge->Bounds(), &paint.Area())) {
-      gauge->Paint(paint.Dc(), gaugeFont_.Get());
-    }
-  }
+  if (view_) return view_->OnPaint();
+  PaintScope nothingYet(hwnd_);
   return 0;
 }
 
@@ -196,7 +190,8 @@ LRESULT TForm1::OnTimer(WPARAM id) {
 
 LRESULT TForm1::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
-  if (lParam != 0 && HIWORD(wParam) != BN_CLICKED) return 0;
+  // Controls exist only with the view.
+  if (lParam != 0 && (HIWORD(wParam) != BN_CLICKED || !view_)) return 0;
   switch (id) {
     case ids::kButton1:
       Button1Click();
@@ -231,19 +226,14 @@ LRESULT TForm1::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT TForm1::OnHScroll(LPARAM lParam) {
   // Every position report, the release included.
   const HWND slider = reinterpret_cast<HWND>(lParam);
-  if (slider == TrackBar1) TrackBar1Change();
-  if (slider == TrackBar2) TrackBar2Change();
+  if (!view_) return 0;
+  if (view_->IsTrackBar1(slider)) TrackBar1Change();
+  if (view_->IsTrackBar2(slider)) TrackBar2Change();
   return 0;
 }
 
-LRESULT TForm1::OnActivate(WPARAM wParam, LPARAM) {
-  if (LOWORD(wParam) == WA_INACTIVE) {
-    const HWND focus = GetFocus();
-    if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
-    return 0;
-  }
-  // First activation: the first control in tab order; later the last one.
-  SetFocus(lastFocus_ ? lastFocus_ : TrackBar1);
+LRESULT TForm1::OnActivate(WPARAM wParam) {
+  if (view_) view_->OnActivate(LOWORD(wParam) != WA_INACTIVE);
   return 0;
 }
 
@@ -299,38 +289,14 @@ LRESULT TForm1::OnSettingChange(WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd_, WM_SETTINGCHANGE, wParam, lParam);
 }
 
-LRESULT TForm1::OnCtlColor(WPARAM wParam, LPARAM) {
-  // Controls sit on the button-face surface of the window.
-  SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
-  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-}
-
-void TForm1::MoveFocus(bool forward) {
-  const HWND focus = GetFocus();
-  const std::size_t count = tabOrder_.size();
-  std::size_t at = count;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (tabOrder_[i] == focus) at = i;
-  }
-  for (std::size_t step = 1; step <= count; ++step) {
-    const std::size_t from = at == count ? (forward ? count - 1 : 0) : at;
-    const std::size_t next = forward ? (from + step) % count : (from + count - step) % count;
-    const HWND candidate = tabOrder_[next];
-    if (IsWindowVisible(candidate) && IsWindowEnabled(candidate)) {
-      SetFocus(candidate);
-      return;
-    }
-  }
-}
-
 bool TForm1::PreTranslate(const MSG& msg) {
   const bool shift = GetKeyState(VK_SHIFT) < 0;
-  if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
-    MoveFocus(!shift);
+  if (view_ && msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+    view_->MoveFocus(!shift);
     return true;
   }
-  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && msg.hwnd == Button1) {
-    SendMessageW(Button1, BM_CLICK, 0, 0);
+  if (view_ && msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && view_->IsButton1(msg.hwnd)) {
+    SendMessageW(msg.hwnd, BM_CLICK, 0, 0);
     return true;
   }
   // The context-menu key and Shift+F10; their releases are taken too, so

@@ -1,19 +1,22 @@
-// TForm1, the main window: figures, gauges, settings, menus, the timer and
-// the notification-area icon.
+// TForm1, the main window as the program keeps it from start: its system
+// window (hidden until first shown), which owns the notification-area icon
+// and its menu and receives the timer; the figures, the log, autostart, the
+// error reports and the settings' state. Everything a hidden program needs
+// lives here. The controls, the painted labels and gauges and the common-
+// controls library wait for the first showing, in a MainView that shows
+// this state.
 #pragma once
 
-#include <array>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
+#include "about_window.h"
 #include "autostart.h"
 #include "error_report.h"
-#include "gauge.h"
 #include "handles.h"
-#include "label.h"
 #include "log_file_win.h"
+#include "main_view.h"
+#include "main_view_state.h"
 #include "meminfo_win.h"
 #include "monitor.h"
 #include "run_key_win.h"
@@ -25,8 +28,6 @@
 
 namespace pirkamero::win {
 
-class TForm2;
-
 class TForm1 {
  public:
   TForm1(HINSTANCE instance, ErrorReport& errors);
@@ -34,13 +35,13 @@ class TForm1 {
   TForm1& operator=(const TForm1&) = delete;
   ~TForm1();
 
-  // Builds the hidden window with its controls and timer, then runs
+  // Builds the hidden window with its menus and timer, then runs
   // FormCreate. False only when the window itself could not be made.
   bool Create();
-  // The About window exists only after the main window (main block).
-  void SetAboutWindow(TForm2* about) { Form2 = about; }
 
   HWND Hwnd() const { return hwnd_; }
+  // The About window, once it has been asked for.
+  TForm2* AboutWindow() const { return Form2.get(); }
   // Keyboard handling of the window (Tab order, Enter on the button, the
   // context-menu keys) before a message is dispatched.
   bool PreTranslate(const MSG& msg);
@@ -50,10 +51,8 @@ class TForm1 {
   LRESULT Route(UINT message, WPARAM wParam, LPARAM lParam);
 
   // Building (main_window_layout.cpp).
-  void CreateControls();
   void CreateMenus();
-  void CreateHints();
-  HWND AddControl(const wchar_t* className, const wchar_t* text, DWORD style, RECT bounds, int id);
+  void BuildView();
 
   // Life (main_window.cpp).
   void FormCreate();
@@ -70,22 +69,16 @@ class TForm1 {
   LRESULT OnTimer(WPARAM id);
   LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
   LRESULT OnHScroll(LPARAM lParam);
-  LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
+  LRESULT OnActivate(WPARAM wParam);
   LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
   LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
   void SnapToEdges();
   LRESULT OnMoving(LPARAM lParam);
   LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
-  LRESULT OnCtlColor(WPARAM wParam, LPARAM lParam);
   void OpenPopupMenu(POINT screen);
-  void MoveFocus(bool forward);
 
   // The refresh tick (main_window_tick.cpp).
   void timer1timer();
-  void SetLabel(std::size_t index, const std::wstring& text);
-  void SetLabelVisible(std::size_t index, bool visible);
-  void InvalidateLabel(std::size_t index);
-  void InvalidateGauge(const Gauge& gauge);
   void ShowCaption();   // while it can be seen
   void ApplyCaption();  // now
   void SetWindowIcon(HICON icon);
@@ -103,32 +96,11 @@ class TForm1 {
   void OnAboutClicked();
   void ApplyLoggingView(const LoggingSwitch::View& view);
   void ApplyAutostart(const AutostartOutcome& outcome);
+  void ShowSettings();
 
   HINSTANCE instance_;
   ErrorReport& errors_;
   HWND hwnd_ = nullptr;
-  TForm2* Form2 = nullptr;
-
-  // Fonts: the window font, Label7's, and the gauges' unsmoothed copy.
-  UniqueFont font_;
-  UniqueFont warningFont_;
-  UniqueFont gaugeFont_;
-
-  // Labels by name, painted on the window.
-  enum LabelIndex : std::size_t { Label1, Label2, Label3, Label4, Label5, Label6, Label7 };
-  std::array<win::Label, 7> labels_;
-  Gauge Gauge1{{8, 40, 8 + 273, 40 + 25}};
-  Gauge Gauge2{{8, 104, 8 + 129, 104 + 17}};
-  Gauge Gauge3{{152, 104, 152 + 129, 104 + 17}};
-
-  HWND TrackBar1 = nullptr;
-  HWND Button1 = nullptr;
-  HWND TrackBar2 = nullptr;
-  HWND CheckBox1 = nullptr;
-  HWND CheckBox2 = nullptr;
-  HWND hints_ = nullptr;
-  std::vector<HWND> tabOrder_;
-  HWND lastFocus_ = nullptr;
 
   UniqueMenu MainMenu1;  // owned by the window once set; released then
   UniqueMenu PopupMenu1;
@@ -147,6 +119,9 @@ class TForm1 {
   std::wstring shownCaption_;  // as last set on the window
   BYTE alpha_ = 255;
 
+  // What the controls show, whether they exist or not.
+  MainViewState viewState_;
+
   // The core and the adapters.
   Monitor monitor_;
   LoggingSwitch logging_;
@@ -155,6 +130,12 @@ class TForm1 {
   TimeStyle timeStyle_;
   RunKeyStore runKey_;
   std::unique_ptr<Autostart> autostart_;
+
+  // Built when first needed; the library goes last, after the windows of
+  // its classes.
+  UniqueModule commonControls_;
+  std::unique_ptr<MainView> view_;
+  std::unique_ptr<TForm2> Form2;
 };
 
 }  // namespace pirkamero::win

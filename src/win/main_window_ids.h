@@ -1,6 +1,8 @@
 // Identifiers of the main window's controls, menu items and timers.
 #pragma once
 
+#include "win_api.h"
+
 namespace pirkamero::win::ids {
 
 enum : int {
@@ -27,5 +29,13 @@ inline constexpr unsigned kSnapMessage = 0x8001;  // WM_APP + 1
 
 // How often to try adding the tray icon again while the shell refuses it.
 inline constexpr unsigned kTrayRetryMs = 2000;
+
+// Asks the main window for its controls without showing it: sent by tools
+// that drive the program from outside (automation, the end-to-end probe),
+// which find a never-shown window without them. Registered by name.
+inline UINT BuildViewMessage() {
+  static const UINT message = RegisterWindowMessageW(L"PirkameroBuildView");
+  return message;
+}
 
 }  // namespace pirkamero::win::ids

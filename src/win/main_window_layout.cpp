@@ -1,5 +1,6 @@
-// Building TForm1: the window, its controls in layout order, its menus and
-// the hints of the two check boxes.
+// Building TForm1: the hidden window with its frame and menus at start, its
+// contents at the first showing.
+#include "common_controls.h"
 #include "main_window.h"
 #include "main_window_ids.h"
 #include "settings.h"
@@ -14,10 +15,6 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDR
 constexpr DWORD kExStyle = WS_EX_LAYERED;
 constexpr int kClientWidth = 289;
 constexpr int kClientHeight = 209;
-
-RECT Bounds(int left, int top, int width, int height) {
-  return {left, top, left + width, top + height};
-}
 
 // "&" before the access key's letter (the first of that letter).
 std::wstring WithAccessKey(std::string_view caption, wchar_t key) {
@@ -40,6 +37,8 @@ bool TForm1::Create() {
   wc.lpszClassName = kClassName;
   RegisterClassExW(&wc);
 
+  // The menu bar comes with the window: the frame, and so the place where
+  // the window is centred, depend on it.
   CreateMenus();
   // The outer size follows from the client area, the frame and the menu bar.
   RECT outer{0, 0, kClientWidth, kClientHeight};
@@ -66,8 +65,6 @@ bool TForm1::Create() {
   iconGreen_ = LoadIconW(instance_, L"GREEN");
   iconYellow_ = LoadIconW(instance_, L"YELLOW");
   iconRed_ = LoadIconW(instance_, L"RED");
-  CreateControls();
-  CreateHints();
   if (!SetTimerInterval(kStartIntervalMs)) errors_.Show(text::kNotEnoughTimers);
   tray_ = std::make_unique<TrayIcon>(hwnd_, WM_USER);
   FormCreate();
@@ -92,86 +89,15 @@ void TForm1::CreateMenus() {
   loggingItem_ = PopupMenu1.Get();
 }
 
-HWND TForm1::AddControl(const wchar_t* className, const wchar_t* text, DWORD style, RECT bounds,
-                        int id) {
-  HWND control = CreateWindowExW(
-      0, className, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, bounds.left, bounds.top,
-      bounds.right - bounds.left, bounds.bottom - bounds.top, hwnd_,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
-  // A later control lies above the earlier ones it overlaps.
-  SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  tabOrder_.push_back(control);
-  return control;
-}
-
-void TForm1::CreateControls() {
-  const COLORREF windowText = GetSysColor(COLOR_WINDOWTEXT);
-  auto label = [&](RECT box, std::string_view text, bool autoSize) {
-    return win::Label{box, Widen(text), font_.Get(), windowText, autoSize, true};
-  };
-  labels_[Label1] = label(Bounds(8, 24, 145, 13), text::kLabel1Layout, true);
-  labels_[Label2] = label(Bounds(8, 0, 32, 13), text::kLabel2Layout, true);
-  labels_[Label4] = label(Bounds(8, 128, 84, 13), text::kLabel4Layout, true);
-  labels_[Label5] = label(Bounds(152, 88, 129, 13), text::kLabel5, false);
-  labels_[Label6] = label(Bounds(8, 88, 129, 13), text::kLabel6, false);
-  labels_[Label7] = win::Label{Bounds(8, 72, 273, 16),
-                               Widen(text::kLabel7),
-                               warningFont_.Get(),
-                               RGB(255, 0, 0),
-                               false,
-                               false};
-  labels_[Label3] = label(Bounds(8, 176, 54, 13), text::kLabel3, true);
-
-  // Tick marks at every position below the channel; the range shown as an
-  // empty selection; no position tooltip.
-  const DWORD slider =
-      WS_TABSTOP | TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_ENABLESELRANGE | TBS_FIXEDLENGTH;
-  TrackBar1 = AddControl(TRACKBAR_CLASSW, L"", slider, Bounds(0, 144, 289, 33), ids::kTrackBar1);
-  SendMessageW(TrackBar1, TBM_SETRANGE, FALSE,
-               MAKELPARAM(kIntervalMinPosition, kIntervalMaxPosition));
-  SendMessageW(TrackBar1, TBM_SETTICFREQ, 1, 0);
-  SendMessageW(TrackBar1, TBM_SETPAGESIZE, 0, 2);
-  SendMessageW(TrackBar1, TBM_SETLINESIZE, 0, 1);
-  SendMessageW(TrackBar1, TBM_SETTHUMBLENGTH, 20, 0);
-  SendMessageW(TrackBar1, TBM_SETPOS, TRUE, kIntervalStartPosition);
-
-  Button1 = AddControl(WC_BUTTONW, Widen(text::kButton1).c_str(), WS_TABSTOP | BS_PUSHBUTTON,
-                       Bounds(120, 128, 49, 17), ids::kButton1);
-
-  TrackBar2 = AddControl(TRACKBAR_CLASSW, L"", slider, Bounds(0, 192, 289, 17), ids::kTrackBar2);
-  SendMessageW(TrackBar2, TBM_SETRANGE, FALSE, MAKELPARAM(kAlphaMinPosition, kAlphaMaxPosition));
-  SendMessageW(TrackBar2, TBM_SETTICFREQ, 1, 0);
-  SendMessageW(TrackBar2, TBM_SETPAGESIZE, 0, 2);
-  SendMessageW(TrackBar2, TBM_SETLINESIZE, 0, 1);
-  SendMessageW(TrackBar2, TBM_SETTHUMBLENGTH, 10, 0);
-  SendMessageW(TrackBar2, TBM_SETPOS, TRUE, kAlphaStartPosition);
-
-  CheckBox1 = AddControl(WC_BUTTONW, Widen(text::kCheckBox1).c_str(), WS_TABSTOP | BS_AUTOCHECKBOX,
-                         Bounds(224, 128, 65, 17), ids::kCheckBox1);
-  CheckBox2 = AddControl(WC_BUTTONW, Widen(text::kCheckBox2).c_str(), WS_TABSTOP | BS_AUTOCHECKBOX,
-                         Bounds(176, 168, 113, 17), ids::kCheckBox2);
-}
-
-void TForm1::CreateHints() {
-  hints_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                           WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance_, nullptr);
-  if (!hints_) return;
-  SendMessageW(hints_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
-  SendMessageW(hints_, TTM_SETDELAYTIME, TTDT_INITIAL, 500);
-  SendMessageW(hints_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 2500);
-  for (const auto& [control, hint] :
-       {std::pair{CheckBox1, text::kCheckBox1Hint}, std::pair{CheckBox2, text::kCheckBox2Hint}}) {
-    std::wstring wide = Widen(hint);
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = hwnd_;
-    tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = wide.data();
-    SendMessageW(hints_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  }
+// The controls, from the state they would have had had they been there
+// from start.
+void TForm1::BuildView() {
+  if (view_) return;
+  if (!commonControls_) commonControls_ = LoadCommonControls();
+  view_ = std::make_unique<MainView>(hwnd_, instance_, viewState_);
+  // The window may be active already (its tray menu makes it so), and
+  // then no activation comes to give the controls the focus.
+  if (GetActiveWindow() == hwnd_) view_->OnActivate(true);
 }
 
 }  // namespace pirkamero::win

@@ -8,50 +8,45 @@
 #include "win_text.h"
 
 namespace pirkamero::win {
-namespace {
 
-bool Checked(HWND box) {
-  return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-// Setting a box from the program raises no click: its handler is not run.
-void SetChecked(HWND box, bool checked) {
-  SendMessageW(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-int Position(HWND slider) {
-  return static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0));
-}
-
-}  // namespace
-
+// The sliders' and boxes' handlers run on the view's messages: the view
+// exists whenever they do.
 void TForm1::TrackBar1Change() {
-  if (!SetTimerInterval(IntervalForPosition(Position(TrackBar1)))) {
+  viewState_.trackBar1 = view_->TrackBar1Position();
+  if (!SetTimerInterval(IntervalForPosition(viewState_.trackBar1))) {
     errors_.Show(text::kNotEnoughTimers);
     return;
   }
-  SetLabel(Label4, Widen(IntervalCaption(timer1_.IntervalMs())));
+  viewState_.label4 = Widen(IntervalCaption(timer1_.IntervalMs()));
+  view_->ShowFigures(viewState_);
 }
 
 void TForm1::TrackBar2Change() {
-  const BYTE alpha = AlphaForPosition(Position(TrackBar2));
+  viewState_.trackBar2 = view_->TrackBar2Position();
+  const BYTE alpha = AlphaForPosition(viewState_.trackBar2);
   if (alpha == alpha_) return;
   alpha_ = alpha;
   SetLayeredWindowAttributes(hwnd_, 0, alpha_, LWA_ALPHA);
 }
 
+void TForm1::ShowSettings() {
+  if (view_) view_->ShowSettings(viewState_);
+}
+
 void TForm1::ApplyLoggingView(const LoggingSwitch::View& view) {
-  SetChecked(CheckBox1, view.boxChecked);
+  viewState_.checkBox1 = view.boxChecked;
+  ShowSettings();
   CheckMenuItem(loggingItem_, ids::kLoggingItem,
                 MF_BYCOMMAND | (view.menuChecked ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void TForm1::CheckBox1Click() {
-  ApplyLoggingView(logging_.CheckBox1Click(Checked(CheckBox1)));
+  ApplyLoggingView(logging_.CheckBox1Click(view_->CheckBox1Checked()));
 }
 
 void TForm1::OnLoggingItemClicked() {
-  // Works the same while the window is hidden.
+  // Works the same while the window is hidden or was never shown: the box
+  // shows it when it is built.
   ApplyLoggingView(logging_.OnLoggingItemClicked());
 }
 
@@ -65,7 +60,8 @@ void TForm1::OnHelpClicked() {
 }
 
 void TForm1::ApplyAutostart(const AutostartOutcome& outcome) {
-  SetChecked(CheckBox2, outcome.boxChecked);
+  viewState_.checkBox2 = outcome.boxChecked;
+  ShowSettings();
   if (outcome.error) errors_.Show(*outcome.error);
 }
 
@@ -75,12 +71,18 @@ void TForm1::ReadAutostart() {
 }
 
 void TForm1::CheckBox2Click() {
-  const bool checked = Checked(CheckBox2);
+  const bool checked = view_->CheckBox2Checked();
   ApplyAutostart(autostart_->CheckBox2Click(checked, !checked));
 }
 
+// The About window is built when first asked for, and kept: shown again,
+// it is where it was left.
 void TForm1::OnAboutClicked() {
-  if (!Form2) return;
+  if (!Form2) {
+    auto about = std::make_unique<TForm2>(instance_, hwnd_);
+    if (!about->Create()) return;
+    Form2 = std::move(about);
+  }
   Form2->Show();
   EnableWindow(hwnd_, FALSE);
 }

@@ -16,14 +16,16 @@ void TForm1::timer1timer() {
     if (view.error) errors_.Show(*view.error);
     return;
   }
-  if (view.label2) SetLabel(Label2, Widen(*view.label2));
+  // What the controls show, kept while they do not exist.
+  if (view.label2) viewState_.label2 = Widen(*view.label2);
+  viewState_.gauge1 = view.gauge1;
+  viewState_.gauge2 = view.gauge2;
+  viewState_.gauge3 = view.gauge3;
+  viewState_.label7Visible = view.label7Visible;
+  viewState_.gauge1Colour = view.gauge1Colour;
+  viewState_.label1 = Widen(view.label1);
+  if (view_) view_->ShowFigures(viewState_);
 
-  if (Gauge1.SetProgress(view.gauge1)) InvalidateGauge(Gauge1);
-  if (Gauge2.SetProgress(view.gauge2)) InvalidateGauge(Gauge2);
-  if (Gauge3.SetProgress(view.gauge3)) InvalidateGauge(Gauge3);
-
-  SetLabelVisible(Label7, view.label7Visible);
-  if (Gauge1.SetForeColor(view.gauge1Colour)) InvalidateGauge(Gauge1);
   switch (view.level) {
     case Level::Red:
       SetWindowIcon(iconRed_);
@@ -36,7 +38,6 @@ void TForm1::timer1timer() {
       break;
   }
 
-  SetLabel(Label1, Widen(view.label1));
   errors_.SetTitle(Widen(view.title));
   if (view.error) {
     // A failed log append ends the tick before the caption and the tip.
@@ -62,35 +63,6 @@ void TForm1::ApplyCaption() {
   if (caption_.empty() || caption_ == shownCaption_) return;
   shownCaption_ = caption_;
   SetWindowTextW(hwnd_, caption_.c_str());
-}
-
-void TForm1::SetLabel(std::size_t index, const std::wstring& text) {
-  if (labels_[index].text == text) return;
-  InvalidateLabel(index);  // the old extent
-  labels_[index].text = text;
-  InvalidateLabel(index);  // the new one
-}
-
-void TForm1::SetLabelVisible(std::size_t index, bool visible) {
-  if (labels_[index].visible == visible) return;
-  labels_[index].visible = visible;
-  InvalidateLabel(index);
-}
-
-// A hidden window is painted whole when it is shown again; until then
-// nothing needs repainting, and finding a label's extent takes a device
-// context and the server's help at every tick.
-void TForm1::InvalidateLabel(std::size_t index) {
-  if (!IsWindowVisible(hwnd_)) return;
-  RECT client{};
-  GetClientRect(hwnd_, &client);
-  WindowDc dc(hwnd_);
-  const RECT area = labels_[index].PaintArea(dc.Get(), client.right);
-  InvalidateRect(hwnd_, &area, TRUE);
-}
-
-void TForm1::InvalidateGauge(const Gauge& gauge) {
-  if (IsWindowVisible(hwnd_)) InvalidateRect(hwnd_, &gauge.Bounds(), FALSE);
 }
 
 void TForm1::SetWindowIcon(HICON icon) {

@@ -36,6 +36,10 @@
 //                                  sans-serif face PX pixels high (bold when
 //                                  BOLD is 1): the shared part of the letters'
 //                                  pixels, drawn and expected, over all of them
+//
+// A window with no controls yet (the program's main window builds them at
+// its first showing) is asked for them before its controls are read or
+// driven, without being shown.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -115,6 +119,13 @@ HWND Find(const wchar_t* query) {
     if (TextOf(hwnd) == text) return hwnd;
   }
   return nullptr;
+}
+
+// The program's main window builds its controls, hidden, on this request.
+void AskForControls(HWND window) {
+  if (GetWindow(window, GW_CHILD)) return;
+  const UINT request = RegisterWindowMessageW(L"PirkameroBuildView");
+  if (request) SendMessageTimeoutW(window, request, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
 }
 
 void ListChildren(HWND parent, int depth) {
@@ -431,6 +442,9 @@ int wmain(int argc, wchar_t** argv) {
   if (!window) {
     std::fprintf(stderr, "winprobe: no window named %s\n", Utf8(argv[2]).c_str());
     return 1;
+  }
+  for (const wchar_t* reads : {L"texts", L"children", L"check", L"press", L"key", L"slider"}) {
+    if (command == reads) AskForControls(window);
   }
   if (command == L"texts") {
     for (HWND child : Children(window)) {

@@ -1,0 +1,79 @@
+// The main window's contents: its labels and gauges, painted on the
+// window's surface, and its controls. Built at the window's first showing
+// (the window itself lives from start, hidden), it shows TForm1's state and
+// hands the user's actions back to TForm1 through the window's messages.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "gauge.h"
+#include "handles.h"
+#include "label.h"
+#include "main_view_state.h"
+#include "win_api.h"
+
+namespace pirkamero::win {
+
+class MainView {
+ public:
+  // Builds everything on `form`, hidden or not, showing `state`.
+  MainView(HWND form, HINSTANCE instance, const MainViewState& state);
+  MainView(const MainView&) = delete;
+  MainView& operator=(const MainView&) = delete;
+  ~MainView();
+
+  // The labels and gauges, repainted where they changed.
+  void ShowFigures(const MainViewState& state);
+  // The sliders and check boxes; setting them raises no change or click.
+  void ShowSettings(const MainViewState& state);
+
+  bool IsTrackBar1(HWND control) const { return control == TrackBar1; }
+  bool IsTrackBar2(HWND control) const { return control == TrackBar2; }
+  bool IsButton1(HWND control) const { return control == Button1; }
+  int TrackBar1Position() const;
+  int TrackBar2Position() const;
+  bool CheckBox1Checked() const;
+  bool CheckBox2Checked() const;
+
+  LRESULT OnPaint();
+  LRESULT OnCtlColor(WPARAM wParam);
+  // Activation: the focus goes to the control that had it last, the first
+  // time to the first one in tab order.
+  void OnActivate(bool active);
+  void MoveFocus(bool forward);
+
+ private:
+  HWND AddControl(const wchar_t* className, const wchar_t* text, DWORD style, RECT bounds, int id);
+  void CreateControls();
+  void CreateHints();
+  void SetLabel(std::size_t index, const std::wstring& text);
+  void SetLabelVisible(std::size_t index, bool visible);
+  void InvalidateLabel(std::size_t index);
+  void InvalidateGauge(const Gauge& gauge);
+
+  HWND form_;
+  HINSTANCE instance_;
+
+  // The window font, Label7's, and the gauges' unsmoothed copy.
+  UniqueFont font_;
+  UniqueFont warningFont_;
+  UniqueFont gaugeFont_;
+
+  enum LabelIndex : std::size_t { Label1, Label2, Label3, Label4, Label5, Label6, Label7 };
+  std::array<win::Label, 7> labels_;
+  Gauge Gauge1{{8, 40, 8 + 273, 40 + 25}};
+  Gauge Gauge2{{8, 104, 8 + 129, 104 + 17}};
+  Gauge Gauge3{{152, 104, 152 + 129, 104 + 17}};
+
+  HWND TrackBar1 = nullptr;
+  HWND Button1 = nullptr;
+  HWND TrackBar2 = nullptr;
+  HWND CheckBox1 = nullptr;
+  HWND CheckBox2 = nullptr;
+  HWND hints_ = nullptr;
+  std::vector<HWND> tabOrder_;
+  HWND lastFocus_ = nullptr;
+};
+
+}  // namespace pirkamero::win
