@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# End to end: the main window shown, hidden and shown again. Its controls
+# and the common-controls library wait for the first showing; whatever
+# changed meanwhile (logging switched from the tray menu, the figures of the
+# hidden ticks) shows when it comes, and what the user set (sliders, check
+# boxes, the window's place, the focus) is as it was left. The program runs
+# in a mount namespace of its own where a fake /proc/meminfo sets the free
+# share, so the gauges and the warning label have known values.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../e2e/desktop.sh"
+source "$here/scenario_steps.sh"
+
+scenario_cleanup() {
+  wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /f >/dev/null 2>&1
+}
+scenario_begin
+wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /f >/dev/null 2>&1
+
+total_kb=$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo)
+fake="$work/meminfo"
+set_free_share() {
+  local free=$((total_kb * $1 / 100))
+  printf 'MemTotal:       %12d kB\nMemFree:        %12d kB\nMemAvailable:   %12d kB\nBuffers:        %12d kB\nCached:         %12d kB\n' \
+    "$total_kb" "$free" "$free" 0 0 | dd of="$fake" conv=notrunc status=none
+}
+same() { [[ "$1" == "$2" ]]; }
+common_controls_loaded() { grep -q -i 'comctl32\.dll' "/proc/$PROGRAM_PID/maps"; }
+no_common_controls() { ! common_controls_loaded; }
+log_lines() { LC_ALL=C grep -c '' "$work/mem.log" 2>/dev/null || echo 0; }
+log_grows() {
+  local before
+  before=$(log_lines)
+  sleep 2
+  (($(log_lines) > before))
+}
+log_still() { ! log_grows; }
+hide_by_close_button() {
+  local x y w h
+  read -r x y w h < <(geometry "$(main_window_id)")
+  xdotool mousemove $((x + w - 12)) $((y + 12)) sleep 0.2 click 1
+  wait_until 5 main_hidden
+}
+show_by_icon() {
+  icon_double_click
+  wait_until 10 main_visible
+}
+
+# Pixels of exactly #RRGGBB in a box of the client area.
+client_pixels() {
+  local x=$1 y=$2 w=$3 h=$4 colour=$5 cx cy
+  read -r cx cy < <(main_client)
+  import -window root -crop "${w}x$h+$((cx + x))+$((cy + y))" "$work/box.png" 2>/dev/null
+  convert "$work/box.png" txt:- | grep -ci "#$colour" || true
+}
+# A strip of the client area, as a fingerprint: the same text in the same
+# font gives the same pixels.
+strip() {
+  local x=$1 y=$2 w=$3 h=$4 cx cy
+  read -r cx cy < <(main_client)
+  import -window root -crop "${w}x$h+$((cx + x))+$((cy + y))" "$work/strip.png" 2>/dev/null
+  md5sum <"$work/strip.png" | cut -d' ' -f1
+}
+# Bar of a gauge (left top width): its pixels in the first inner row, which
+# the centred text does not reach.
+bar_length() {
+  local cx cy
+  read -r cx cy < <(main_client)
+  import -window root -crop $(($3 - 2))x1+$((cx + $1 + 1))+$((cy + $2 + 1)) "$work/row.png" 2>/dev/null
+  convert "$work/row.png" txt:- | grep -vc -e '#FFFFFF' -e '^#'
+}
+# The bar shows P% (give or take one, as the fake's figures round).
+bar_at() {
+  local length p inner=$(($3 - 2))
+  length=$(bar_length "$1" "$2" "$3")
+  for p in $(($4 - 1)) "$4" $(($4 + 1)); do ((inner * p / 100 == length)) && return 0; done
+  return 1
+}
+caption_percent() { main_caption | sed -E 's/.*\(([0-9]+)%\).*/\1/'; }
+percent_near() { local p; p=$(caption_percent); ((p >= $1 - 1 && p <= $1 + 1)); }
+# Dark pixels in the mark column of the context menu's first item.
+mark_pixels() {
+  local l t r b
+  xdotool key Menu
+  wait_until 3 menu_open || return 1
+  read -r l t r b < <(probe rect 'class:#32768')
+  import -window root -crop 16x$(((b - t - 6) / 3))+$l+$((t + 3)) "$work/mark.png" 2>/dev/null
+  xdotool key Escape
+  wait_until 3 menu_closed
+  convert "$work/mark.png" -colorspace gray -threshold 50% txt:- | grep -c '#000000'
+}
+marked() { [[ $(mark_pixels) -gt 0 ]]; }
+unmarked() { [[ $(mark_pixels) -eq 0 ]]; }
+box_is() { [[ $(probe check class:PirkameroTForm1 "$1") == "$2" ]]; }
+slider() { probe slider class:PirkameroTForm1 "$1" "$2" | cut -d' ' -f1; }
+slider_is() { [[ $(slider "$1" "$2") == "$3" ]]; }
+focus_box() { probe focus class:PirkameroTForm1 | cut -f3; }
+placed() {
+  local l t r b gx gy
+  read -r l t r b < <(probe rect class:PirkameroTForm1)
+  read -r gx gy _ < <(geometry "$(main_window_id)")
+  [[ $l -eq $1 && $t -eq $2 && $gx -eq $1 && $gy -eq $2 ]]
+}
+
+set_free_share 50
+start_program_in_namespace "$work" "$fake" || { echo "FAIL - the program did not start"; exit 1; }
+check "the icon docks" wait_until 15 tray_has_icon
+# Nothing may ask for the controls before the first showing: no probe of
+# them until then.
+check "never shown, the program has not loaded the common controls" no_common_controls
+
+# --- Logging from the tray menu before the window was ever shown.
+tray_menu 0
+check "'Naplózás' from the tray menu starts logging before any showing" wait_until 10 log_grows
+check "still without the common controls" no_common_controls
+
+check "the first showing" show_by_icon || exit 1
+check "loads the common controls" common_controls_loaded
+check "CheckBox1 shows the logging switched on from the menu" box_is Naplózás 1
+check "and the menu's check mark with it" marked
+
+# --- The user's settings: TrackBar1 at 3 (600 ms), TrackBar2 at 8 (alpha
+# 205), autostart ticked, logging unticked last (the focus stays there),
+# and the window moved.
+click_main 90 160
+xdotool key Home Right Right
+click_main 280 200
+xdotool key Left Left
+click_main 184 176
+click_main 232 136
+check "TrackBar1 at 3" wait_until 3 slider_is 50 160 pos=3
+check "TrackBar2 at 8" wait_until 3 slider_is 50 200 pos=8
+check "autostart ticked" wait_until 3 box_is 'Automatikus indítás' 1
+check "logging unticked" wait_until 3 box_is Naplózás 0
+xdotool windowmove "$(main_window_id)" 100 120
+check "the window moved to 100,120" wait_until 3 placed 100 120
+label2_before=$(strip 8 0 200 13)
+label4_before=$(strip 8 128 110 13)
+focus_before=$(focus_box)
+
+# ROUND SHARE MAX LOGGING COLOUR WARNED: hidden, the free share set to
+# SHARE and logging switched from the tray menu; shown again, the figures of
+# the latest tick (the maximum since start MAX, the minimum 5%, the level's
+# colour, the warning label) and everything the user set as it was left.
+while read -r round share max logging colour warned; do
+  check "$round: the close button hides the window" hide_by_close_button
+  set_free_share "$share"
+  tray_menu 0
+  if ((logging)); then
+    check "$round: logging switched on from the menu while hidden" wait_until 10 log_grows
+  else
+    check "$round: logging switched off from the menu while hidden" wait_until 10 log_still
+  fi
+  sleep 1.5 # a tick at 600 ms
+  check "$round: shown again" show_by_icon || break
+  sleep 1
+  check "$round: where it was left" placed 100 120
+  check "$round: the caption has the hidden ticks' figures ($(main_caption))" percent_near "$share"
+  check "$round: Gauge1 at $share% ($(bar_length 8 40 273) px)" bar_at 8 40 273 "$share"
+  check "$round: Gauge1 in the level's colour #$colour" test "$(client_pixels 9 41 271 1 "$colour")" -gt 0
+  check "$round: Gauge2 at the minimum, 5% ($(bar_length 8 104 129) px)" bar_at 8 104 129 5
+  check "$round: Gauge3 at the maximum, $max% ($(bar_length 152 104 129) px)" bar_at 152 104 129 "$max"
+  red=$(client_pixels 8 72 273 16 FF0000)
+  if ((warned)); then
+    check "$round: Label7 shown ($red red pixels)" test "$red" -gt 0
+  else
+    check "$round: Label7 hidden ($red red pixels)" test "$red" -eq 0
+  fi
+  check "$round: Label2, the total, as before" same "$(strip 8 0 200 13)" "$label2_before"
+  check "$round: Label4 as before (600 ms)" same "$(strip 8 128 110 13)" "$label4_before"
+  check "$round: TrackBar1 still at 3" same "$(slider 50 160)" pos=3
+  check "$round: TrackBar2 still at 8" same "$(slider 50 200)" pos=8
+  check "$round: the window's alpha still 205" same "$(probe alpha class:PirkameroTForm1)" 205
+  check "$round: autostart still ticked" box_is 'Automatikus indítás' 1
+  check "$round: CheckBox1 follows the menu ($logging)" box_is Naplózás "$logging"
+  if ((logging)); then
+    check "$round: the menu's check mark is set" marked
+  else
+    check "$round: the menu's check mark is clear" unmarked
+  fi
+  check "$round: the focus is back on CheckBox1 ($(focus_box))" same "$(focus_box)" "$focus_before"
+done <<'TABLE'
+red-5%,logging-on 5 50 1 FF0000 1
+green-60%,logging-off 60 60 0 00FF00 0
+TABLE
+
+scenario_end e2e_show_again
