@@ -31,7 +31,7 @@ log_lines() { LC_ALL=C grep -c '' "$work/mem.log" 2>/dev/null || echo 0; }
 log_grows() {
   local before
   before=$(log_lines)
-  sleep 2
+  sleep 3.5
   (($(log_lines) > before))
 }
 log_still() { ! log_grows; }
@@ -119,16 +119,17 @@ check "loads the common controls" common_controls_loaded
 check "CheckBox1 shows the logging switched on from the menu" box_is Naplózás 1
 check "and the menu's check mark with it" marked
 
-# --- The user's settings: TrackBar1 at 3 (600 ms), TrackBar2 at 8 (alpha
-# 205), autostart ticked, logging unticked last (the focus stays there),
-# and the window moved.
+# --- The user's settings: TrackBar1 at 15 (3000 ms, so the figures shown
+# at the next showing cannot wait for a tick after it), TrackBar2 at 8
+# (alpha 205), autostart ticked, logging unticked last (the focus stays
+# there), and the window moved.
 click_main 90 160
-xdotool key Home Right Right
+xdotool key End
 click_main 280 200
 xdotool key Left Left
 click_main 184 176
 click_main 232 136
-check "TrackBar1 at 3" wait_until 3 slider_is 50 160 pos=3
+check "TrackBar1 at 15" wait_until 3 slider_is 50 160 pos=15
 check "TrackBar2 at 8" wait_until 3 slider_is 50 200 pos=8
 check "autostart ticked" wait_until 3 box_is 'Automatikus indítás' 1
 check "logging unticked" wait_until 3 box_is Naplózás 0
@@ -151,9 +152,8 @@ while read -r round share max logging colour warned; do
   else
     check "$round: logging switched off from the menu while hidden" wait_until 10 log_still
   fi
-  sleep 1.5 # a tick at 600 ms
+  sleep 3.5 # a tick at 3000 ms
   check "$round: shown again" show_by_icon || break
-  sleep 1
   check "$round: where it was left" placed 100 120
   check "$round: the caption has the hidden ticks' figures ($(main_caption))" percent_near "$share"
   check "$round: Gauge1 at $share% ($(bar_length 8 40 273) px)" bar_at 8 40 273 "$share"
@@ -167,8 +167,8 @@ while read -r round share max logging colour warned; do
     check "$round: Label7 hidden ($red red pixels)" test "$red" -eq 0
   fi
   check "$round: Label2, the total, as before" same "$(strip 8 0 200 13)" "$label2_before"
-  check "$round: Label4 as before (600 ms)" same "$(strip 8 128 110 13)" "$label4_before"
-  check "$round: TrackBar1 still at 3" same "$(slider 50 160)" pos=3
+  check "$round: Label4 as before (3000 ms)" same "$(strip 8 128 110 13)" "$label4_before"
+  check "$round: TrackBar1 still at 15" same "$(slider 50 160)" pos=15
   check "$round: TrackBar2 still at 8" same "$(slider 50 200)" pos=8
   check "$round: the window's alpha still 205" same "$(probe alpha class:PirkameroTForm1)" 205
   check "$round: autostart still ticked" box_is 'Automatikus indítás' 1
