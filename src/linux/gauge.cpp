@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "accessibility.h"
+
 namespace pirkamero::linux_edition {
 namespace {
 
@@ -19,7 +21,10 @@ Gauge::Gauge(QWidget* parent) : QWidget(parent) {
 }
 
 void Gauge::SetProgress(int value) {
+  const int before = model_.Progress();
   if (model_.SetProgress(value)) update();
+  // A screen reader hears a new percentage, not every tick.
+  if (model_.Progress() != before) ValueChanged(this, model_.Progress());
 }
 
 void Gauge::SetForeColor(Rgb colour) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "accessibility.h"
 #include "app_title.h"
 #include "autostart_linux.h"
 #include "level_icons.h"
@@ -30,6 +31,7 @@ constexpr int kTrayWaitMs = 10000;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallAccessibility();
   // The log's character set and the time style follow the user's locale.
   std::setlocale(LC_ALL, "");
   // The tray icon keeps the program alive with every window hidden.

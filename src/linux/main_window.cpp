@@ -18,8 +18,10 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
+#include <cmath>
 
 #include "about_window.h"
+#include "accessibility.h"
 #include "gauge.h"
 #include "hint_timing.h"
 #include "level_icons.h"
@@ -112,6 +114,19 @@ QString WithAccessKey(std::string_view caption) {
   return "&" + Q(caption);
 }
 
+// The interval slider to a screen reader: the interval it sets, in ms.
+const SliderMeaning kIntervalMeaning{
+    [](int position) { return double(IntervalForPosition(position)); },
+    [](double ms) {
+      const auto off = [ms](int p) { return std::abs(double(IntervalForPosition(p)) - ms); };
+      int best = kIntervalMinPosition;
+      for (int p = kIntervalMinPosition; p <= kIntervalMaxPosition; ++p) {
+        if (off(p) < off(best)) best = p;
+      }
+      return best;
+    },
+    [](int position) { return QString::number(IntervalForPosition(position)) + " ms"; }};
+
 }  // namespace
 
 TForm1::TForm1(MainController& controller)
@@ -186,6 +201,10 @@ void TForm1::BuildControls(QWidget* client) {
   red.setColor(QPalette::WindowText, QColor(255, 0, 0));
   Label7->setPalette(red);
   Label7->hide();
+  // The gauges are named for the labels that tell what they show.
+  Gauge1->setAccessibleName(Q(text::kLabel1Layout));
+  Gauge2->setAccessibleName(Label6->text());
+  Gauge3->setAccessibleName(Label5->text());
 
   TrackBar1 = MakeSlider(client, "TrackBar1", kIntervalMinPosition, kIntervalMaxPosition,
                          state.intervalPosition, {0, 144, 289, 33});
@@ -195,6 +214,10 @@ void TForm1::BuildControls(QWidget* client) {
   Button1->setAutoDefault(true);  // Enter presses it while it has the focus
   TrackBar2 = MakeSlider(client, "TrackBar2", kAlphaMinPosition, kAlphaMaxPosition,
                          state.alphaPosition, {0, 192, 289, 17});
+  // Each slider is named by its label; the interval's reads in ms.
+  TrackBar1->setAccessibleName(Label4->text());
+  SetSliderMeaning(TrackBar1, kIntervalMeaning);
+  TrackBar2->setAccessibleName(Label3->text());
   CheckBox1 = new QCheckBox(Q(text::kCheckBox1), client);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(224, 128, 65, 17);
@@ -266,6 +289,7 @@ void TForm1::ShowCaption() {
 
 void TForm1::ShowInterval() {
   SetAutoSizedText(Label4, controller_.State().label4);
+  TrackBar1->setAccessibleName(Label4->text());
 }
 
 void TForm1::ShowLogging() {
