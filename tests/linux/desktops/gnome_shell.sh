@@ -44,7 +44,11 @@ panel_program_starts "$top_bar" 10
 
 xdotool mousemove "$ix" "$iy" click --repeat 2 --delay 100 1
 panel_window_shown "a double click" gnome_shell
-xdotool windowactivate --sync "$win" key alt+F4
+close_active() {
+  xdotool windowactivate "$1" 2>/dev/null
+  wait_until 5 window_active && xdotool key alt+F4
+}
+close_active "$win"
 check "closed with Alt+F4 it hides" wait_until 5 no_window_shown
 
 # The shell restarted in place (--replace), as after an update or a crash:
@@ -70,9 +74,12 @@ read -r ix iy _ <<<"$PANEL_SPOT"
 
 # The menu the shell draws, from a click; its items by the keyboard.
 menu_choose() {
-  local downs=$1
+  local downs=$1 below="300x200+$((ix - 260))+$((iy + 12))"
+  sleep 0.5 # a menu just closed is gone
+  panel_box_shot menu-before "$below" && cp "$PANEL_BOX_SHOT" "$E2E_WORK/menu-before.png"
   xdotool mousemove "$ix" "$iy" click 1
-  sleep 1
+  wait_until 10 drawn_since "$E2E_WORK/menu-before.png" "$below" || echo "    no menu drawn below the icon"
+  sleep 0.3
   screenshot "$E2E_WORK/menu-$downs.png"
   local keys=()
   for ((k = 0; k < downs; k++)); do keys+=(Down); done
@@ -89,7 +96,7 @@ check "the first item again: logging stops ($lines lines)" test "$(log_lines)" -
 menu_choose 2
 check "the second item: Ablakban shows the window" wait_until 5 window_shown
 win=$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)
-xdotool windowactivate --sync "$win" key alt+F4
+close_active "$win"
 wait_until 5 no_window_shown
 menu_choose 3
 panel_exit_checked "the third item: Kilép"

@@ -58,6 +58,7 @@ read -r ix iy _ <<<"$PANEL_SPOT"
 check "no window opened" no_window_shown
 panel_menu_key a
 check "the menu's Ablakban shows the window" wait_until 5 window_shown
+check "and it takes the focus" wait_until 5 window_active
 panel_menu_key k
 panel_exit_checked "its Kilép"
 e2e_finish lxqt_panel

@@ -146,11 +146,21 @@ panel_window_shown() {
   keep_window_shot "$win" "$2"
 }
 
+# Whether the window manager has given the program's window the focus. A
+# window shown from the panel's menu takes it a moment after it maps; a
+# menu opened in that moment closes as the focus moves.
+window_active() { [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" == *szabad ]]; }
+
 # The menu the panel draws, from a right click on the icon, with its item
-# chosen by the access key KEY.
+# chosen by the access key KEY once the menu is drawn above the icon (a
+# busy panel may take a while to ask the program for it).
 panel_menu_key() {
+  local above="300x200+$((ix - 260))+$((iy - 210))"
+  sleep 0.5 # a menu just closed is gone
+  panel_box_shot menu-before "$above" && cp "$PANEL_BOX_SHOT" "$E2E_WORK/menu-before.png"
   xdotool mousemove "$ix" "$iy" click 3
-  sleep "${2:-1}"
+  wait_until 10 drawn_since "$E2E_WORK/menu-before.png" "$above" || echo "    no menu drawn above the icon"
+  sleep 0.3
   xdotool key "$1"
 }
 logged() { test -s "$E2E_WORK/mem.log"; }

@@ -63,9 +63,9 @@ check "hovered, the icon shows its tooltip" wait_until 5 drawn_since "$E2E_WORK/
 xdotool mousemove "$ix" $((iy - 300))
 sleep 1
 
-panel_menu_key n 1.5
+panel_menu_key n
 check "the menu's Naplózás writes mem.log" wait_until 5 logged
-panel_menu_key n 1.5
+panel_menu_key n
 
 kill "$PLASMA_PID"
 wait "$PLASMA_PID" 2>/dev/null
@@ -82,8 +82,9 @@ check "the icon registers again" wait_until 15 item_registered
 check "and shows, yellow" wait_until 30 icon_spot_in "$bar" ffff00
 read -r ix iy _ <<<"$PANEL_SPOT"
 check "no window opened" no_window_shown
-panel_menu_key a 1.5
+panel_menu_key a
 check "the menu's Ablakban shows the window" wait_until 5 window_shown
-panel_menu_key k 1.5
+wait_until 5 window_active # kwin may keep the focus from it; then nothing moves
+panel_menu_key k
 panel_exit_checked "its Kilép"
 e2e_finish plasma
