@@ -6,15 +6,22 @@
 # then the footprint of every program measured (RSS, PSS, USS, CPU).
 # Benchmarks never decide whether the tests pass.
 #
-# Environment: BENCH_SECONDS (default 60) is the footprint window;
-# BENCH_STARTS (default 5) the number of start-to-icon runs of each program;
-# BENCH_PARTS (default "core linux windows") which parts run.
+# The Linux edition is measured with two font sets, the machine's own and a
+# desktop's (bench/desktop_fonts.sh), each in a window of its own.
+#
+# Environment: BENCH_SECONDS (default 60) is the footprint window: CPU and
+# the growth of memory are measured over it, after 10 s of settling (1800 s
+# gives 9,000 ticks at 200 ms); the desktop's font set, measured for memory
+# only, takes at most 60 s of it. BENCH_STARTS (default 5) is the number of
+# start-to-icon runs of each program; BENCH_PARTS (default
+# "core linux windows") which parts run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 window=${BENCH_SECONDS:-60}
 starts=${BENCH_STARTS:-5}
-early=10  # resident memory is compared between this second and the end
+early=10  # seconds of settling before the window
+font_window=$((window < 60 ? window : 60))
 parts=" ${BENCH_PARTS:-core linux windows} "
 part() { [[ "$parts" == *" $1 "* ]]; }
 
@@ -35,6 +42,7 @@ fi
 
 source tests/e2e/desktop.sh
 source bench/measure_process.sh
+source bench/desktop_fonts.sh
 
 work=$(mktemp -d /tmp/pirkamero-bench.XXXXXX)
 pids=()
@@ -60,7 +68,7 @@ figure() {
   else
     met=$(awk -v r="$ratio" -v t="$target" 'BEGIN { print (r != "" && r + 0 <= t + 0) ? "met" : "NOT met" }')
   fi
-  report+=("$(printf '%-40s %14s %9s %4s %-6s %s' "$name" "$value" "$ratio" "$op" "$target" "$met")")
+  report+=("$(printf '%-56s %14s %9s %4s %-6s %s' "$name" "$value" "$ratio" "$op" "$target" "$met")")
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 == 0) print ""; else printf "%.3f", a / b }'; }
 
@@ -107,25 +115,24 @@ windows_focus_slider() { click_main 90 160; }
 linux_log_toggle() { tray_menu_choose n; }
 windows_log_toggle() { tray_menu 0; }
 
-# Samples memory at $early s and at $window s, and CPU seconds over the
-# window, for each "label pid" pair given. Sets rss_LABEL, pss_LABEL,
-# uss_LABEL (kB, at the end), growth_LABEL (anonymous memory at the end
-# less at $early s) and cpu_LABEL (s), and adds a line to the footprint
-# table.
+# After $early s of settling, measures CPU and the growth of memory over
+# the SECONDS given, for each "label pid" pair given. Sets rss_LABEL,
+# pss_LABEL, uss_LABEL (kB, at the end), growth_LABEL (anonymous memory at
+# the end less at the start of the window) and cpu_LABEL (s), and adds a
+# line to the footprint table.
 measure_window() {
+  local seconds=$1
+  shift
   local -A cpu0 anon_early cpu_end
   local pair label pid rss pss uss anon
-  for pair in "$@"; do
-    read -r label pid <<<"$pair"
-    cpu0[$label]=$(proc_cpu_seconds "$pid")
-  done
   sleep "$early"
   for pair in "$@"; do
     read -r label pid <<<"$pair"
+    cpu0[$label]=$(proc_cpu_seconds "$pid")
     read -r rss pss uss anon <<<"$(proc_mem_kb "$pid")"
     anon_early[$label]=$anon
   done
-  sleep $((window - early))
+  sleep "$seconds"
   for pair in "$@"; do
     read -r label pid <<<"$pair"
     read -r rss pss uss anon <<<"$(proc_mem_kb "$pid")"
@@ -136,7 +143,7 @@ measure_window() {
     printf -v "growth_$label" '%s' "$((anon - anon_early[$label]))"
     printf -v "cpu_$label" '%s' "$(awk -v a="${cpu0[$label]}" -v b="${cpu_end[$label]}" 'BEGIN { printf "%.4f", b - a }')"
     echo "   $label: anonymous ${anon_early[$label]} -> $anon kB, uss $uss kB, rss $rss kB, pss $pss kB, cpu $(eval echo \$cpu_$label) s"
-    footprint+=("$(printf '%-10s %9s %9s %9s %9s   %s' "$label" "$rss" "$pss" "$uss" "$(eval echo \$cpu_$label)" "${setting[$label]:-}")")
+    footprint+=("$(printf '%-12s %9s %9s %9s %9s   %s' "$label" "$rss" "$pss" "$uss" "$(eval echo \$cpu_$label)" "${setting[$label]:-}")")
   done
 }
 
@@ -189,45 +196,77 @@ fi
 
 desktop_start || exit 1
 
-if part linux; then
-echo "== 3: Linux edition shown once and never shown, Qt floors and four peers at 200 ms, ${window} s"
-start_in "$work/linux" "$root/build/bench-linux/src/linux/pirkamero"
-pid_shown=$started
-wait_until 20 tray_icons_at_least 1 || { echo "the Linux edition did not dock"; exit 1; }
-set_interval_200ms "$work/linux" tray_double_click linux_focus_slider linux_log_toggle || { echo "could not set the interval"; exit 1; }
-setting[shown]="200 ms, window shown once and hidden"
-# The second copy never shows its window, so it keeps the 1000 ms interval
-# it starts with: only its memory is compared. It runs from a copy of the
-# file, so that the program's own pages are not shared with the first copy
-# and count in its private memory, as they do for a program running alone.
-mkdir -p "$work/hidden"
-cp "$root/build/bench-linux/src/linux/pirkamero" "$work/hidden/pirkamero"
-start_in "$work/hidden" "$work/hidden/pirkamero"
-pid_hidden=$started
-setting[hidden]="1000 ms (the start), never shown"
-start_in "$work/floor" "$root/build/bench-linux/bench/qt_tray_floor" 200
-pid_floor=$started
-setting[floor]="200 ms, icon and timer only"
-start_in "$work/reader" "$root/build/bench-linux/bench/qt_tray_floor" 200 --read-counters
-pid_reader=$started
-setting[reader]="200 ms, reads /proc/meminfo at each tick"
-# Each peer at its setting nearest 200 ms, in a home of its own.
-mkdir -p "$work/gkrellm/.gkrellm2"
-echo "update_HZ 5" >"$work/gkrellm/.gkrellm2/user-config"
-start_in "$work/gkrellm" env HOME="$work/gkrellm" gkrellm
-pid_gkrellm=$started
-setting[gkrellm]="update_HZ 5 (200 ms), its default monitors"
-# xosview with its memory meter only, updated every 2 tenths of a second.
-xosview_off=(load cpu swap page disk net NFSStats NFSDStats interrupts irqrate battery wireless
-  gfx RAID lmstemp coretemp acpitemp bsdsensor)
-# Its default font (7x13bold) is not among Xvfb's own; "fixed" is.
-xosview_args=(-font fixed -xrm 'xosview*mem: True' -xrm 'xosview*memPriority: 2')
-for meter in "${xosview_off[@]}"; do xosview_args+=(-xrm "xosview*$meter: False"); done
-start_in "$work/xosview" env HOME="$work/xosview" xosview "${xosview_args[@]}"
-pid_xosview=$started
-setting[xosview]="memory meter only, memPriority 2 (200 ms)"
-mkdir -p "$work/conky"
-cat >"$work/conky/conky.conf" <<'CONKY'
+# Starts, side by side, what one font set measures: the Linux edition shown
+# once and hidden at 200 ms ("shown"), a copy never shown ("hidden"), the Qt
+# floor ("floor"), then the programs named ("reader" or a peer). FONTS is
+# the fontconfig file they all see, or empty for the machine's own fonts;
+# every label ends in SUFFIX. Sets pid_LABEL and setting[LABEL].
+start_linux_set() {
+  local suffix=$1 fonts=$2 note=", machine's fonts" name label
+  shift 2
+  local env_=(env)
+  [[ -n "$fonts" ]] && env_+=("FONTCONFIG_FILE=$fonts") && note=", desktop's fonts"
+  start_in "$work/shown$suffix" "${env_[@]}" "$root/build/bench-linux/src/linux/pirkamero"
+  printf -v "pid_shown$suffix" '%s' "$started"
+  wait_until 20 tray_icons_at_least 1 || { echo "the Linux edition did not dock"; return 1; }
+  set_interval_200ms "$work/shown$suffix" tray_double_click linux_focus_slider linux_log_toggle ||
+    { echo "could not set the interval"; return 1; }
+  setting[shown$suffix]="200 ms, window shown once and hidden$note"
+  # The second copy never shows its window, so it keeps the 1000 ms interval
+  # it starts with: only its memory is compared. It runs from a copy of the
+  # file, so that the program's own pages are not shared with the first copy
+  # and count in its private memory, as they do for a program running alone.
+  mkdir -p "$work/hidden$suffix"
+  cp "$root/build/bench-linux/src/linux/pirkamero" "$work/hidden$suffix/pirkamero"
+  start_in "$work/hidden$suffix" "${env_[@]}" "$work/hidden$suffix/pirkamero"
+  printf -v "pid_hidden$suffix" '%s' "$started"
+  setting[hidden$suffix]="1000 ms (the start), never shown$note"
+  # The floor never draws a text; it runs with the same fonts all the same,
+  # to show that they cost it nothing.
+  start_in "$work/floor$suffix" "${env_[@]}" "$root/build/bench-linux/bench/qt_tray_floor" 200
+  printf -v "pid_floor$suffix" '%s' "$started"
+  setting[floor$suffix]="200 ms, icon and timer only$note"
+  for name in "$@"; do
+    label=$name$suffix
+    start_peer "$name" "$work/$label" "${env_[@]}"
+    printf -v "pid_$label" '%s' "$started"
+    setting[$label]+=$note
+  done
+  sleep 3
+  local pid_var
+  for label in shown hidden floor "$@"; do
+    pid_var=pid_$label$suffix
+    kill -0 "${!pid_var}" 2>/dev/null || { echo "$label$suffix is not running:"; cat "$work/$label$suffix/out.txt"; return 1; }
+  done
+}
+
+# Starts the program NAME in the folder DIR, which is also its home, through
+# the env command given; sets $started and setting[NAME + the folder's
+# suffix]. Each peer runs at its setting nearest 200 ms.
+start_peer() {
+  local name=$1 dir=$2 label=${2##*/}
+  shift 2
+  mkdir -p "$dir"
+  case $name in
+    reader)
+      start_in "$dir" "$@" "$root/build/bench-linux/bench/qt_tray_floor" 200 --read-counters
+      setting[$label]="200 ms, reads /proc/meminfo at each tick" ;;
+    gkrellm)
+      mkdir -p "$dir/.gkrellm2"
+      echo "update_HZ 5" >"$dir/.gkrellm2/user-config"
+      start_in "$dir" "$@" HOME="$dir" gkrellm
+      setting[$label]="update_HZ 5 (200 ms), its default monitors" ;;
+    xosview)
+      # Its memory meter only, updated every 2 tenths of a second.
+      local off=(load cpu swap page disk net NFSStats NFSDStats interrupts irqrate battery wireless
+        gfx RAID lmstemp coretemp acpitemp bsdsensor) meter
+      # Its default font (7x13bold) is not among Xvfb's own; "fixed" is.
+      local args=(-font fixed -xrm 'xosview*mem: True' -xrm 'xosview*memPriority: 2')
+      for meter in "${off[@]}"; do args+=(-xrm "xosview*$meter: False"); done
+      start_in "$dir" "$@" HOME="$dir" xosview "${args[@]}"
+      setting[$label]="memory meter only, memPriority 2 (200 ms)" ;;
+    conky)
+      cat >"$dir/conky.conf" <<'CONKY'
 conky.config = {
   out_to_x = true,
   own_window = true,
@@ -237,28 +276,46 @@ conky.config = {
 }
 conky.text = [[${memeasyfree} free of ${memmax}]]
 CONKY
-start_in "$work/conky" env HOME="$work/conky" conky -c "$work/conky/conky.conf"
-pid_conky=$started
-setting[conky]="one line of memory text, own window, update_interval 0.2"
-# wmmemload counts its interval in whole seconds: 1 s is the nearest.
-start_in "$work/wmmemload" env HOME="$work/wmmemload" wmmemload -w -i 1
-pid_wmmemload=$started
-setting[wmmemload]="-w -i 1 (whole seconds only: 1 s)"
+      start_in "$dir" "$@" HOME="$dir" conky -c "$dir/conky.conf"
+      setting[$label]="one line of memory text, own window, update_interval 0.2" ;;
+    wmmemload)
+      # It counts its interval in whole seconds: 1 s is the nearest.
+      start_in "$dir" "$@" HOME="$dir" wmmemload -w -i 1
+      setting[$label]="-w -i 1 (whole seconds only: 1 s)" ;;
+  esac
+}
+
+# Stops the programs of the labels given, by their pids.
+stop_labels() {
+  local label pid_var
+  for label in "$@"; do
+    pid_var=pid_$label
+    kill "${!pid_var}" 2>/dev/null
+    wait "${!pid_var}" 2>/dev/null
+  done
+}
+
+if part linux; then
+echo "== fonts: the machine's own, and a desktop's (${desktop_font_packages[*]} added)"
+desktop_fonts=$(desktop_fonts_prepare "$root/build/bench-fonts") || { echo "could not prepare the desktop's fonts"; exit 1; }
+faces_machine=$(font_faces "")
+faces_desktop=$(font_faces "$desktop_fonts")
+echo "   font faces: the machine's $faces_machine, the desktop's $faces_desktop"
+figure "font faces, desktop's set / machine's" "$faces_desktop/$faces_machine" \
+  "$(ratio "$faces_desktop" "$faces_machine")" "" -
+
+echo "== 3a: Linux edition shown once and never shown, Qt floors and four peers at 200 ms, machine's fonts ($faces_machine faces), ${window} s"
 peers=(gkrellm xosview conky wmmemload)
-sleep 3
-for label in shown hidden floor reader "${peers[@]}"; do
-  pid_var=pid_$label
-  kill -0 "${!pid_var}" 2>/dev/null || { echo "$label is not running:"; cat "$work/$label/out.txt"; exit 1; }
-done
-measure_window "shown $pid_shown" "hidden $pid_hidden" "floor $pid_floor" "reader $pid_reader" \
+start_linux_set "" "" reader "${peers[@]}" || exit 1
+measure_window "$window" "shown $pid_shown" "hidden $pid_hidden" "floor $pid_floor" "reader $pid_reader" \
   "gkrellm $pid_gkrellm" "xosview $pid_xosview" "conky $pid_conky" "wmmemload $pid_wmmemload"
 made_of "shown:$pid_shown" "hidden:$pid_hidden" "floor:$pid_floor"
-figure "Linux USS shown once / Qt floor (kB)" "$uss_shown/$uss_floor" "$(ratio "$uss_shown" "$uss_floor")" "<=" 1.25
-figure "Linux USS never shown / Qt floor (kB)" "$uss_hidden/$uss_floor" "$(ratio "$uss_hidden" "$uss_floor")" "<=" 1.10
+figure "Linux USS shown once / Qt floor, machine's fonts (kB)" "$uss_shown/$uss_floor" "$(ratio "$uss_shown" "$uss_floor")" "<=" 1.25
+figure "Linux USS never shown / Qt floor, machine's fonts (kB)" "$uss_hidden/$uss_floor" "$(ratio "$uss_hidden" "$uss_floor")" "<=" 1.10
 for peer in "${peers[@]}"; do
   uss_var=uss_$peer
-  figure "Linux USS shown once / $peer (kB)" "$uss_shown/${!uss_var}" "$(ratio "$uss_shown" "${!uss_var}")" "<=" 1.0
-  figure "Linux USS never shown / $peer (kB)" "$uss_hidden/${!uss_var}" "$(ratio "$uss_hidden" "${!uss_var}")" "<=" 1.0
+  figure "Linux USS shown once / $peer, machine's fonts (kB)" "$uss_shown/${!uss_var}" "$(ratio "$uss_shown" "${!uss_var}")" "<=" 1.0
+  figure "Linux USS never shown / $peer, machine's fonts (kB)" "$uss_hidden/${!uss_var}" "$(ratio "$uss_hidden" "${!uss_var}")" "<=" 1.0
 done
 figure "Linux CPU / Qt floor reading the counters (s)" "$cpu_shown/$cpu_reader" "$(ratio "$cpu_shown" "$cpu_reader")" "<=" 1.25
 for peer in "${peers[@]}"; do
@@ -268,13 +325,33 @@ done
 # For reference: what reading the counters costs the floor by itself.
 figure "Qt floor reading the counters CPU / Qt floor" "$cpu_reader/$cpu_floor" "$(ratio "$cpu_reader" "$cpu_floor")" "" -
 # Growth against the floor's own growth as the noise: at most 64 kB beyond it.
-figure "Linux anonymous memory growth, $(((window - early) * 5)) ticks (kB)" "$growth_shown" \
+figure "Linux anonymous memory growth, $((window * 5)) ticks (kB)" "$growth_shown" \
   "$(awk -v g="$growth_shown" -v f="$growth_floor" 'BEGIN { d = g - f; print (d < 0 ? 0 : d) }')" "<=" 64
-for label in shown hidden floor reader "${peers[@]}"; do
-  pid_var=pid_$label
-  kill "${!pid_var}" 2>/dev/null
-  wait "${!pid_var}" 2>/dev/null
+stop_labels shown hidden floor reader "${peers[@]}"
+wait_until 20 tray_icons_at_most 0
+
+# The desktop's fonts reach the programs that draw text through fontconfig:
+# of the peers, gkrellm (GTK) and conky (Xft). Memory only: CPU and growth
+# are the machine's set's.
+echo "== 3b: the same with the desktop's fonts ($faces_desktop faces), beside gkrellm and conky, ${font_window} s"
+peers_desk=(gkrellm conky)
+start_linux_set _desk "$desktop_fonts" "${peers_desk[@]}" || exit 1
+measure_window "$font_window" "shown_desk $pid_shown_desk" "hidden_desk $pid_hidden_desk" \
+  "floor_desk $pid_floor_desk" "gkrellm_desk $pid_gkrellm_desk" "conky_desk $pid_conky_desk"
+made_of "shown_desk:$pid_shown_desk" "hidden_desk:$pid_hidden_desk" "floor_desk:$pid_floor_desk"
+figure "Linux USS never shown / Qt floor, desktop's fonts (kB)" "$uss_hidden_desk/$uss_floor_desk" \
+  "$(ratio "$uss_hidden_desk" "$uss_floor_desk")" "<=" 1.10
+figure "Linux USS shown once / Qt floor, desktop's fonts (kB)" "$uss_shown_desk/$uss_floor_desk" \
+  "$(ratio "$uss_shown_desk" "$uss_floor_desk")" "" -
+for peer in "${peers_desk[@]}"; do
+  uss_var=uss_${peer}_desk
+  figure "Linux USS shown once / $peer, desktop's fonts (kB)" "$uss_shown_desk/${!uss_var}" \
+    "$(ratio "$uss_shown_desk" "${!uss_var}")" "<=" 1.0
 done
+# The floor draws no text: the same with either set.
+figure "Qt floor USS, desktop's fonts / machine's (kB)" "$uss_floor_desk/$uss_floor" \
+  "$(ratio "$uss_floor_desk" "$uss_floor")" "" -
+stop_labels shown_desk hidden_desk floor_desk "${peers_desk[@]/%/_desk}"
 wait_until 20 tray_icons_at_most 0
 
 echo "== 5: start to icon, Linux (median of $starts)"
@@ -305,7 +382,7 @@ if ((have_windows)) && part windows; then
   sleep 3
   setting[win]="200 ms, window shown once and hidden, under Wine"
   setting[winfloor]="200 ms, window, icon and timer only, under Wine"
-  measure_window "win $pid_win" "winfloor $pid_winfloor" "winreader $pid_winreader"
+  measure_window "$window" "win $pid_win" "winfloor $pid_winfloor" "winreader $pid_winreader"
   made_of "win:$pid_win" "winfloor:$pid_winfloor" "winreader:$pid_winreader"
   figure "Windows USS / Win32 floor (kB)" "$uss_win/$uss_winfloor" "$(ratio "$uss_win" "$uss_winfloor")" "<=" 1.25
   figure "Windows CPU / Win32 floor (s over ${window} s)" "$cpu_win/$cpu_winfloor" "$(ratio "$cpu_win" "$cpu_winfloor")" "<=" 1.25
@@ -314,7 +391,7 @@ if ((have_windows)) && part windows; then
     "$(ratio "$cpu_winreader" "$cpu_winfloor")" "" -
   figure "Windows CPU / Win32 floor reading the counters" "$cpu_win/$cpu_winreader" \
     "$(ratio "$cpu_win" "$cpu_winreader")" "" -
-  figure "Windows anonymous memory growth, $(((window - early) * 5)) ticks (kB)" "$growth_win" \
+  figure "Windows anonymous memory growth, $((window * 5)) ticks (kB)" "$growth_win" \
     "$(awk -v g="$growth_win" -v f="$growth_winfloor" 'BEGIN { d = g - f; print (d < 0 ? 0 : d) }')" "<=" 64
   for pid in $pid_win $pid_winfloor $pid_winreader; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
   wait_until 20 tray_icons_at_most 0
@@ -326,10 +403,10 @@ if ((have_windows)) && part windows; then
 fi
 
 echo
-echo "figure                                            value     ratio   target"
+printf '%-56s %14s %9s   %s\n' figure value ratio target
 printf '%s\n' "${report[@]}"
 echo
-echo "program          RSS kB    PSS kB    USS kB     CPU s   setting"
+printf '%-12s %9s %9s %9s %9s   %s\n' program "RSS kB" "PSS kB" "USS kB" "CPU s" setting
 printf '%s\n' "${footprint[@]}"
 echo
 printf '%s\n' "${made_of_table[@]}"

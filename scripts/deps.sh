@@ -17,7 +17,7 @@ packages_of() {
     package) echo dpkg-dev fakeroot lintian appstream groff desktop-file-utils nsis zip unzip \
       libglib2.0-bin python3 python3-gi gir1.2-glib-2.0 ;;
     fuzz) echo clang libclang-rt-14-dev llvm ;;
-    bench) echo libbenchmark-dev gkrellm xosview conky-std wmmemload ;;
+    bench) echo libbenchmark-dev gkrellm xosview conky-std wmmemload fontconfig ;;
     faults) echo util-linux mount python3 ;;
     *) echo "deps.sh: unknown group '$1'" >&2; exit 2 ;;
   esac
