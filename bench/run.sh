@@ -221,8 +221,8 @@ start_linux_set() {
   start_in "$work/hidden$suffix" "${env_[@]}" "$work/hidden$suffix/pirkamero"
   printf -v "pid_hidden$suffix" '%s' "$started"
   setting[hidden$suffix]="1000 ms (the start), never shown$note"
-  # The floor never draws a text; it runs with the same fonts all the same,
-  # to show that they cost it nothing.
+  # The floor draws no text; it runs with the same fonts all the same, to
+  # show that they do not move it.
   start_in "$work/floor$suffix" "${env_[@]}" "$root/build/bench-linux/bench/qt_tray_floor" 200
   printf -v "pid_floor$suffix" '%s' "$started"
   setting[floor$suffix]="200 ms, icon and timer only$note"
@@ -348,7 +348,7 @@ for peer in "${peers_desk[@]}"; do
   figure "Linux USS shown once / $peer, desktop's fonts (kB)" "$uss_shown_desk/${!uss_var}" \
     "$(ratio "$uss_shown_desk" "${!uss_var}")" "<=" 1.0
 done
-# The floor draws no text: the same with either set.
+# The floor draws no text: the font set should not move it.
 figure "Qt floor USS, desktop's fonts / machine's (kB)" "$uss_floor_desk/$uss_floor" \
   "$(ratio "$uss_floor_desk" "$uss_floor")" "" -
 stop_labels shown_desk hidden_desk floor_desk "${peers_desk[@]/%/_desk}"
