@@ -36,20 +36,34 @@ watcher_replaced() {
 }
 shell_start
 check "GNOME Shell starts with the extension's watcher" wait_until 60 panel_has_host
-sleep 2
-xdotool key Escape # out of the overview it starts in
+# The shell starts in its overview, which holds the keyboard. An Escape
+# pressed while it is still coming in is lost (seen under load), so the
+# shell is asked over D-Bus to leave it.
+overview() {
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method org.freedesktop.DBus.Properties.Get org.gnome.Shell OverviewActive 2>/dev/null
+}
+in_overview() { [[ "$(overview)" == *true* ]]; }
+out_of_overview() { [[ "$(overview)" == *false* ]]; }
+leave_overview() {
+  wait_until 20 in_overview
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method org.freedesktop.DBus.Properties.Set org.gnome.Shell OverviewActive '<false>' >/dev/null &&
+    wait_until 10 out_of_overview
+}
+check "out of the overview it starts in" leave_overview
 
 top_bar=300x32+980+0
 panel_program_starts "$top_bar" 10
 
 xdotool mousemove "$ix" "$iy" click --repeat 2 --delay 100 1
 panel_window_shown "a double click" gnome_shell
-close_active() {
-  xdotool windowactivate "$1" 2>/dev/null
-  wait_until 5 window_active && xdotool key alt+F4
-}
-close_active "$win"
-check "closed with Alt+F4 it hides" wait_until 5 no_window_shown
+# Closed as the title bar's button does: the shell is asked to close it
+# (_NET_CLOSE_WINDOW). Alt+F4 right after the shell left its overview went
+# nowhere in some runs.
+close_window() { wmctrl -i -c "$1"; }
+close_window "$win"
+check "closed through the shell it hides" wait_until 5 no_window_shown
 
 # The shell restarted in place (--replace), as after an update or a crash:
 # each time a new watcher, and the icon must come back and stay (the
@@ -70,7 +84,7 @@ done
 check "restarted $restarts times: the icon came back $back times" test "$back" -eq "$restarts"
 check "no window opened meanwhile" no_window_shown
 read -r ix iy _ <<<"$PANEL_SPOT"
-((restarts > 0)) && xdotool key Escape && sleep 1 # out of the overview again
+((restarts > 0)) && check "out of the overview again" leave_overview
 
 # The menu the shell draws, from a click; its items by the keyboard.
 menu_choose() {
@@ -96,7 +110,7 @@ check "the first item again: logging stops ($lines lines)" test "$(log_lines)" -
 menu_choose 2
 check "the second item: Ablakban shows the window" wait_until 5 window_shown
 win=$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)
-close_active "$win"
+close_window "$win"
 wait_until 5 no_window_shown
 menu_choose 3
 panel_exit_checked "the third item: Kilép"
