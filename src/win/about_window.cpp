@@ -4,6 +4,8 @@
 #include "ui_strings.h"
 #include "win_text.h"
 
+#include <oleacc.h>
+
 namespace pirkamero::win {
 namespace {
 
@@ -67,6 +69,11 @@ bool TForm2::Create() {
   labels_[2] = label(Bounds(0, 232, 193, 13), text::kAboutMade, font_.Get());           // Label3
   labels_[3] = label(Bounds(40, 144, 113, 13), text::kAboutWrittenBy, font_.Get());     // Label5
   labels_[4] = label(Bounds(32, 112, 121, 13), text::kAboutVersion, font_.Get());       // Label4
+  // Top to bottom, as they are read.
+  accessible_ = std::make_shared<std::vector<AccessibleItem>>();
+  for (std::size_t i : {0, 4, 3, 1, 2}) {
+    accessible_->push_back({ROLE_SYSTEM_STATICTEXT, labels_[i].text, {}, labels_[i].box});
+  }
 
   RECT outer{0, 0, kClientWidth, kClientHeight};
   AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
@@ -111,6 +118,8 @@ LRESULT TForm2::Route(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) SetFocus(Button1);
       return 0;
+    case WM_GETOBJECT:
+      return AnswerGetObject(hwnd_, wParam, lParam, accessible_);
     case WM_CLOSE:
       FormClose();
       return 0;

@@ -6,6 +6,7 @@
 #include "handles.h"
 #include "label.h"
 #include "win_api.h"
+#include "window_accessible.h"
 #include "window_proc.h"
 
 namespace pirkamero::win {
@@ -45,6 +46,7 @@ class TForm2 {
   UniqueBitmap Image1;  // the logo
   UniqueBitmap Image2;  // the memory modules
   std::array<win::Label, 5> labels_;
+  AccessibleItems accessible_;  // the texts, for screen readers
 };
 
 }  // namespace pirkamero::win

@@ -4,6 +4,7 @@
 #include "error_report.h"
 #include "main_window.h"
 #include "win_api.h"
+#include "window_accessible.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ bool PreTranslate(const MSG& msg, pirkamero::win::TForm1& form1, pirkamero::win:
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   using namespace pirkamero::win;
+  // Screen readers in other processes get the windows' objects through COM.
+  ComApartment apartment;
   ErrorReport errors;
   int exitCode = 0;
   {

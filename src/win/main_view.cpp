@@ -6,6 +6,8 @@
 #include "ui_strings.h"
 #include "win_text.h"
 
+#include <oleacc.h>
+
 namespace pirkamero::win {
 namespace {
 
@@ -109,6 +111,12 @@ void MainView::CreateControls() {
   SendMessageW(TrackBar2, TBM_SETLINESIZE, 0, 1);
   SendMessageW(TrackBar2, TBM_SETTHUMBLENGTH, 10, 0);
   SendMessageW(TrackBar2, TBM_SETPOS, TRUE, kAlphaStartPosition);
+  // Named by their labels, which are only painted.
+  *trackBar1Name_ = labels_[Label4].text;
+  AnswerAsSlider(TrackBar1, trackBar1Name_, [](int position) {
+    return std::to_wstring(IntervalForPosition(position)) + Widen(text::kIntervalSuffix);
+  });
+  AnswerAsSlider(TrackBar2, std::make_shared<const std::wstring>(labels_[Label3].text), nullptr);
 
   CheckBox1 = AddControl(WC_BUTTONW, Widen(text::kCheckBox1).c_str(), WS_TABSTOP | BS_AUTOCHECKBOX,
                          Bounds(224, 128, 65, 17), ids::kCheckBox1);
@@ -139,13 +147,54 @@ void MainView::CreateHints() {
 
 void MainView::ShowFigures(const MainViewState& state) {
   SetLabel(Label2, state.label2);
-  if (Gauge1.SetProgress(state.gauge1)) InvalidateGauge(Gauge1);
-  if (Gauge2.SetProgress(state.gauge2)) InvalidateGauge(Gauge2);
-  if (Gauge3.SetProgress(state.gauge3)) InvalidateGauge(Gauge3);
+  std::vector<const Gauge*> changed;
+  for (const auto& [gauge, progress] :
+       {std::pair{&Gauge1, state.gauge1}, std::pair{&Gauge2, state.gauge2},
+        std::pair{&Gauge3, state.gauge3}}) {
+    if (!gauge->SetProgress(progress)) continue;
+    InvalidateGauge(*gauge);
+    changed.push_back(gauge);
+  }
   SetLabelVisible(Label7, state.label7Visible);
   if (Gauge1.SetForeColor(state.gauge1Colour)) InvalidateGauge(Gauge1);
   SetLabel(Label1, state.label1);
   SetLabel(Label4, state.label4);
+  UpdateAccessibleItems();
+  // A screen reader hears a gauge when its percentage changes, not at
+  // every tick. A gauge's item has the gauge's bounds.
+  for (const Gauge* gauge : changed) {
+    for (std::size_t i = 0; i < accessible_->size(); ++i) {
+      const RECT& box = (*accessible_)[i].box;
+      if (EqualRect(&box, &gauge->Bounds())) NotifyValueChange(form_, static_cast<LONG>(i + 1));
+    }
+  }
+}
+
+// In reading order.
+void MainView::UpdateAccessibleItems() {
+  auto text = [&](LabelIndex index) {
+    return AccessibleItem{ROLE_SYSTEM_STATICTEXT, labels_[index].text, {}, labels_[index].box};
+  };
+  auto gauge = [](const Gauge& g, std::string_view name) {
+    return AccessibleItem{ROLE_SYSTEM_PROGRESSBAR, Widen(name),
+                          std::to_wstring(g.Progress()) + L"%", g.Bounds()};
+  };
+  std::vector<AccessibleItem>& items = *accessible_;
+  items.clear();
+  items.push_back(text(Label2));
+  items.push_back(text(Label1));
+  items.push_back(gauge(Gauge1, text::kLabel1Layout));
+  if (labels_[Label7].visible) items.push_back(text(Label7));
+  items.push_back(text(Label6));
+  items.push_back(gauge(Gauge2, text::kLabel6));
+  items.push_back(text(Label5));
+  items.push_back(gauge(Gauge3, text::kLabel5));
+  items.push_back(text(Label4));
+  items.push_back(text(Label3));
+}
+
+LRESULT MainView::OnGetObject(WPARAM wParam, LPARAM lParam) {
+  return AnswerGetObject(form_, wParam, lParam, accessible_);
 }
 
 void MainView::ShowSettings(const MainViewState& state) {
@@ -176,6 +225,7 @@ void MainView::SetLabel(std::size_t index, const std::wstring& text) {
   InvalidateLabel(index);  // the old extent
   labels_[index].text = text;
   InvalidateLabel(index);  // the new one
+  if (index == Label4) *trackBar1Name_ = text;
 }
 
 void MainView::SetLabelVisible(std::size_t index, bool visible) {

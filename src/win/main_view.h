@@ -12,6 +12,7 @@
 #include "label.h"
 #include "main_view_state.h"
 #include "win_api.h"
+#include "window_accessible.h"
 
 namespace pirkamero::win {
 
@@ -38,6 +39,7 @@ class MainView {
 
   LRESULT OnPaint();
   LRESULT OnCtlColor(WPARAM wParam);
+  LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
   // Activation: the focus goes to the control that had it last, the first
   // time to the first one in tab order.
   void OnActivate(bool active);
@@ -51,6 +53,7 @@ class MainView {
   void SetLabelVisible(std::size_t index, bool visible);
   void InvalidateLabel(std::size_t index);
   void InvalidateGauge(const Gauge& gauge);
+  void UpdateAccessibleItems();
 
   HWND form_;
   HINSTANCE instance_;
@@ -72,6 +75,9 @@ class MainView {
   HWND CheckBox1 = nullptr;
   HWND CheckBox2 = nullptr;
   HWND hints_ = nullptr;
+  // The labels and gauges as a screen reader reads them.
+  AccessibleItems accessible_ = std::make_shared<std::vector<AccessibleItem>>();
+  std::shared_ptr<std::wstring> trackBar1Name_ = std::make_shared<std::wstring>();
   std::vector<HWND> tabOrder_;
   HWND lastFocus_ = nullptr;
 };

@@ -72,6 +72,9 @@ LRESULT TForm1::Route(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORBTN:
       // Only the view has controls to colour.
       return view_ ? view_->OnCtlColor(wParam) : DefWindowProcW(hwnd_, message, wParam, lParam);
+    case WM_GETOBJECT:
+      return view_ ? view_->OnGetObject(wParam, lParam)
+                   : DefWindowProcW(hwnd_, message, wParam, lParam);
     case WM_CLOSE:
       FormClose();
       return 0;

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# End to end: what a screen reader reads through oleacc. The program runs
+# with a fake /proc/meminfo (as in e2e_levels.sh) at a yellow and then a red
+# level; at each the main window's client object is read: the three gauges
+# as progress bars named for their labels with their percentages, the
+# warning only at red, the sliders named by their labels (the interval's
+# with its value in ms), the check boxes by their texts. The value events: none while the figures stand still, one
+# for the gauge whose percentage changed. Then the About window's texts.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../e2e/desktop.sh"
+source "$here/scenario_steps.sh"
+scenario_begin
+
+total_kb=$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo)
+fake="$work/meminfo"
+set_free_share() {
+  local free=$((total_kb * $1 / 100))
+  printf 'MemTotal:       %12d kB\nMemFree:        %12d kB\nMemAvailable:   %12d kB\nBuffers:        %12d kB\nCached:         %12d kB\n' \
+    "$total_kb" "$free" "$free" 0 0 | dd of="$fake" conv=notrunc status=none
+}
+set_free_share 25
+start_program_in_namespace "$work" "$fake" || { echo "FAIL - the program did not start"; exit 1; }
+check "'Ablakban' shows the window" show_main_from_menu || exit 1
+
+caption_percent() { main_caption | sed -E 's/.*\(([0-9]+)%\).*/\1/'; }
+percent_is() { [[ $(caption_percent) == "$1" ]]; }
+# The client object's children, one a line: ROLE|NAME|VALUE.
+children() { probe acc "$1" | sed -n 's/^  //p'; }
+has() { grep -qxF -- "$2" "$1"; }
+lacks() { ! has "$@"; }
+value_of() { awk -F'|' -v role="$2" -v name="$3" '$1 == role && $2 == name { print $3 }' "$1"; }
+warning='static text|Figyelem! Nagyon alacsony érték!|-'
+
+# level, free share, whether the warning shows
+yellow=""
+while read -r level share warned; do
+  set_free_share "$share"
+  wait_until 10 percent_is "$share"
+  sleep 1.2  # a tick after the caption's
+  children class:PirkameroTForm1 >"$work/$level.txt"
+  cp "$work/$level.txt" "${E2E_ARTIFACTS:-$work}/screen-reader-$level.txt" 2>/dev/null
+  now=$(caption_percent)
+  gauge1=$(value_of "$work/$level.txt" 'progress bar' 'Felhasználható fizikai memória:')
+  check "$level: Gauge1 is a progress bar named for Label1 at the caption's $now% ('$gauge1')" \
+    test "$gauge1" == "$now%"
+  check "$level: Label1 is read with its figures" \
+    grep -qE '^static text\|Felhasználható fizikai memória: [0-9]+ kB \([0-9.]+ MB\)\|-$' "$work/$level.txt"
+  minimum=$(value_of "$work/$level.txt" 'progress bar' Minimum)
+  maximum=$(value_of "$work/$level.txt" 'progress bar' Maximum)
+  if [[ $level == yellow ]]; then
+    yellow=$now
+    check "$level: Minimum and Maximum at the only level so far ($minimum, $maximum)" \
+      test "$minimum|$maximum" == "$now%|$now%"
+  else
+    check "$level: Minimum at the red $now%, Maximum at the yellow $yellow% ($minimum, $maximum)" \
+      test "$minimum|$maximum" == "$now%|$yellow%"
+  fi
+  if ((warned)); then
+    check "$level: the warning is read" has "$work/$level.txt" "$warning"
+  else
+    check "$level: no warning" lacks "$work/$level.txt" "$warning"
+  fi
+done <<'TABLE'
+yellow 25 0
+red 5 1
+TABLE
+
+# The controls: the sliders answer as sliders named by their labels,
+# TrackBar1 with its interval as its value; the others are Wine's client
+# objects, named by their window texts.
+while IFS= read -r line; do
+  check "the control '$line'" has "$work/red.txt" "$line"
+done <<'TABLE'
+slider|Frissítés: 1000 ms|1000 ms
+slider|Átlátszóság|-
+client|Nulláz|-
+client|Naplózás|-
+client|Automatikus indítás|-
+TABLE
+# TrackBar1's name and value follow its label: one step right from 1000 ms.
+probe key class:PirkameroTForm1 144 160 39
+label4_moved() { children class:PirkameroTForm1 >"$work/moved.txt" && lacks "$work/moved.txt" 'static text|Frissítés: 1000 ms|-'; }
+wait_until 5 label4_moved
+label4=$(awk -F'|' '$1 == "static text" && $2 ~ /^Frissítés: / { print $2 }' "$work/moved.txt")
+check "one step right: Label4 reads '$label4'" test "$label4" != "" -a "$label4" != 'Frissítés: 1000 ms'
+check "and TrackBar1 is named '$label4', valued '${label4#Frissítés: }'" \
+  has "$work/moved.txt" "slider|$label4|${label4#Frissítés: }"
+
+# Value events: none while the figures stand still, Gauge1's (child 3)
+# once its percentage changes.
+still=$(probe valueevents class:PirkameroTForm1 2500 | grep -vcx hooked || true)
+check "no value event while the percentages stand still ($still)" test "$still" -eq 0
+# The share moves once the probe listens: its lines read unbuffered, as
+# the program writes them.
+wine "$WINPROBE_EXE" valueevents class:PirkameroTForm1 4000 </dev/null 2>/dev/null >"$work/events.raw" &
+listener=$!
+hooked() { grep -q '^hooked' "$work/events.raw"; }
+wait_until 10 hooked
+set_free_share 15
+wait "$listener"
+tr -d '\r' <"$work/events.raw" | grep -vx hooked >"$work/events.txt"
+check "Gauge1's value event when it moves to 15% ($(tr '\n' ' ' <"$work/events.txt"))" \
+  grep -qx -- '-4 3' "$work/events.txt"
+
+# The About window: Alt+S, N.
+about_visible() { probe list | awk -F'\t' '$2 == "PirkameroTForm2"' | grep -q 'visible=1'; }
+read -r cx cy < <(main_client)
+xdotool mousemove $((cx + 100)) $((cy + 50)) click 1
+sleep 0.3
+xdotool key alt+s
+wait_until 3 menu_open && xdotool key n
+check "Alt+S, N opens the About window" wait_until 5 about_visible
+children class:PirkameroTForm2 >"$work/about.txt"
+cp "$work/about.txt" "${E2E_ARTIFACTS:-$work}/screen-reader-about.txt" 2>/dev/null
+expected=$'static text|Lombvigyázó program|-\nstatic text|2.1|-\nstatic text|Írta:|-\nstatic text|Pirkamérő fejlesztői|-\nstatic text|Készült: 2006. február - március|-\nclient|OK|-'
+check "the About window's texts, top to bottom, then its button" test "$(cat "$work/about.txt")" == "$expected"
+xdotool key Return
+
+scenario_end e2e_screen_reader
