@@ -11,16 +11,8 @@ source "$here/../e2e/desktop.sh"
 source "$here/scenario_steps.sh"
 scenario_begin
 
-total_kb=$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo)
 fake="$work/meminfo"
-# Written in place with fixed-width figures, so a tick never reads a half
-# written file.
-set_free_share() {
-  local free=$((total_kb * $1 / 100))
-  printf 'MemTotal:       %12d kB\nMemFree:        %12d kB\nMemAvailable:   %12d kB\nBuffers:        %12d kB\nCached:         %12d kB\n' \
-    "$total_kb" "$free" "$free" 0 0 | dd of="$fake" conv=notrunc status=none
-}
-set_free_share 5
+set_free_share 5 "$fake"
 start_program_in_namespace "$work" "$fake" || { echo "FAIL - the program did not start"; exit 1; }
 check "'Ablakban' shows the window" show_main_from_menu || exit 1
 main=$(main_window_id)
@@ -75,7 +67,7 @@ xdotool mousemove 5 5
 
 # level, share, colour, Label7 shown
 while read -r level share colour shown; do
-  set_free_share "$share"
+  set_free_share "$share" "$fake"
   wait_until 10 percent_near "$share"
   check "$level: the caption shows about $share% ($(main_caption))" percent_near "$share"
   sleep 0.5
@@ -132,7 +124,7 @@ label1_shot() {
   md5sum <"$work/label1.png"
 }
 label1_before=$(label1_shot)
-set_free_share 25
+set_free_share 25 "$fake"
 yellow_bar() { (($(bar_pixels FFFF00) > 0)); }
 check "the gauge turns yellow while the log fails" wait_until 10 yellow_bar
 check "Label1 shows the new figures" test "$(label1_shot)" != "$label1_before"

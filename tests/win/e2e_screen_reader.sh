@@ -12,14 +12,8 @@ source "$here/../e2e/desktop.sh"
 source "$here/scenario_steps.sh"
 scenario_begin
 
-total_kb=$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo)
 fake="$work/meminfo"
-set_free_share() {
-  local free=$((total_kb * $1 / 100))
-  printf 'MemTotal:       %12d kB\nMemFree:        %12d kB\nMemAvailable:   %12d kB\nBuffers:        %12d kB\nCached:         %12d kB\n' \
-    "$total_kb" "$free" "$free" 0 0 | dd of="$fake" conv=notrunc status=none
-}
-set_free_share 25
+set_free_share 25 "$fake"
 start_program_in_namespace "$work" "$fake" || { echo "FAIL - the program did not start"; exit 1; }
 check "'Ablakban' shows the window" show_main_from_menu || exit 1
 
@@ -35,7 +29,7 @@ warning='static text|Figyelem! Nagyon alacsony érték!|-'
 # level, free share, whether the warning shows
 yellow=""
 while read -r level share warned; do
-  set_free_share "$share"
+  set_free_share "$share" "$fake"
   wait_until 10 percent_is "$share"
   sleep 1.2  # a tick after the caption's
   children class:PirkameroTForm1 >"$work/$level.txt"
@@ -97,7 +91,7 @@ wine "$WINPROBE_EXE" valueevents class:PirkameroTForm1 4000 </dev/null 2>/dev/nu
 listener=$!
 hooked() { grep -q '^hooked' "$work/events.raw"; }
 wait_until 10 hooked
-set_free_share 15
+set_free_share 15 "$fake"
 wait "$listener"
 tr -d '\r' <"$work/events.raw" | grep -vx hooked >"$work/events.txt"
 check "Gauge1's value event when it moves to 15% ($(tr '\n' ' ' <"$work/events.txt"))" \

@@ -17,13 +17,7 @@ scenario_cleanup() {
 scenario_begin
 wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /f >/dev/null 2>&1
 
-total_kb=$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo)
 fake="$work/meminfo"
-set_free_share() {
-  local free=$((total_kb * $1 / 100))
-  printf 'MemTotal:       %12d kB\nMemFree:        %12d kB\nMemAvailable:   %12d kB\nBuffers:        %12d kB\nCached:         %12d kB\n' \
-    "$total_kb" "$free" "$free" 0 0 | dd of="$fake" conv=notrunc status=none
-}
 same() { [[ "$1" == "$2" ]]; }
 common_controls_loaded() { grep -q -i 'comctl32\.dll' "/proc/$PROGRAM_PID/maps"; }
 no_common_controls() { ! common_controls_loaded; }
@@ -102,7 +96,7 @@ placed() {
   [[ $l -eq $1 && $t -eq $2 && $gx -eq $1 && $gy -eq $2 ]]
 }
 
-set_free_share 50
+set_free_share 50 "$fake"
 start_program_in_namespace "$work" "$fake" || { echo "FAIL - the program did not start"; exit 1; }
 check "the icon docks" wait_until 15 tray_has_icon
 # Nothing may ask for the controls before the first showing: no probe of
@@ -145,7 +139,7 @@ focus_before=$(focus_box)
 # colour, the warning label) and everything the user set as it was left.
 while read -r round share max logging colour warned; do
   check "$round: the close button hides the window" hide_by_close_button
-  set_free_share "$share"
+  set_free_share "$share" "$fake"
   tray_menu 0
   if ((logging)); then
     check "$round: logging switched on from the menu while hidden" wait_until 10 log_grows

@@ -61,6 +61,17 @@ start_program() {
   wait_until 30 main_window_id
 }
 
+# set_free_share PERCENT FILE: a /proc/meminfo of this machine's total with
+# PERCENT of it free, written in place with fixed-width figures, so a tick
+# never reads a half written file (Wine reads MemFree, Buffers and Cached).
+set_free_share() {
+  local total_kb free
+  total_kb=$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo)
+  free=$((total_kb * $1 / 100))
+  printf 'MemTotal:       %12d kB\nMemFree:        %12d kB\nMemAvailable:   %12d kB\nBuffers:        %12d kB\nCached:         %12d kB\n' \
+    "$total_kb" "$free" "$free" 0 0 | dd of="$2" conv=notrunc status=none
+}
+
 # Starts the program in directory $1 inside a mount namespace of its own,
 # where file $2 stands in for /proc/meminfo; the pid stays the program's.
 start_program_in_namespace() {
