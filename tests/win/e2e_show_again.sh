@@ -72,19 +72,6 @@ bar_at() {
 }
 caption_percent() { main_caption | sed -E 's/.*\(([0-9]+)%\).*/\1/'; }
 percent_near() { local p; p=$(caption_percent); ((p >= $1 - 1 && p <= $1 + 1)); }
-# Dark pixels in the mark column of the context menu's first item.
-mark_pixels() {
-  local l t r b
-  xdotool key Menu
-  wait_until 3 menu_open || return 1
-  read -r l t r b < <(probe rect 'class:#32768')
-  import -window root -crop 16x$(((b - t - 6) / 3))+$l+$((t + 3)) "$work/mark.png" 2>/dev/null
-  xdotool key Escape
-  wait_until 3 menu_closed
-  convert "$work/mark.png" -colorspace gray -threshold 50% txt:- | grep -c '#000000'
-}
-marked() { [[ $(mark_pixels) -gt 0 ]]; }
-unmarked() { [[ $(mark_pixels) -eq 0 ]]; }
 box_is() { [[ $(probe check class:PirkameroTForm1 "$1") == "$2" ]]; }
 slider() { probe slider class:PirkameroTForm1 "$1" "$2" | cut -d' ' -f1; }
 slider_is() { [[ $(slider "$1" "$2") == "$3" ]]; }

@@ -111,6 +111,14 @@ while IFS='|' read -r name box px text; do
   read -r l t w h <<<"$box"
   score=$(probe textmatch class:PirkameroTForm2 "$l" "$t" "$w" "$h" "$px" 0 FFFFFF "$text" | cut -f1)
   check "$name '$text' at $box in ${px}-pixel letters ($score%)" test "${score:-0}" -ge 60
+  if ((${score:-0} < 60)); then
+    # What the probe saw, for the record: where Wine has the window, and
+    # the box's pixels against the expected letters.
+    {
+      echo "$name: window $(probe rect class:PirkameroTForm2), client at $(probe client class:PirkameroTForm2)"
+      WINPROBE_DUMP=1 wine "$WINPROBE_EXE" textmatch class:PirkameroTForm2 "$l" "$t" "$w" "$h" "$px" 0 FFFFFF "$text" </dev/null 2>&1 | tr -d '\r'
+    } >>"${E2E_ARTIFACTS:-$work}/about-textmatch.txt"
+  fi
 done <<'TABLE'
 Label1|32 96 129 13|11|Lombvigyázó program
 Label4|32 112 121 13|11|2.1

@@ -121,19 +121,6 @@ for key in Menu shift+F10; do
 done
 
 # --- Access keys and the check mark beside "Naplózás".
-# Dark pixels in the mark column of the menu's first item.
-mark_pixels() {
-  local l t r b
-  xdotool key Menu
-  wait_until 3 menu_open || return 1
-  read -r l t r b < <(probe rect 'class:#32768')
-  import -window root -crop 16x$(((b - t - 6) / 3))+$l+$((t + 3)) "$work/mark.png" 2>/dev/null
-  xdotool key Escape
-  wait_until 3 menu_closed
-  convert "$work/mark.png" -colorspace gray -threshold 50% txt:- | grep -c '#000000'
-}
-marked() { [[ $(mark_pixels) -gt 0 ]]; }
-unmarked() { [[ $(mark_pixels) -eq 0 ]]; }
 check "no check mark while logging is off" unmarked
 xdotool key Menu
 wait_until 3 menu_open && xdotool key n

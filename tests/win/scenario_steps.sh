@@ -236,6 +236,21 @@ show_main_from_menu() {
   return 0
 }
 
+# Dark pixels in the mark column of the first item of the window's context
+# menu (the Menu key opens it): whether "Naplózás" shows its check mark.
+mark_pixels() {
+  local l t r b
+  xdotool key Menu
+  wait_until 3 menu_open || return 1
+  read -r l t r b < <(probe rect 'class:#32768')
+  import -window root -crop 16x$(((b - t - 6) / 3))+$l+$((t + 3)) "$work/mark.png" 2>/dev/null
+  xdotool key Escape
+  wait_until 3 menu_closed
+  convert "$work/mark.png" -colorspace gray -threshold 50% txt:- | grep -c '#000000'
+}
+marked() { [[ $(mark_pixels) -gt 0 ]]; }
+unmarked() { [[ $(mark_pixels) -eq 0 ]]; }
+
 error_boxes() { probe list | awk -F'\t' '$2 == "#32770" && $4 == "visible=1"' | grep -c . || true; }
 
 # Clicks at a point of the main window's client area (x y of the layout).
