@@ -16,11 +16,6 @@
 namespace pirkamero::linux_edition {
 namespace {
 
-// Menu captions carry their access key: each item's first letter.
-QString WithAccessKey(std::string_view caption) {
-  return "&" + Q(caption);
-}
-
 const char* LevelName(Level level) {
   switch (level) {
     case Level::Red:

@@ -109,11 +109,6 @@ void SetOpacity(QWidget* widget, qreal opacity) {
   effect->setOpacity(opacity);
 }
 
-// Menu captions carry their access key: each item's first letter.
-QString WithAccessKey(std::string_view caption) {
-  return "&" + Q(caption);
-}
-
 // The interval slider to a screen reader: the interval it sets, in ms.
 const SliderMeaning kIntervalMeaning{
     [](int position) { return double(IntervalForPosition(position)); },
