@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "level_icons.h"
 #include "qt_text.h"
 #include "text_fit.h"
 #include "ui_strings.h"
@@ -32,11 +33,11 @@ QLabel* MakeText(QWidget* parent, const char* name, std::string_view text, QRect
 // twice the size, so it stays sharp instead of being scaled up.
 QPixmap Picture(const QString& name, qreal pixelRatio) {
   if (pixelRatio > 1.0) {
-    QPixmap sharp(":/art/" + name + "@2x.png");
+    QPixmap sharp = ArtPicture(name + "@2x.png");
     sharp.setDevicePixelRatio(2.0);
     return sharp;
   }
-  return QPixmap(":/art/" + name + ".bmp");
+  return ArtPicture(name + ".bmp");
 }
 
 // A picture drawn unscaled from its box's top-left corner, cut at the box.

@@ -1,19 +1,30 @@
 #include "level_icons.h"
 
+#include <QImageReader>
+
 namespace pirkamero::linux_edition {
 namespace {
 
 // Every tray size, each drawn at its size: panels and HiDPI screens pick
 // the one they need instead of scaling one picture.
 QIcon Sizes(const QString& name) {
-  QIcon icon(":/art/" + name + ".png");
+  QIcon icon(ArtPicture(name + ".png"));
   for (const int size : {16, 22, 24, 48, 64}) {
-    icon.addFile(QString(":/art/%1-%2.png").arg(name).arg(size), QSize(size, size));
+    icon.addPixmap(ArtPicture(QString("%1-%2.png").arg(name).arg(size)));
   }
   return icon;
 }
 
 }  // namespace
+
+QPixmap ArtPicture(const QString& file) {
+  // Told the format and not to guess, the reader uses Qt's own decoder.
+  // Left to guess (as QIcon and QPixmap do from a file name), it loads every
+  // image format plugin to ask each whether it knows the data.
+  QImageReader reader(":/art/" + file, file.section('.', -1).toLatin1());
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
+}
 
 // Each level's pictures are decoded when that level is first shown: most
 // runs never leave green, and the others' would only sit in memory.
@@ -35,7 +46,7 @@ const QIcon& LevelIcon(Level level) {
 }
 
 const QIcon& MainIcon() {
-  static const QIcon icon(":/art/mainicon.png");
+  static const QIcon icon(ArtPicture("mainicon.png"));
   return icon;
 }
 

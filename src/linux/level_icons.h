@@ -2,10 +2,16 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
+#include <QString>
 
 #include "level.h"
 
 namespace pirkamero::linux_edition {
+
+// One of the pictures embedded in the program, by its file name ("red-16.png",
+// "logo.bmp"), decoded by the format its name gives.
+QPixmap ArtPicture(const QString& file);
 
 // Loaded once and kept.
 const QIcon& LevelIcon(Level level);
