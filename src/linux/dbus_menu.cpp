@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QMenu>
 #include <QTimer>
 
 #include "dbus_types.h"
@@ -51,18 +50,17 @@ QList<int> IntList(const QVariant& v) {
 
 }  // namespace
 
-DBusMenu::DBusMenu(QMenu* menu, QDBusConnection bus, QObject* parent)
-    : QDBusVirtualObject(parent), menu_(menu), bus_(std::move(bus)) {
+DBusMenu::DBusMenu(QList<QAction*> items, QDBusConnection bus, QObject* parent)
+    : QDBusVirtualObject(parent), items_(std::move(items)), bus_(std::move(bus)) {
   RegisterDBusTypes();
-  for (QAction* action : menu_->actions()) {
+  for (QAction* action : items_) {
     connect(action, &QAction::changed, this, [this, action] { ActionChanged(action); });
   }
 }
 
 QAction* DBusMenu::ActionOf(int id) const {
-  const QList<QAction*> actions = menu_->actions();
-  if (id < 1 || id > actions.size()) return nullptr;
-  return actions[id - 1];
+  if (id < 1 || id > items_.size()) return nullptr;
+  return items_[id - 1];
 }
 
 QVariantMap DBusMenu::Properties(int id) const {
@@ -101,7 +99,7 @@ QVariant DBusMenu::Layout(int parentId, const QStringList& names) const {
   layout << parentId << Only(Properties(parentId), names);
   layout.beginArray(QMetaType::fromType<QDBusVariant>());
   if (parentId == 0) {
-    for (int id = 1; id <= menu_->actions().size(); ++id) {
+    for (int id = 1; id <= items_.size(); ++id) {
       QDBusArgument child;
       child.beginStructure();
       child << id << Only(Properties(id), names);
@@ -125,7 +123,7 @@ QVariant DBusMenu::GroupProperties(const QList<int>& ids, const QStringList& nam
 }
 
 void DBusMenu::ActionChanged(QAction* action) {
-  const int id = static_cast<int>(menu_->actions().indexOf(action)) + 1;
+  const int id = static_cast<int>(items_.indexOf(action)) + 1;
   if (id < 1) return;
   ++revision_;
   QDBusMessage updated = QDBusMessage::createSignal(kPath, kInterface, "ItemsPropertiesUpdated");

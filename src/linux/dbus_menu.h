@@ -1,14 +1,14 @@
-// The tray menu for hosts that draw menus themselves: a QMenu's items
+// The tray menu for hosts that draw menus themselves: the menu's items
 // exported as com.canonical.dbusmenu. A click there triggers the QAction,
-// exactly as a click in the QMenu does.
+// exactly as a click in the program's own menu does.
 #pragma once
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
+#include <QList>
 #include <QVariantMap>
 
 class QAction;
-class QMenu;
 
 namespace pirkamero::linux_edition {
 
@@ -18,7 +18,7 @@ class DBusMenu : public QDBusVirtualObject {
  public:
   static constexpr const char* kPath = "/MenuBar";
 
-  DBusMenu(QMenu* menu, QDBusConnection bus, QObject* parent = nullptr);
+  DBusMenu(QList<QAction*> items, QDBusConnection bus, QObject* parent = nullptr);
 
   QString introspect(const QString& path) const override;
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
@@ -34,7 +34,7 @@ class DBusMenu : public QDBusVirtualObject {
   void ActionChanged(QAction* action);
   QVariant GroupProperties(const QList<int>& ids, const QStringList& names) const;
 
-  QMenu* menu_;
+  QList<QAction*> items_;
   QDBusConnection bus_;
   uint revision_ = 1;
 };

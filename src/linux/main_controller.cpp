@@ -59,19 +59,32 @@ MainController::~MainController() {
   tray_ = nullptr;
 }
 
+// The items live from start: a panel reads them over D-Bus and draws the
+// menu itself. The menu widget is only made when it first pops up.
 void MainController::BuildMenu() {
-  PopupMenu1 = std::make_unique<QMenu>();
-  PopupMenu1->setObjectName("PopupMenu1");
-  loggingItem_ = PopupMenu1->addAction(WithAccessKey(text::kMenuLogging));
+  loggingItem_ = new QAction(WithAccessKey(text::kMenuLogging), this);
   loggingItem_->setObjectName("loggingItem");
   loggingItem_->setCheckable(true);
-  showItem_ = PopupMenu1->addAction(WithAccessKey(text::kMenuShow));
+  showItem_ = new QAction(WithAccessKey(text::kMenuShow), this);
   showItem_->setObjectName("showItem");
-  exitItem_ = PopupMenu1->addAction(WithAccessKey(text::kMenuExit));
+  exitItem_ = new QAction(WithAccessKey(text::kMenuExit), this);
   exitItem_->setObjectName("exitItem");
   connect(loggingItem_, &QAction::triggered, this, &MainController::OnLoggingItemClicked);
   connect(showItem_, &QAction::triggered, this, &MainController::OnShowClicked);
   connect(exitItem_, &QAction::triggered, this, &MainController::OnExitClicked);
+}
+
+QList<QAction*> MainController::MenuItems() const {
+  return {loggingItem_, showItem_, exitItem_};
+}
+
+QMenu* MainController::PopupMenu() {
+  if (!PopupMenu1) {
+    PopupMenu1 = std::make_unique<QMenu>();
+    PopupMenu1->setObjectName("PopupMenu1");
+    PopupMenu1->addActions(MenuItems());
+  }
+  return PopupMenu1.get();
 }
 
 void MainController::FormCreate() {
@@ -93,11 +106,12 @@ void MainController::FormCreate() {
 
   // 4. and 5.
   state_.iconLevel = Level::Green;
-  tray_ = new TrayIcon(PopupMenu1.get(), ports_.trayAvailable, ports_.statusNotifier, this);
+  tray_ = new TrayIcon(MenuItems(), ports_.trayAvailable, ports_.statusNotifier, this);
   tray_->SetIcon(LevelIcon(Level::Green));
   trayIconLevel_ = Level::Green;
   tray_->SetTip(Q(text::kFirstTip));
   connect(tray_, &TrayIcon::Activated, this, &MainController::IconTray);
+  connect(tray_, &TrayIcon::MenuWanted, this, [this](const QPoint& at) { PopupMenu()->popup(at); });
   connect(tray_, &TrayIcon::DockedChanged, this, &MainController::TrayDockedChanged);
   tray_->Add();
 

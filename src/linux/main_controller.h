@@ -87,7 +87,10 @@ class MainController : public QObject {
   const std::string& ApplicationTitle() const { return title_; }
   const ErrorReport& Errors() const { return errors_; }
   TrayIcon& Tray() { return *tray_; }
-  QMenu* PopupMenu() const { return PopupMenu1.get(); }
+  // The tray menu's three items, in order.
+  QList<QAction*> MenuItems() const;
+  // The menu widget, made at its first use.
+  QMenu* PopupMenu();
   std::uint8_t Alpha() const { return state_.alpha; }
 
   void Report(const std::string& message);

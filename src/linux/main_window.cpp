@@ -45,19 +45,20 @@ constexpr int kWarningPixelSize = 13;
 // a gauge or a control without a menu of its own, opens the popup menu.
 class ClientArea : public QWidget {
  public:
-  ClientArea(QWidget* parent, QMenu* menu) : QWidget(parent), menu_(menu) {}
+  ClientArea(QWidget* parent, MainController& controller)
+      : QWidget(parent), controller_(controller) {}
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override {
     // From the keyboard (menu key, Shift+F10) at the client area's corner.
     const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
                                                                   : mapToGlobal(QPoint(0, 0));
-    menu_->popup(at);
+    controller_.PopupMenu()->popup(at);
     event->accept();
   }
 
  private:
-  QMenu* menu_;
+  MainController& controller_;
 };
 
 QLabel* MakeLabel(QWidget* parent, const char* name, std::string_view text, QRect bounds) {
@@ -127,15 +128,14 @@ const SliderMeaning kIntervalMeaning{
 TForm1::TForm1(MainController& controller)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      controller_(controller),
-      PopupMenu1(controller.PopupMenu()) {
+      controller_(controller) {
   setObjectName("Form1");
   setWindowTitle(Q(text::kForm1Caption));
   setFont(WindowFont(kFontPixelSize));
   const WindowState& state = controller_.State();
   move(200, 116);
 
-  auto* client = new ClientArea(this, PopupMenu1);
+  auto* client = new ClientArea(this, controller_);
   client->setObjectName("client");
   client->setFixedSize(kClientWidth, kClientHeight);
   setCentralWidget(client);

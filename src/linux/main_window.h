@@ -99,7 +99,6 @@ class TForm1 : public QMainWindow {
   QLabel* Label3 = nullptr;
   QCheckBox* CheckBox1 = nullptr;
   QCheckBox* CheckBox2 = nullptr;
-  QMenu* PopupMenu1 = nullptr;  // the controller's, for the client area
 };
 
 }  // namespace pirkamero::linux_edition

@@ -9,7 +9,6 @@
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMenu>
 #include <QtEndian>
 #include <algorithm>
 
@@ -57,9 +56,9 @@ IconPixmaps PixmapsOf(const QIcon& icon) {
 
 }  // namespace
 
-StatusNotifierItem::StatusNotifierItem(QMenu* menu, QDBusConnection bus, QObject* parent)
+StatusNotifierItem::StatusNotifierItem(QList<QAction*> items, QDBusConnection bus, QObject* parent)
     : QDBusVirtualObject(parent),
-      menu_(menu),
+      items_(std::move(items)),
       bus_(std::move(bus)),
       service_(QString("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid())),
       retryMs_(kFirstRetryMs) {
@@ -93,7 +92,7 @@ void StatusNotifierItem::SetTip(const QString& tip) {
 
 void StatusNotifierItem::Start() {
   if (started_ || !bus_.isConnected()) return;
-  dbusMenu_ = std::make_unique<DBusMenu>(menu_, bus_);
+  dbusMenu_ = std::make_unique<DBusMenu>(items_, bus_);
   if (!bus_.registerVirtualObject(kPath, this) ||
       !bus_.registerVirtualObject(DBusMenu::kPath, dbusMenu_.get())) {
     bus_.unregisterObject(kPath);

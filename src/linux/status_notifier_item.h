@@ -8,11 +8,12 @@
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <QIcon>
+#include <QList>
 #include <QTimer>
 #include <memory>
 
 class QDBusServiceWatcher;
-class QMenu;
+class QAction;
 
 namespace pirkamero::linux_edition {
 
@@ -24,7 +25,7 @@ class StatusNotifierItem : public QDBusVirtualObject {
  public:
   static constexpr const char* kPath = "/StatusNotifierItem";
 
-  StatusNotifierItem(QMenu* menu, QDBusConnection bus, QObject* parent = nullptr);
+  StatusNotifierItem(QList<QAction*> items, QDBusConnection bus, QObject* parent = nullptr);
   ~StatusNotifierItem() override;
 
   void SetIcon(const QIcon& icon);
@@ -65,7 +66,7 @@ class StatusNotifierItem : public QDBusVirtualObject {
   QVariantMap Properties() const;
   void Emit(const char* signal);
 
-  QMenu* menu_;
+  QList<QAction*> items_;
   QDBusConnection bus_;
   QString service_;
   std::unique_ptr<DBusMenu> dbusMenu_;

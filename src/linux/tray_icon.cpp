@@ -1,7 +1,7 @@
 #include "tray_icon.h"
 
+#include <QCursor>
 #include <QDBusConnection>
-#include <QMenu>
 #include <QSystemTrayIcon>
 
 #include "status_notifier_item.h"
@@ -17,16 +17,15 @@ constexpr int kHostCheckMs = 2000;
 // (StatusNotifierItem), and Qt's icon is used for XEmbed only: it is first
 // touched while no panel host is registered, which makes Qt settle on
 // XEmbed for good.
-TrayIcon::TrayIcon(QMenu* menu, std::function<bool()> xembedAvailable, bool statusNotifier,
-                   QObject* parent)
-    : QObject(parent), menu_(menu), xembedAvailable_(std::move(xembedAvailable)) {
+TrayIcon::TrayIcon(QList<QAction*> items, std::function<bool()> xembedAvailable,
+                   bool statusNotifier, QObject* parent)
+    : QObject(parent), xembedAvailable_(std::move(xembedAvailable)) {
   if (statusNotifier) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
-      item_ = std::make_unique<StatusNotifierItem>(menu_, bus);
+      item_ = std::make_unique<StatusNotifierItem>(std::move(items), bus);
       connect(item_.get(), &StatusNotifierItem::Activated, this, &TrayIcon::Activated);
-      connect(item_.get(), &StatusNotifierItem::ContextMenuAt, this,
-              [this](const QPoint& at) { menu_->popup(at); });
+      connect(item_.get(), &StatusNotifierItem::ContextMenuAt, this, &TrayIcon::MenuWanted);
       connect(item_.get(), &StatusNotifierItem::ShownChanged, this, &TrayIcon::Check);
     }
   }
@@ -90,12 +89,13 @@ void TrayIcon::ShowXEmbed(bool show) {
   if (!xembed_) {
     xembed_ = std::make_unique<QSystemTrayIcon>(icon_);
     xembed_->setToolTip(tip_);
-    xembed_->setContextMenu(menu_);
     connect(xembed_.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason r) {
-              // A single click does nothing; the menu opens by itself on the
-              // right button.
+              // A single click does nothing. The right button's press asks
+              // for the menu where the pointer is, as Qt's own context menu
+              // would open.
               if (r == QSystemTrayIcon::DoubleClick) emit Activated();
+              if (r == QSystemTrayIcon::Context) emit MenuWanted(QCursor::pos());
             });
   }
   if (!xembed_->isVisible()) xembed_->show();

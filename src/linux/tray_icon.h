@@ -5,12 +5,13 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
-class QMenu;
+class QAction;
 class QSystemTrayIcon;
 
 namespace pirkamero::linux_edition {
@@ -24,7 +25,9 @@ class TrayIcon : public QObject {
   // `xembedAvailable` tells whether an XEmbed tray runs (normally
   // QSystemTrayIcon::isSystemTrayAvailable). With `statusNotifier` the icon
   // is also offered on the session bus.
-  TrayIcon(QMenu* menu, std::function<bool()> xembedAvailable, bool statusNotifier,
+  // `items` are the menu's; a panel draws them itself, an XEmbed tray asks
+  // for the menu with MenuWanted.
+  TrayIcon(QList<QAction*> items, std::function<bool()> xembedAvailable, bool statusNotifier,
            QObject* parent = nullptr);
   ~TrayIcon() override;
 
@@ -44,12 +47,13 @@ class TrayIcon : public QObject {
   // A double-click on an XEmbed tray, a click (Activate) on a panel.
   void Activated();
   void DockedChanged(bool docked);
+  // The menu should pop up there (screen coordinates).
+  void MenuWanted(const QPoint& at);
 
  private:
   void Check();
   void ShowXEmbed(bool show);
 
-  QMenu* menu_;
   QIcon icon_;
   QString tip_;
   std::unique_ptr<StatusNotifierItem> item_;

@@ -1,7 +1,6 @@
 // The tray menu as panels read it over D-Bus: labels with GTK's access-key
 // marks, the check state that follows the action, clicks that trigger it.
 #include <QAction>
-#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -31,18 +30,16 @@ class DBusMenuTest : public QObject {
   void labelsCarryTheAccessKeyTheWayPanelsReadIt() {
     QFETCH(QString, text);
     QFETCH(QString, label);
-    QMenu menu;
-    menu.addAction(text);
-    DBusMenu exported(&menu, QDBusConnection(QString()));
+    QAction item(text);
+    DBusMenu exported({&item}, QDBusConnection(QString()));
     QCOMPARE(exported.Properties(1).value("label").toString(), label);
   }
 
   void itemsFollowTheirActions() {
-    QMenu menu;
-    QAction* logging = menu.addAction("&Naplózás");
-    logging->setCheckable(true);
-    QAction* show = menu.addAction("&Ablakban");
-    DBusMenu exported(&menu, QDBusConnection(QString()));
+    QAction logging("&Naplózás");
+    logging.setCheckable(true);
+    QAction show("&Ablakban");
+    DBusMenu exported({&logging, &show}, QDBusConnection(QString()));
 
     QCOMPARE(exported.Properties(0).value("children-display").toString(), QString("submenu"));
     QCOMPARE(exported.Properties(1).value("toggle-type").toString(), QString("checkmark"));
@@ -50,22 +47,21 @@ class DBusMenuTest : public QObject {
     QVERIFY(!exported.Properties(2).contains("toggle-type"));
     QVERIFY(exported.Properties(3).isEmpty());  // no such item
 
-    logging->setChecked(true);
+    logging.setChecked(true);
     QCOMPARE(exported.Properties(1).value("toggle-state").toInt(), 1);
-    show->setEnabled(false);
+    show.setEnabled(false);
     QCOMPARE(exported.Properties(2).value("enabled").toBool(), false);
   }
 
   void aClickTriggersTheActionOnce() {
-    QMenu menu;
-    QAction* exit = menu.addAction("&Kilép");
-    DBusMenu exported(&menu, QDBusConnection(QString()));
-    QSignalSpy triggered(exit, &QAction::triggered);
+    QAction exit("&Kilép");
+    DBusMenu exported({&exit}, QDBusConnection(QString()));
+    QSignalSpy triggered(&exit, &QAction::triggered);
     QVERIFY(exported.Click(1));
     QCOMPARE(triggered.count(), 1);
     QVERIFY(!exported.Click(0));  // the menu itself
     QVERIFY(!exported.Click(2));  // no such item
-    exit->setEnabled(false);
+    exit.setEnabled(false);
     QVERIFY(!exported.Click(1));
     QCOMPARE(triggered.count(), 1);
   }

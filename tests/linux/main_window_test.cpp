@@ -35,7 +35,7 @@ Gauge* GaugeOf(TForm1& form, const char* name) {
   return form.findChild<Gauge*>(name);
 }
 QAction* ActionOf(MainController& controller, const char* name) {
-  return controller.PopupMenu()->findChild<QAction*>(name);
+  return controller.findChild<QAction*>(name);
 }
 QList<QMessageBox*> OpenBoxes() {
   QList<QMessageBox*> boxes;
@@ -62,6 +62,9 @@ class MainWindowTest : public QObject {
   void startsHiddenWithTheFirstTickShown() {
     FakePorts fake;
     MainController controller(fake.Ports());
+    // Started and ticking, it has made no widget: no window, no menu.
+    QVERIFY(QApplication::allWidgets().isEmpty());
+    QVERIFY(controller.findChild<QTimer*>("Timer1")->isActive());
     TForm1& form = controller.View();
     QVERIFY(!form.isVisible());
     QCOMPARE(Text(form, "Label2"), QString("Összes fizikai memória: 2097152 kB (2048 MB)"));
