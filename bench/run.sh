@@ -285,6 +285,45 @@ CONKY
   esac
 }
 
+# Reads the USS of the copy shown once, then of a copy never shown, each
+# with only the floor of its set running beside it, and sets uss_shownSUFFIX,
+# uss_hiddenSUFFIX, uss_floorSUFFIX (beside the shown copy) and
+# uss_floor_hiddenSUFFIX (beside the copy never shown). Side by side, two
+# programs share the library pages both touch: two copies of the edition
+# would each count as shared what it holds alone, and so would the floor
+# and the reader. So every other program of the set is stopped first (their
+# USS was read side by side), and the copy never shown is started again,
+# from its own file, once the shown copy has gone. LABELS are the programs
+# to stop.
+uss_beside_floor() {
+  local suffix=$1 fonts=$2 rss pss uss anon pid_var
+  shift 2
+  local env_=(env)
+  [[ -n "$fonts" ]] && env_+=("FONTCONFIG_FILE=$fonts")
+  stop_labels "${@/%/$suffix}"
+  sleep 2
+  pid_var=pid_shown$suffix
+  read -r rss pss uss anon <<<"$(proc_mem_kb "${!pid_var}")"
+  printf -v "uss_shown$suffix" '%s' "$uss"
+  pid_var=pid_floor$suffix
+  read -r rss pss uss anon <<<"$(proc_mem_kb "${!pid_var}")"
+  printf -v "uss_floor$suffix" '%s' "$uss"
+  made_of "shown$suffix:$(eval echo \$pid_shown$suffix)" "floor$suffix:${!pid_var}"
+  stop_labels "shown$suffix"
+  start_in "$work/hidden$suffix" "${env_[@]}" "$work/hidden$suffix/pirkamero"
+  printf -v "pid_hidden$suffix" '%s' "$started"
+  wait_until 20 tray_icons_at_least 2 || { echo "the copy never shown did not dock again"; return 1; }
+  sleep "$early"
+  pid_var=pid_hidden$suffix
+  read -r rss pss uss anon <<<"$(proc_mem_kb "${!pid_var}")"
+  printf -v "uss_hidden$suffix" '%s' "$uss"
+  pid_var=pid_floor$suffix
+  read -r rss pss uss anon <<<"$(proc_mem_kb "${!pid_var}")"
+  printf -v "uss_floor_hidden$suffix" '%s' "$uss"
+  made_of "hidden$suffix:$(eval echo \$pid_hidden$suffix)" "floor$suffix:${!pid_var}"
+  echo "   beside the floor alone: shown once $(eval echo \$uss_shown$suffix) kB (floor $(eval echo \$uss_floor$suffix)), never shown $(eval echo \$uss_hidden$suffix) kB (floor $(eval echo \$uss_floor_hidden$suffix))"
+}
+
 # Stops the programs of the labels given, by their pids.
 stop_labels() {
   local label pid_var
@@ -309,9 +348,9 @@ peers=(gkrellm xosview conky wmmemload)
 start_linux_set "" "" reader "${peers[@]}" || exit 1
 measure_window "$window" "shown $pid_shown" "hidden $pid_hidden" "floor $pid_floor" "reader $pid_reader" \
   "gkrellm $pid_gkrellm" "xosview $pid_xosview" "conky $pid_conky" "wmmemload $pid_wmmemload"
-made_of "shown:$pid_shown" "hidden:$pid_hidden" "floor:$pid_floor"
+uss_beside_floor "" "" hidden reader "${peers[@]}" || exit 1
 figure "Linux USS shown once / Qt floor, machine's fonts (kB)" "$uss_shown/$uss_floor" "$(ratio "$uss_shown" "$uss_floor")" "<=" 1.25
-figure "Linux USS never shown / Qt floor, machine's fonts (kB)" "$uss_hidden/$uss_floor" "$(ratio "$uss_hidden" "$uss_floor")" "<=" 1.10
+figure "Linux USS never shown / Qt floor, machine's fonts (kB)" "$uss_hidden/$uss_floor_hidden" "$(ratio "$uss_hidden" "$uss_floor_hidden")" "<=" 1.10
 for peer in "${peers[@]}"; do
   uss_var=uss_$peer
   figure "Linux USS shown once / $peer, machine's fonts (kB)" "$uss_shown/${!uss_var}" "$(ratio "$uss_shown" "${!uss_var}")" "<=" 1.0
@@ -327,7 +366,7 @@ figure "Qt floor reading the counters CPU / Qt floor" "$cpu_reader/$cpu_floor" "
 # Growth against the floor's own growth as the noise: at most 64 kB beyond it.
 figure "Linux anonymous memory growth, $((window * 5)) ticks (kB)" "$growth_shown" \
   "$(awk -v g="$growth_shown" -v f="$growth_floor" 'BEGIN { d = g - f; print (d < 0 ? 0 : d) }')" "<=" 64
-stop_labels shown hidden floor reader "${peers[@]}"
+stop_labels hidden floor
 wait_until 20 tray_icons_at_most 0
 
 # The desktop's fonts reach the programs that draw text through fontconfig:
@@ -338,9 +377,9 @@ peers_desk=(gkrellm conky)
 start_linux_set _desk "$desktop_fonts" "${peers_desk[@]}" || exit 1
 measure_window "$font_window" "shown_desk $pid_shown_desk" "hidden_desk $pid_hidden_desk" \
   "floor_desk $pid_floor_desk" "gkrellm_desk $pid_gkrellm_desk" "conky_desk $pid_conky_desk"
-made_of "shown_desk:$pid_shown_desk" "hidden_desk:$pid_hidden_desk" "floor_desk:$pid_floor_desk"
-figure "Linux USS never shown / Qt floor, desktop's fonts (kB)" "$uss_hidden_desk/$uss_floor_desk" \
-  "$(ratio "$uss_hidden_desk" "$uss_floor_desk")" "<=" 1.10
+uss_beside_floor _desk "$desktop_fonts" hidden "${peers_desk[@]}" || exit 1
+figure "Linux USS never shown / Qt floor, desktop's fonts (kB)" "$uss_hidden_desk/$uss_floor_hidden_desk" \
+  "$(ratio "$uss_hidden_desk" "$uss_floor_hidden_desk")" "<=" 1.10
 figure "Linux USS shown once / Qt floor, desktop's fonts (kB)" "$uss_shown_desk/$uss_floor_desk" \
   "$(ratio "$uss_shown_desk" "$uss_floor_desk")" "" -
 for peer in "${peers_desk[@]}"; do
@@ -351,7 +390,7 @@ done
 # The floor draws no text: the font set should not move it.
 figure "Qt floor USS, desktop's fonts / machine's (kB)" "$uss_floor_desk/$uss_floor" \
   "$(ratio "$uss_floor_desk" "$uss_floor")" "" -
-stop_labels shown_desk hidden_desk floor_desk "${peers_desk[@]/%/_desk}"
+stop_labels hidden_desk floor_desk
 wait_until 20 tray_icons_at_most 0
 
 echo "== 5: start to icon, Linux (median of $starts)"
