@@ -169,6 +169,8 @@ class ClientAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT id, BSTR* value) override {
     if (!value) return E_POINTER;
     const Target target = Find(id);
+    // A slider released with its window no longer has a position to give.
+    if (target.kind == Kind::Self && self_.valueText && !IsWindow(window_)) return E_FAIL;
     if (target.kind == Kind::Self && self_.valueText) {
       const auto position = static_cast<int>(SendMessageW(window_, TBM_GETPOS, 0, 0));
       return Text(self_.valueText(position), value);
