@@ -21,10 +21,10 @@ class MainView {
  public:
   // Builds everything on `form`, hidden or not, showing `state`.
   MainView(HWND form, HINSTANCE instance, const MainViewState& state);
-  // Destroys the controls; objects a screen reader still holds then find
-  // no painted parts.
   MainView(const MainView&) = delete;
   MainView& operator=(const MainView&) = delete;
+  // Destroys the controls; objects a screen reader still holds then find
+  // no painted parts.
   ~MainView();
 
   // The labels and gauges, repainted where they changed.

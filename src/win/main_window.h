@@ -119,7 +119,7 @@ class TForm1 {
   std::unique_ptr<TrayIcon> tray_;
   RefreshTimer timer1_;
   bool shownOnce_ = false;
-  bool releasePending_ = false;  // hidden since the view was last released
+  bool releasePending_ = false;  // hidden, its view not yet released
   std::wstring caption_;         // the latest tick's, also the tray tip
   std::wstring shownCaption_;    // as last set on the window
   BYTE alpha_ = 255;
