@@ -35,16 +35,39 @@ void DrawPicture(HDC dc, HBITMAP picture, RECT box) {
 }  // namespace
 
 TForm2::TForm2(HINSTANCE instance, HWND mainWindow)
-    : instance_(instance),
-      mainWindow_(mainWindow),
-      font_(MakeWindowFont(11, false)),
-      authorFont_(MakeWindowFont(16, false)) {}
+    : instance_(instance), mainWindow_(mainWindow) {}
 
 TForm2::~TForm2() {
-  if (hwnd_) DestroyWindow(hwnd_);
+  Release();
+}
+
+void TForm2::KeepPlace() {
+  if (!shownOnce_ || !IsWindowVisible(hwnd_)) return;
+  RECT window{};
+  GetWindowRect(hwnd_, &window);
+  place_ = {window.left, window.top};
+}
+
+void TForm2::Release() {
+  if (hwnd_) {
+    KeepPlace();
+    DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
+  }
+  Button1 = nullptr;
+  if (accessible_) accessible_->clear();  // for objects a screen reader still holds
+  accessible_.reset();
+  labels_ = {};
+  Image1.Reset();
+  Image2.Reset();
+  font_.Reset();
+  authorFont_.Reset();
 }
 
 bool TForm2::Create() {
+  if (hwnd_) return true;
+  font_ = MakeWindowFont(11, false);
+  authorFont_ = MakeWindowFont(16, false);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = RoutedWindowProc<TForm2>;
@@ -96,10 +119,14 @@ void TForm2::Show() {
     GetWindowRect(hwnd_, &window);
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
-    SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    place_ = {(GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+              (GetSystemMetrics(SM_CYSCREEN) - height) / 2};
     shownOnce_ = true;
+  }
+  // Built again after a release, the window goes back where it was left.
+  if (!IsWindowVisible(hwnd_)) {
+    SetWindowPos(hwnd_, nullptr, place_.x, place_.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
@@ -151,6 +178,7 @@ void TForm2::Button1Click() {
 void TForm2::FormClose() {
   // Enabled first, so the main window takes the activation back.
   EnableWindow(mainWindow_, TRUE);
+  KeepPlace();
   ShowWindow(hwnd_, SW_HIDE);
 }
 

@@ -1,4 +1,6 @@
-// TForm2, the About window: black, topmost, hidden rather than destroyed.
+// TForm2, the About window: black, topmost, hidden rather than destroyed
+// while the main window is on screen; released with the main window's
+// controls, it is built again where it was left.
 #pragma once
 
 #include <array>
@@ -19,11 +21,16 @@ class TForm2 {
   TForm2& operator=(const TForm2&) = delete;
   ~TForm2();
 
+  // Builds the window, hidden, with its fonts and pictures.
   bool Create();
-  // Shows and activates the window, centred on the screen the first time.
+  // Destroys all Create built; only the window's place is kept.
+  void Release();
+  // Shows and activates the window, centred on the screen the first time,
+  // else where it was left.
   void Show();
 
   HWND Hwnd() const { return hwnd_; }
+  bool Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
   bool PreTranslate(const MSG& msg);
 
  private:
@@ -34,12 +41,14 @@ class TForm2 {
   LRESULT OnCtlColor(WPARAM wParam);
   void Button1Click();
   void FormClose();
+  void KeepPlace();  // where a visible window is, for its next showing
 
   HINSTANCE instance_;
   HWND mainWindow_;
   HWND hwnd_ = nullptr;
   HWND Button1 = nullptr;
   bool shownOnce_ = false;
+  POINT place_{};  // the top-left corner, once shown
 
   UniqueFont font_;
   UniqueFont authorFont_;

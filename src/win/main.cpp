@@ -40,6 +40,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       if (PreTranslate(msg, Form1, Form1.AboutWindow())) continue;
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
+      Form1.ReleaseHiddenView();
     }
     exitCode = static_cast<int>(msg.wParam);
     // Leaving the scope destroys the About window first, then the main

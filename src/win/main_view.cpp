@@ -46,10 +46,15 @@ MainView::MainView(HWND form, HINSTANCE instance, const MainViewState& state)
   CreateHints();
   ShowFigures(state);
   ShowSettings(state);
+  if (state.focus >= 0 && static_cast<std::size_t>(state.focus) < tabOrder_.size()) {
+    lastFocus_ = tabOrder_[static_cast<std::size_t>(state.focus)];
+  }
 }
 
 MainView::~MainView() {
-  // The window takes its controls along when it goes first.
+  accessible_->clear();
+  // The window takes its controls along when it goes first. The hints go
+  // before the boxes they watch.
   if (hints_ && IsWindow(hints_)) DestroyWindow(hints_);
   for (HWND control : tabOrder_) {
     if (IsWindow(control)) DestroyWindow(control);
@@ -218,6 +223,15 @@ bool MainView::CheckBox1Checked() const {
 
 bool MainView::CheckBox2Checked() const {
   return Checked(CheckBox2);
+}
+
+int MainView::FocusIndex() const {
+  const HWND focus = GetFocus();
+  const HWND control = focus && IsChild(form_, focus) ? focus : lastFocus_;
+  for (std::size_t i = 0; i < tabOrder_.size(); ++i) {
+    if (tabOrder_[i] == control) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 void MainView::SetLabel(std::size_t index, const std::wstring& text) {

@@ -1,7 +1,8 @@
 // The main window's contents: its labels and gauges, painted on the
-// window's surface, and its controls. Built at the window's first showing
-// (the window itself lives from start, hidden), it shows TForm1's state and
-// hands the user's actions back to TForm1 through the window's messages.
+// window's surface, and its controls. Built whenever the window is shown
+// and released when it is hidden (the window itself lives from start), it
+// shows TForm1's state and hands the user's actions back to TForm1 through
+// the window's messages.
 #pragma once
 
 #include <array>
@@ -22,6 +23,8 @@ class MainView {
   MainView(HWND form, HINSTANCE instance, const MainViewState& state);
   MainView(const MainView&) = delete;
   MainView& operator=(const MainView&) = delete;
+  // Destroys the controls; objects a screen reader still holds then find
+  // no painted parts.
   ~MainView();
 
   // The labels and gauges, repainted where they changed.
@@ -36,6 +39,9 @@ class MainView {
   int TrackBar2Position() const;
   bool CheckBox1Checked() const;
   bool CheckBox2Checked() const;
+  // The control with the focus, or the one that had it last, by its place
+  // in tab order; -1 when none has had it.
+  int FocusIndex() const;
 
   LRESULT OnPaint();
   LRESULT OnCtlColor(WPARAM wParam);

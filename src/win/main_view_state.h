@@ -1,5 +1,6 @@
 // What the main window's controls show, kept by TForm1 while they do not
-// exist: the view is built from it and follows it at every tick.
+// exist (before the first showing and whenever the window is hidden): the
+// view is built from it and follows it at every tick.
 #pragma once
 
 #include <string>
@@ -27,6 +28,10 @@ struct MainViewState {
   int trackBar2 = kAlphaStartPosition;
   bool checkBox1 = false;  // logging
   bool checkBox2 = false;  // autostart
+
+  // The control that had the focus last, by its place in tab order; none
+  // yet: the first gets it.
+  int focus = -1;
 };
 
 }  // namespace pirkamero::win

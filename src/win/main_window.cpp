@@ -132,6 +132,27 @@ void TForm1::FormDestroy() {
 void TForm1::FormClose() {
   // Closing only hides: the program lives on in the notification area.
   ShowWindow(hwnd_, SW_HIDE);
+  // A control's own code may be what asked (Alt+F4 in a slider): the view
+  // goes once this message is over.
+  releasePending_ = true;
+}
+
+void TForm1::ReleaseHiddenView() {
+  if (!releasePending_) return;
+  if (IsWindowVisible(hwnd_)) {
+    releasePending_ = false;
+    return;
+  }
+  // An About window still open keeps its controls' library; the view goes
+  // when it has been closed.
+  if (Form2 && Form2->Visible()) return;
+  releasePending_ = false;
+  if (view_) {
+    viewState_.focus = view_->FocusIndex();
+    view_.reset();
+  }
+  if (Form2) Form2->Release();
+  commonControls_.Reset();
 }
 
 void TForm1::OnShowClicked() {

@@ -3,8 +3,8 @@
 // and its menu and receives the timer; the figures, the log, autostart, the
 // error reports and the settings' state. Everything a hidden program needs
 // lives here. The controls, the painted labels and gauges and the common-
-// controls library wait for the first showing, in a MainView that shows
-// this state.
+// controls library wait for a showing, in a MainView that shows this state,
+// and go again when the window is hidden.
 #pragma once
 
 #include <memory>
@@ -45,6 +45,10 @@ class TForm1 {
   // Keyboard handling of the window (Tab order, Enter on the button, the
   // context-menu keys) before a message is dispatched.
   bool PreTranslate(const MSG& msg);
+  // Releases the controls, the About window and the common-controls
+  // library once the window has been hidden. Called from the message loop
+  // between messages, where none of their code can be running.
+  void ReleaseHiddenView();
 
  private:
   friend LRESULT CALLBACK RoutedWindowProc<TForm1>(HWND, UINT, WPARAM, LPARAM);
@@ -115,8 +119,9 @@ class TForm1 {
   std::unique_ptr<TrayIcon> tray_;
   RefreshTimer timer1_;
   bool shownOnce_ = false;
-  std::wstring caption_;       // the latest tick's, also the tray tip
-  std::wstring shownCaption_;  // as last set on the window
+  bool releasePending_ = false;  // hidden, its view not yet released
+  std::wstring caption_;         // the latest tick's, also the tray tip
+  std::wstring shownCaption_;    // as last set on the window
   BYTE alpha_ = 255;
 
   // What the controls show, whether they exist or not.
@@ -131,8 +136,8 @@ class TForm1 {
   RunKeyStore runKey_;
   std::unique_ptr<Autostart> autostart_;
 
-  // Built when first needed; the library goes last, after the windows of
-  // its classes.
+  // Built when needed and released when hidden; the library goes last,
+  // after the windows of its classes.
   UniqueModule commonControls_;
   std::unique_ptr<MainView> view_;
   std::unique_ptr<TForm2> Form2;

@@ -75,14 +75,11 @@ void TForm1::CheckBox2Click() {
   ApplyAutostart(autostart_->CheckBox2Click(checked, !checked));
 }
 
-// The About window is built when first asked for, and kept: shown again,
-// it is where it was left.
+// The About window is built when asked for, and kept while the main window
+// is on screen: shown again, it is where it was left.
 void TForm1::OnAboutClicked() {
-  if (!Form2) {
-    auto about = std::make_unique<TForm2>(instance_, hwnd_);
-    if (!about->Create()) return;
-    Form2 = std::move(about);
-  }
+  if (!Form2) Form2 = std::make_unique<TForm2>(instance_, hwnd_);
+  if (!Form2->Create()) return;
   Form2->Show();
   EnableWindow(hwnd_, FALSE);
 }

@@ -5,7 +5,8 @@
 # as progress bars named for their labels with their percentages, the
 # warning only at red, the sliders named by their labels (the interval's
 # with its value in ms), the check boxes by their texts. The value events: none while the figures stand still, one
-# for the gauge whose percentage changed. Then the About window's texts.
+# for the gauge whose percentage changed. Then the About window's texts,
+# and the main window's contents after they were released and built again.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/desktop.sh"
@@ -110,5 +111,29 @@ cp "$work/about.txt" "${E2E_ARTIFACTS:-$work}/screen-reader-about.txt" 2>/dev/nu
 expected=$'static text|Lombvigyázó program|-\nstatic text|2.1|-\nstatic text|Írta:|-\nstatic text|Pirkamérő fejlesztői|-\nstatic text|Készült: 2006. február - március|-\nclient|OK|-'
 check "the About window's texts, top to bottom, then its button" test "$(cat "$work/about.txt")" == "$expected"
 xdotool key Return
+about_hidden() { ! about_visible; }
+wait_until 3 about_hidden
+
+# Hidden, the window's contents are released: nothing is left to read. Shown
+# again, the controls built anew are read as before, TrackBar1 still named
+# and valued by Label4, and the gauges and texts are back.
+controls() { grep -E '^(slider|client)\|' "$1"; }
+lacks_children() { ! grep -q '^  ' "$1"; }
+xdotool windowactivate --sync "$(main_window_id)" key alt+F4
+check "Alt+F4 hides the main window" wait_until 5 main_hidden
+# The window's own object still answers, with no children.
+probe acc class:PirkameroTForm1 >"$work/hidden.txt"
+check "hidden: the window's object answers ($(head -n 1 "$work/hidden.txt"))" test -s "$work/hidden.txt"
+check "with no painted parts or controls ($(grep -c '^  ' "$work/hidden.txt"))" \
+  lacks_children "$work/hidden.txt"
+check "shown again" show_main_from_menu
+children class:PirkameroTForm1 >"$work/again.txt"
+cp "$work/again.txt" "${E2E_ARTIFACTS:-$work}/screen-reader-again.txt" 2>/dev/null
+check "shown again: the controls are read as before" \
+  test "$(controls "$work/again.txt")" == "$(controls "$work/moved.txt")"
+check "and TrackBar1 is still named '$label4'" has "$work/again.txt" "slider|$label4|${label4#Frissítés: }"
+check "and the three gauges are read" test "$(grep -c '^progress bar|' "$work/again.txt")" -eq 3
+check "and Label1 with its figures" \
+  grep -qE '^static text\|Felhasználható fizikai memória: [0-9]+ kB \([0-9.]+ MB\)\|-$' "$work/again.txt"
 
 scenario_end e2e_screen_reader

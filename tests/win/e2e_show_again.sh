@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # End to end: the main window shown, hidden and shown again. Its controls
-# and the common-controls library wait for the first showing; whatever
-# changed meanwhile (logging switched from the tray menu, the figures of the
-# hidden ticks) shows when it comes, and what the user set (sliders, check
-# boxes, the window's place, the focus) is as it was left. The program runs
+# and the common-controls library wait for a showing and are released when
+# the window is hidden; whatever changed meanwhile (logging switched from
+# the tray menu, the figures of the hidden ticks) shows when they come back,
+# and what the user set (sliders, check boxes, the window's place, the
+# focus, the About window's place) is as it was left. The keyboard works on
+# the controls built again. The program runs
 # in a mount namespace of its own where a fake /proc/meminfo sets the free
 # share, so the gauges and the warning label have known values.
 set -uo pipefail
@@ -33,6 +35,11 @@ hide_by_close_button() {
   local x y w h
   read -r x y w h < <(geometry "$(main_window_id)")
   xdotool mousemove $((x + w - 12)) $((y + 12)) sleep 0.2 click 1
+  wait_until 5 main_hidden
+}
+# Alt+F4 reaches the window through the focused control's own code.
+hide_by_alt_f4() {
+  xdotool windowactivate --sync "$(main_window_id)" key alt+F4
   wait_until 5 main_hidden
 }
 show_by_icon() {
@@ -76,6 +83,9 @@ box_is() { [[ $(probe check class:PirkameroTForm1 "$1") == "$2" ]]; }
 slider() { probe slider class:PirkameroTForm1 "$1" "$2" | cut -d' ' -f1; }
 slider_is() { [[ $(slider "$1" "$2") == "$3" ]]; }
 focus_box() { probe focus class:PirkameroTForm1 | cut -f3; }
+focus_on() { [[ $(probe focus class:PirkameroTForm1 | cut -f2) == "$1" ]]; }
+same_focus_box() { [[ $(focus_box) == "$1" ]]; }
+same_alpha() { [[ $(probe alpha class:PirkameroTForm1) == "$1" ]]; }
 placed() {
   local l t r b gx gy
   read -r l t r b < <(probe rect class:PirkameroTForm1)
@@ -120,12 +130,16 @@ label2_before=$(strip 8 0 200 13)
 label4_before=$(strip 8 128 110 13)
 focus_before=$(focus_box)
 
-# ROUND SHARE MAX LOGGING COLOUR WARNED: hidden, the free share set to
-# SHARE and logging switched from the tray menu; shown again, the figures of
-# the latest tick (the maximum since start MAX, the minimum 5%, the level's
-# colour, the warning label) and everything the user set as it was left.
-while read -r round share max logging colour warned; do
-  check "$round: the close button hides the window" hide_by_close_button
+# ROUND HIDE SHARE MAX LOGGING COLOUR WARNED: hidden by HIDE (the close
+# button or Alt+F4), which releases the common controls; the free share set
+# to SHARE and logging switched from the tray menu; shown again, the figures
+# of the latest tick (the maximum since start MAX, the minimum 5%, the
+# level's colour, the warning label), everything the user set as it was
+# left, and the keyboard moving the focus among the controls built anew.
+while read -r round hide share max logging colour warned; do
+  check "$round: $hide hides the window" "hide_by_$hide"
+  check "$round: hidden, the common controls are released" wait_until 5 no_common_controls
+  check "$round: the program lives on" program_running || break
   set_free_share "$share" "$fake"
   tray_menu 0
   if ((logging)); then
@@ -160,9 +174,60 @@ while read -r round share max logging colour warned; do
     check "$round: the menu's check mark is clear" unmarked
   fi
   check "$round: the focus is back on CheckBox1 ($(focus_box))" same "$(focus_box)" "$focus_before"
+  check "$round: loads the common controls again" common_controls_loaded
+  xdotool key Tab
+  check "$round: Tab moves the focus to CheckBox2" wait_until 3 focus_on 'Automatikus indítás'
+  xdotool key shift+Tab
+  check "$round: Shift+Tab brings it back" wait_until 3 focus_on Naplózás
 done <<'TABLE'
-red-5%,logging-on 5 50 1 FF0000 1
-green-60%,logging-off 60 60 0 00FF00 0
+red-5%,logging-on close_button 5 50 1 FF0000 1
+green-60%,logging-off alt_f4 60 60 0 00FF00 0
+yellow-25%,logging-on alt_f4 25 60 1 FFFF00 0
 TABLE
+
+# --- The keyboard on a slider built again: from CheckBox1 Shift+Tab goes
+# to TrackBar2, moved one step right; kept through the next release.
+xdotool key shift+Tab
+check "Shift+Tab from CheckBox1 goes to TrackBar2" wait_until 3 same_focus_box "0 192 289 17"
+xdotool key Right
+check "Right moves TrackBar2 to 9" wait_until 3 slider_is 50 200 pos=9
+check "the window's alpha follows (230)" wait_until 3 same_alpha 230
+check "Alt+F4 with the focus on the slider hides the window" hide_by_alt_f4
+check "the common controls are released" wait_until 5 no_common_controls
+check "shown again" show_by_icon
+check "TrackBar2 still at 9" same "$(slider 50 200)" pos=9
+check "the focus is back on TrackBar2 ($(focus_box))" same "$(focus_box)" "0 192 289 17"
+
+# --- The About window after a showing that built the view again: opened
+# from the menu bar, moved, closed; the main window hidden and shown again;
+# opened again, it is where it was left, with its button working.
+about_visible() { probe list | awk -F'\t' '$2 == "PirkameroTForm2"' | grep -q 'visible=1'; }
+about_hidden() { ! about_visible; }
+main_enabled() { [[ $(probe enabled class:PirkameroTForm1) == 1 ]]; }
+about_at() { [[ "$(probe rect class:PirkameroTForm2)" == "$1 $2 "* ]]; }
+open_about_by_keys() {
+  click_main 100 50
+  sleep 0.3
+  xdotool key alt+s
+  wait_until 3 menu_open && xdotool key n
+  wait_until 5 about_visible
+}
+check "Alt+S then N opens the About window" open_about_by_keys
+check "with the focus on 'OK'" same "$(probe focus class:PirkameroTForm2 | cut -f1-2)" $'Button\tOK'
+xdotool windowmove "$(xdotool search --name '^Névjegy$' | head -n 1)" 40 60
+check "moved to 40,60" wait_until 3 about_at 40 60
+xdotool key Return
+check "Enter on 'OK' closes it" wait_until 3 about_hidden
+check "and the main window is enabled again" wait_until 3 main_enabled
+check "the close button hides the main window" hide_by_close_button
+check "the About window is released with the view" wait_until 5 no_common_controls
+check "shown again" show_by_icon
+check "the About window opens again" open_about_by_keys
+check "where it was left ($(probe rect class:PirkameroTForm2))" about_at 40 60
+check "with the focus on 'OK' again" same "$(probe focus class:PirkameroTForm2 | cut -f1-2)" $'Button\tOK'
+xdotool key Return
+check "Enter on 'OK' closes it again" wait_until 3 about_hidden
+check "and the main window is enabled again" wait_until 3 main_enabled
+check "the program lives on" program_running
 
 scenario_end e2e_show_again
