@@ -98,7 +98,15 @@ sleep 0.3
 xdotool key alt+s
 wait_until 3 menu_open && xdotool key n
 check "Alt+S, N opens the About window" wait_until 5 about_visible
-sleep 0.5
+# The texts are read from the screen, so they must be on it first: a window
+# just made is painted, and its pixels reach the X server, a moment after it
+# shows (later on a loaded machine). Its last line drawn at all is the sign.
+about_drawn() {
+  local score
+  score=$(probe textmatch class:PirkameroTForm2 0 232 193 13 11 0 FFFFFF 'Készült: 2006. február - március' | cut -f1)
+  ((${score:-0} > 0))
+}
+wait_until 10 about_drawn
 same() { [[ "$1" == "$2" ]]; }
 check "its caption is 'Névjegy'" same "$(probe list | awk -F'\t' '$2 == "PirkameroTForm2" { print $3 }')" Névjegy
 read -r client style exstyle _ < <(probe form class:PirkameroTForm2)
