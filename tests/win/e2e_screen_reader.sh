@@ -99,7 +99,6 @@ check "Gauge1's value event when it moves to 15% ($(tr '\n' ' ' <"$work/events.t
   grep -qx -- '-4 3' "$work/events.txt"
 
 # The About window: Alt+S, N.
-about_visible() { probe list | awk -F'\t' '$2 == "PirkameroTForm2"' | grep -q 'visible=1'; }
 read -r cx cy < <(main_client)
 xdotool mousemove $((cx + 100)) $((cy + 50)) click 1
 sleep 0.3
@@ -111,7 +110,6 @@ cp "$work/about.txt" "${E2E_ARTIFACTS:-$work}/screen-reader-about.txt" 2>/dev/nu
 expected=$'static text|Lombvigyázó program|-\nstatic text|2.1|-\nstatic text|Írta:|-\nstatic text|Pirkamérő fejlesztői|-\nstatic text|Készült: 2006. február - március|-\nclient|OK|-'
 check "the About window's texts, top to bottom, then its button" test "$(cat "$work/about.txt")" == "$expected"
 xdotool key Return
-about_hidden() { ! about_visible; }
 wait_until 3 about_hidden
 
 # Hidden, the window's contents are released: nothing is left to read. Shown

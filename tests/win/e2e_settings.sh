@@ -141,10 +141,6 @@ open_about() {
   wait_until 5 menu_open && menu_choose 0 2
   wait_until 5 about_visible
 }
-about_visible() { probe list | awk -F'\t' '$2 == "PirkameroTForm2"' | grep -q 'visible=1'; }
-about_hidden() { ! about_visible; }
-main_enabled() { [[ $(probe enabled class:PirkameroTForm1) == 1 ]]; }
-main_disabled() { ! main_enabled; }
 check "'Névjegy' opens the About window" open_about
 check "the main window is disabled meanwhile" main_disabled
 # The window manager may still be placing the window when it first shows, so

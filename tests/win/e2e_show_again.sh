@@ -201,17 +201,7 @@ check "the focus is back on TrackBar2 ($(focus_box))" same "$(focus_box)" "0 192
 # --- The About window after a showing that built the view again: opened
 # from the menu bar, moved, closed; the main window hidden and shown again;
 # opened again, it is where it was left, with its button working.
-about_visible() { probe list | awk -F'\t' '$2 == "PirkameroTForm2"' | grep -q 'visible=1'; }
-about_hidden() { ! about_visible; }
-main_enabled() { [[ $(probe enabled class:PirkameroTForm1) == 1 ]]; }
 about_at() { [[ "$(probe rect class:PirkameroTForm2)" == "$1 $2 "* ]]; }
-open_about_by_keys() {
-  click_main 100 50
-  sleep 0.3
-  xdotool key alt+s
-  wait_until 3 menu_open && xdotool key n
-  wait_until 5 about_visible
-}
 check "Alt+S then N opens the About window" open_about_by_keys
 check "with the focus on 'OK'" same "$(probe focus class:PirkameroTForm2 | cut -f1-2)" $'Button\tOK'
 xdotool windowmove "$(xdotool search --name '^Névjegy$' | head -n 1)" 40 60

@@ -92,7 +92,6 @@ check "Enter closes it" wait_until 5 help_closed
 
 # --- The About window: read from the window, each label matched against
 # its text drawn at its place in its font.
-about_visible() { probe list | awk -F'\t' '$2 == "PirkameroTForm2"' | grep -q 'visible=1'; }
 xdotool mousemove $((cx + 100)) $((cy + 50)) click 1
 sleep 0.3
 xdotool key alt+s
@@ -138,7 +137,6 @@ small=$(probe textmatch class:PirkameroTForm2 40 160 112 20 11 0 FFFFFF 'Pirkam√
 check "the author line is not in the 11-pixel letters ($small%)" test "${small:-100}" -lt 50
 import -window root "$work/about.png" 2>/dev/null && cp "$work/about.png" "${E2E_ARTIFACTS:-$work}/about.png" 2>/dev/null
 xdotool key Return
-about_hidden() { ! about_visible; }
 wait_until 5 about_hidden
 
 # --- "Kil√©p": the process ends with exit code 0.

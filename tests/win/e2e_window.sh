@@ -159,15 +159,6 @@ no_hint() { ! any_hint_shown; }
 check "resting on Button1 shows no hint" no_hint
 
 # --- The About window from the keyboard.
-about_visible() { probe list | awk -F'\t' '$2 == "PirkameroTForm2"' | grep -q 'visible=1'; }
-main_enabled() { [[ $(probe enabled class:PirkameroTForm1) == 1 ]]; }
-open_about_by_keys() {
-  xdotool mousemove $((cx + 100)) $((cy + 50)) click 1
-  sleep 0.3
-  xdotool key alt+s
-  wait_until 3 menu_open && xdotool key n
-  wait_until 5 about_visible
-}
 check "Alt+S then N opens the About window" open_about_by_keys
 check "with the focus on 'OK'" same "$(probe focus class:PirkameroTForm2 | cut -f1-2)" $'Button\tOK'
 xdotool key Escape
@@ -178,7 +169,6 @@ xdotool windowmove "$about" 40 60
 about_moved() { [[ "$(probe rect class:PirkameroTForm2)" == "40 60 "* ]]; }
 wait_until 3 about_moved
 xdotool key Return
-about_hidden() { ! about_visible; }
 check "Enter presses 'OK': the About window hides" wait_until 3 about_hidden
 check "and the main window is enabled again" wait_until 3 main_enabled
 open_about_by_keys

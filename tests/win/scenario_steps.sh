@@ -263,4 +263,18 @@ click_main() {
 # Screen left and top of the main window's client area.
 main_client() { probe client class:PirkameroTForm1; }
 
+# The About window and the main window it disables while it shows.
+about_visible() { probe list | awk -F'\t' '$2 == "PirkameroTForm2"' | grep -q 'visible=1'; }
+about_hidden() { ! about_visible; }
+main_enabled() { [[ $(probe enabled class:PirkameroTForm1) == 1 ]]; }
+main_disabled() { ! main_enabled; }
+# Opens it by the keyboard: Alt+S, then N ("Névjegy") in the Help menu.
+open_about_by_keys() {
+  click_main 100 50
+  sleep 0.3
+  xdotool key alt+s
+  wait_until 3 menu_open && xdotool key n
+  wait_until 5 about_visible
+}
+
 run_key() { wine reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix 2>/dev/null | tr -d '\r'; }
