@@ -24,6 +24,13 @@ proc_mem_kb() {
        END { if (r == "") exit 1; print r, p, u, a }' "/proc/$1/smaps_rollup" 2>/dev/null
 }
 
+# USS alone, in kB.
+uss_of() {
+  local rss pss uss anon
+  read -r rss pss uss anon <<<"$(proc_mem_kb "$1")" || return 1
+  echo "$uss"
+}
+
 # Private memory (USS) by what is mapped, largest first, "kB name" a line:
 # a file's name without its folder, [heap], [stack], or [anon] for
 # anonymous memory. Shows what a process's private kilobytes are made of.

@@ -296,32 +296,29 @@ CONKY
 # from its own file, once the shown copy has gone. LABELS are the programs
 # to stop.
 uss_beside_floor() {
-  local suffix=$1 fonts=$2 rss pss uss anon pid_var
+  local suffix=$1 fonts=$2
   shift 2
-  local env_=(env)
+  local env_=(env) shown floor hidden floor_hidden
   [[ -n "$fonts" ]] && env_+=("FONTCONFIG_FILE=$fonts")
+  local shown_var=pid_shown$suffix floor_var=pid_floor$suffix hidden_var=pid_hidden$suffix
   stop_labels "${@/%/$suffix}"
   sleep 2
-  pid_var=pid_shown$suffix
-  read -r rss pss uss anon <<<"$(proc_mem_kb "${!pid_var}")"
-  printf -v "uss_shown$suffix" '%s' "$uss"
-  pid_var=pid_floor$suffix
-  read -r rss pss uss anon <<<"$(proc_mem_kb "${!pid_var}")"
-  printf -v "uss_floor$suffix" '%s' "$uss"
-  made_of "shown$suffix:$(eval echo \$pid_shown$suffix)" "floor$suffix:${!pid_var}"
+  shown=$(uss_of "${!shown_var}")
+  floor=$(uss_of "${!floor_var}")
+  made_of "shown$suffix:${!shown_var}" "floor$suffix:${!floor_var}"
   stop_labels "shown$suffix"
   start_in "$work/hidden$suffix" "${env_[@]}" "$work/hidden$suffix/pirkamero"
-  printf -v "pid_hidden$suffix" '%s' "$started"
+  printf -v "$hidden_var" '%s' "$started"
   wait_until 20 tray_icons_at_least 2 || { echo "the copy never shown did not dock again"; return 1; }
   sleep "$early"
-  pid_var=pid_hidden$suffix
-  read -r rss pss uss anon <<<"$(proc_mem_kb "${!pid_var}")"
-  printf -v "uss_hidden$suffix" '%s' "$uss"
-  pid_var=pid_floor$suffix
-  read -r rss pss uss anon <<<"$(proc_mem_kb "${!pid_var}")"
-  printf -v "uss_floor_hidden$suffix" '%s' "$uss"
-  made_of "hidden$suffix:$(eval echo \$pid_hidden$suffix)" "floor$suffix:${!pid_var}"
-  echo "   beside the floor alone: shown once $(eval echo \$uss_shown$suffix) kB (floor $(eval echo \$uss_floor$suffix)), never shown $(eval echo \$uss_hidden$suffix) kB (floor $(eval echo \$uss_floor_hidden$suffix))"
+  hidden=$(uss_of "${!hidden_var}")
+  floor_hidden=$(uss_of "${!floor_var}")
+  made_of "hidden$suffix:${!hidden_var}" "floor$suffix:${!floor_var}"
+  printf -v "uss_shown$suffix" '%s' "$shown"
+  printf -v "uss_floor$suffix" '%s' "$floor"
+  printf -v "uss_hidden$suffix" '%s' "$hidden"
+  printf -v "uss_floor_hidden$suffix" '%s' "$floor_hidden"
+  echo "   beside the floor alone: shown once $shown kB (floor $floor), never shown $hidden kB (floor $floor_hidden)"
 }
 
 # Stops the programs of the labels given, by their pids.
