@@ -30,6 +30,7 @@ uninstall_key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Unin
 run_key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Run'
 work=$(mktemp -d /tmp/pirkamero-package.XXXXXX)
 other_pids=()
+server_pid=""
 
 # The host pids of a program file under this prefix, by the Windows path
 # they were started with (Wine's processes show it as their first argument):
@@ -59,8 +60,12 @@ installed_ended() {
 cleanup() {
   local pid
   for pid in $(installed_pids) "${other_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  desktop_stop
   wineserver -k 2>/dev/null || true
+  if [[ -n "$server_pid" ]]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  desktop_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -70,6 +75,22 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w
 fi
+
+# One persistent server for the prefix, in the foreground so that its pid is
+# ours to stop: any server of the prefix still running is ended first (its
+# lock would make ours exit at once), and ours is ready once Wine can ask it
+# for its processes. Debian's wrapper puts -p0 before our -p; the last wins.
+start_wine_server() {
+  wineserver -k 2>/dev/null
+  wineserver -w
+  wineserver -f -p >/dev/null 2>&1 &
+  server_pid=$!
+  wait_until 30 wine_server_answers
+}
+wine_server_answers() {
+  kill -0 "$server_pid" 2>/dev/null && wine "$WINPROBE_EXE" processes </dev/null >/dev/null 2>&1 &&
+    kill -0 "$server_pid" 2>/dev/null
+}
 
 # A registry key as regedit exports it, in UTF-8; fails when it is absent.
 reg_export() {
@@ -138,9 +159,6 @@ silent_uninstall() {
   wait_until 60 uninstall_entry_gone
 }
 
-# What an interrupted earlier run may have left in this prefix.
-[[ -e "$install_dir_unix/uninstall.exe" ]] && silent_uninstall
-reg_value "$run_key" Kolbrix >/dev/null && wine reg delete "$run_key" /v Kolbrix /f >/dev/null 2>&1
 
 echo "== package: the Windows packages"
 exe_strings=$(strings -el "$build/src/win/pirkamero.exe")
@@ -157,6 +175,17 @@ check "the portable program needs only system DLLs ($(imports | tr '\n' ' '))" \
   bash -c '! grep -qiE "libstdc|libgcc|libwinpthread" <<<"$0"' "$(imports)"
 
 start_desktop || exit 1
+# Every Wine command from here on talks to one server, started now that the
+# display is up (its desktop process, which holds the tray, takes DISPLAY
+# from the first program). Debian's wineserver otherwise quits as soon as
+# its last program ends (-p0): between two commands of this scenario it
+# would end the desktop process with its tray, and a program that starts
+# while it shuts down is ended with it a moment later.
+start_wine_server || { echo "FAIL - the Wine server of the prefix did not start"; exit 1; }
+
+# What an interrupted earlier run may have left in this prefix.
+[[ -e "$install_dir_unix/uninstall.exe" ]] && silent_uninstall
+reg_value "$run_key" Kolbrix >/dev/null && wine reg delete "$run_key" /v Kolbrix /f >/dev/null 2>&1
 
 echo "== package: silent install"
 check "the installer runs silently with /S" silent_install
@@ -182,9 +211,12 @@ check "its EstimatedSize ($(estimated) kB) covers the program ($size_kb kB)" \
 echo "== package: the installed program"
 start_installed
 check "the installed program starts" wait_until 60 installed_running || installed_diagnosis
-check "its icon docks in the tray" wait_until 60 tray_has_icon
+check "its icon docks in the tray" wait_until 60 tray_has_icon ||
+  { echo "  icons docked: $(tray_icon_count)"; installed_diagnosis; }
 check "its window is up (hidden)" wait_until 30 main_window_id
 quoted="\"$install_dir\\pirkamero.exe\""
+autostart_box_there() { probe texts class:PirkameroTForm1 | grep -qxF $'Button\tAutomatikus indítás'; }
+check "its 'Automatikus indítás' box is there" wait_until 30 autostart_box_there
 probe press class:PirkameroTForm1 'Automatikus indítás'
 check "ticking 'Automatikus indítás' writes the installed path, quoted" \
   wait_until 30 run_value_is "$quoted"
