@@ -8,7 +8,9 @@
 # The root is entered through a mount and pid namespace of its own with
 # pivot_root, so its programs see a mount table of their own as on a machine
 # (a plain chroot shows them the host's), with /proc, /sys, /dev, /dev/shm and
-# /tmp of its own. Every mount lives in that namespace and every process in
+# /run of its own, and /tmp on the root's disk as a machine has it. Its
+# process 1 reaps orphans half a second late, as this machine's init does,
+# not at once as a shell would. Every mount lives in that namespace and every process in
 # that pid namespace: both go when it ends, interrupted or not, before the
 # root is removed.
 #
@@ -128,7 +130,7 @@ mount -t proc proc "$base/proc"
 mount -t sysfs sysfs "$base/sys"
 mount --rbind /dev "$base/dev"
 mount -t tmpfs -o mode=1777 tmpfs "$base/dev/shm"
-mount -t tmpfs -o mode=1777 tmpfs "$base/tmp"
+# /tmp stays the own folder of the root on disk, as /tmp is on a machine.
 mount -t tmpfs -o mode=755 tmpfs "$base/run"
 cd "$base"
 mkdir -p .host
@@ -137,9 +139,21 @@ umount -l /.host
 rmdir /.host
 cd /root/src/main
 echo "== fresh check: $*"
-# Not exec: this shell stays process 1 of the namespace, which reaps
-# the orphans the tests leave to it, as init does on a machine.
-env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash TERM=dumb CI=true \
+# Process 1 of the namespace reaps the orphans the tests leave to it, as
+# init does on a machine, and as late as the init of this machine does
+# (about half a second): the Wine server takes a program whose parent has
+# not yet reaped it for alive, so the order in which it sees programs end
+# is as on the machine. A shell as process 1 reaps at once.
+exec perl -e '"'"'
+  use POSIX ":sys_wait_h";
+  my $child = fork() // die "fork: $!";
+  if ($child == 0) { exec @ARGV or die "exec: $!"; }
+  for (;;) {
+    select(undef, undef, undef, 0.5);
+    while ((my $pid = waitpid(-1, WNOHANG)) > 0) {
+      exit(WIFEXITED($?) ? WEXITSTATUS($?) : 128 + WTERMSIG($?)) if $pid == $child;
+    }
+  }'"'"' env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash TERM=dumb CI=true \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"'
 
 echo "== fresh check of $commit"
