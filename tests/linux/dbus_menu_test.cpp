@@ -276,7 +276,7 @@ class DBusMenuTest : public QObject {
     QTest::newRow("a name too long")
         << kMenu << "GetGroupProperties" << QVariantList{Ids(1), QStringList{tooLong}};
     QTest::newRow("a name too long in UTF-8")
-        << kMenu << "GetProperty" << QVariantList{1, tooLongInUtf8};
+        << kMenu << "GetGroupProperties" << QVariantList{Ids(1), QStringList{tooLongInUtf8}};
     QTest::newRow("an event's id too long")
         << kMenu << "Event" << QVariantList{1, clicked + longest, none, 0u};
     QTest::newRow("too many events")
@@ -350,11 +350,10 @@ class DBusMenuTest : public QObject {
     }
     bus.Call("GetLayout", {0, -1, QStringList()});  // whatever the first call opens
     const int before = OpenDescriptors();
-    for (int i = 0; i < 20; ++i) {
-      const QDBusMessage answer = bus.Call(member, args);
-      QVERIFY2(IsInvalidArgs(answer), qPrintable(answer.errorName()));
-    }
+    int refused = 0;
+    for (int i = 0; i < 20; ++i) refused += IsInvalidArgs(bus.Call(member, args));
     QCOMPARE(OpenDescriptors(), before);
+    QCOMPARE(refused, 20);
     QCOMPARE(bus.Clicks(), 0);
   }
 };

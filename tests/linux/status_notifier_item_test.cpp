@@ -210,11 +210,10 @@ class StatusNotifierItemTest : public QObject {
     }
     bus.Call("GetAll", {QString(kItem)}, kProps);  // whatever the first call opens
     const int before = OpenDescriptors();
-    for (int i = 0; i < 20; ++i) {
-      const QDBusMessage answer = bus.Call(member, args);
-      QVERIFY2(IsInvalidArgs(answer), qPrintable(answer.errorName()));
-    }
+    int refused = 0;
+    for (int i = 0; i < 20; ++i) refused += IsInvalidArgs(bus.Call(member, args));
     QCOMPARE(OpenDescriptors(), before);
+    QCOMPARE(refused, 20);
     QCOMPARE(bus.Signals(), 0);
   }
 };
