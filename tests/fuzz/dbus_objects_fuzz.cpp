@@ -407,8 +407,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // symbolizer, a process it starts at the first one with two pipes to it:
   // started here, they are there before the count.
   char name[64];
-  __sanitizer_symbolize_pc(reinterpret_cast<void*>(&LLVMFuzzerInitialize), "%f", name,
-                           sizeof name);
+  __sanitizer_symbolize_pc(reinterpret_cast<void*>(&LLVMFuzzerInitialize), "%f", name, sizeof name);
   return 0;
 }
 
