@@ -16,7 +16,7 @@ packages_of() {
       plasma-desktop kwin-x11 kded5 kactivitymanagerd wmctrl lxqt-panel waybar ;;
     package) echo dpkg-dev fakeroot lintian appstream groff desktop-file-utils nsis zip unzip \
       libglib2.0-bin python3 python3-gi gir1.2-glib-2.0 ;;
-    fuzz) echo clang libclang-rt-14-dev llvm ;;
+    fuzz) echo clang libclang-rt-14-dev llvm qt6-base-dev libdbus-1-dev pkg-config ;;
     bench) echo libbenchmark-dev gkrellm xosview conky-std wmmemload fontconfig ;;
     faults) echo util-linux mount python3 ;;
     *) echo "deps.sh: unknown group '$1'" >&2; exit 2 ;;

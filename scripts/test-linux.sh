@@ -17,6 +17,6 @@ ctest --test-dir build/release -R '^linux\.' --output-on-failure
 echo "== Linux edition: end to end"
 PIRKAMERO_BIN="$PWD/build/release/src/linux/pirkamero" bash tests/linux/e2e/run_all.sh
 
-echo "== Linux edition: panels (a test watcher, Xfce, GNOME, KDE, LXQt), Wayland (swaybar, waybar), scale 2"
+echo "== Linux edition: panels (a test watcher, wrong calls from a peer, Xfce, GNOME, KDE, LXQt), Wayland (swaybar, waybar), scale 2"
 PIRKAMERO_BIN="$PWD/build/release/src/linux/pirkamero" bash tests/linux/desktops/run_all.sh \
-  session_bus late_panel dropped_item xfce_panel gnome_shell plasma lxqt_panel wayland waybar scale2
+  session_bus late_panel dropped_item wrong_calls xfce_panel gnome_shell plasma lxqt_panel wayland waybar scale2

@@ -5,13 +5,47 @@
 #include <QDBusVariant>
 #include <QTimer>
 
+#include "dbus_calls.h"
 #include "dbus_types.h"
 
 namespace pirkamero::linux_edition {
 namespace {
 
 constexpr auto kInterface = "com.canonical.dbusmenu";
-constexpr auto kPropertiesInterface = "org.freedesktop.DBus.Properties";
+
+// What each call takes, as the introspection after it lists it, and the
+// standard interfaces' calls.
+constexpr BusMethod kMethods[] = {
+    {kInterface, "GetLayout", "iias"},
+    {kInterface, "GetGroupProperties", "aias"},
+    {kInterface, "GetProperty", "is"},
+    {kInterface, "Event", "isvu"},
+    {kInterface, "EventGroup", "a(isvu)"},
+    {kInterface, "AboutToShow", "i"},
+    {kInterface, "AboutToShowGroup", "ai"},
+    {kPropertiesInterface, "Get", "ss"},
+    {kPropertiesInterface, "GetAll", "s"},
+    {kPropertiesInterface, "Set", "ssv"},
+    {kIntrospectableInterface, "Introspect", ""},
+};
+
+constexpr auto kIntrospection = R"xml(<interface name="com.canonical.dbusmenu">
+<property name="Version" type="u" access="read"/>
+<property name="TextDirection" type="s" access="read"/>
+<property name="Status" type="s" access="read"/>
+<property name="IconThemePath" type="as" access="read"/>
+<method name="GetLayout"><arg type="i" name="parentId" direction="in"/><arg type="i" name="recursionDepth" direction="in"/><arg type="as" name="propertyNames" direction="in"/><arg type="u" name="revision" direction="out"/><arg type="(ia{sv}av)" name="layout" direction="out"/></method>
+<method name="GetGroupProperties"><arg type="ai" name="ids" direction="in"/><arg type="as" name="propertyNames" direction="in"/><arg type="a(ia{sv})" name="properties" direction="out"/></method>
+<method name="GetProperty"><arg type="i" name="id" direction="in"/><arg type="s" name="name" direction="in"/><arg type="v" name="value" direction="out"/></method>
+<method name="Event"><arg type="i" name="id" direction="in"/><arg type="s" name="eventId" direction="in"/><arg type="v" name="data" direction="in"/><arg type="u" name="timestamp" direction="in"/></method>
+<method name="EventGroup"><arg type="a(isvu)" name="events" direction="in"/><arg type="ai" name="idErrors" direction="out"/></method>
+<method name="AboutToShow"><arg type="i" name="id" direction="in"/><arg type="b" name="needUpdate" direction="out"/></method>
+<method name="AboutToShowGroup"><arg type="ai" name="ids" direction="in"/><arg type="ai" name="updatesNeeded" direction="out"/><arg type="ai" name="idErrors" direction="out"/></method>
+<signal name="ItemsPropertiesUpdated"><arg type="a(ia{sv})" name="updatedProps"/><arg type="a(ias)" name="removedProps"/></signal>
+<signal name="LayoutUpdated"><arg type="u" name="revision"/><arg type="i" name="parent"/></signal>
+<signal name="ItemActivationRequested"><arg type="i" name="id"/><arg type="u" name="timestamp"/></signal>
+</interface>
+)xml";
 
 // "&Kilép" → "_Kilép": the access key marks move from Qt's form to GTK's.
 QString MenuLabel(const QString& text) {
@@ -39,13 +73,40 @@ QVariantMap Only(const QVariantMap& all, const QStringList& names) {
   return some;
 }
 
-QList<int> IntList(const QVariant& v) {
-  if (v.canConvert<QDBusArgument>()) {
-    QList<int> list;
-    v.value<QDBusArgument>() >> list;
-    return list;
+struct MenuEvent {
+  int id = 0;
+  bool clicked = false;
+};
+
+// An "a(isvu)" argument, each event's id and whether it is a click; the
+// data and the time are not read. Nothing past the caps.
+std::optional<QList<MenuEvent>> ReadEvents(const QVariant& argument) {
+  if (argument.metaType() != QMetaType::fromType<QDBusArgument>()) return std::nullopt;
+  const QDBusArgument in = argument.value<QDBusArgument>();
+  if (in.currentSignature() != QLatin1StringView("a(isvu)")) return std::nullopt;
+  QList<MenuEvent> events;
+  bool withinCaps = true;
+  in.beginArray();
+  while (!in.atEnd()) {
+    if (events.size() == kMaxBusItems) {
+      withinCaps = false;
+      break;
+    }
+    MenuEvent event;
+    QString type;
+    in.beginStructure();
+    in >> event.id >> type;
+    in.endStructure();
+    if (!TextWithinCap(type)) {
+      withinCaps = false;
+      break;
+    }
+    event.clicked = type == "clicked";
+    events.append(event);
   }
-  return v.value<QList<int>>();
+  in.endArray();
+  if (!withinCaps) return std::nullopt;
+  return events;
 }
 
 }  // namespace
@@ -136,44 +197,54 @@ void DBusMenu::ActionChanged(QAction* action) {
 }
 
 bool DBusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+  const BusMethod* method = FindBusMethod(kMethods, message);
+  if (method == nullptr) return false;
+  if (!AcceptableCall(*method, message)) {
+    return RefuseCall(message, connection,
+                      QString("%1 takes (%2)")
+                          .arg(message.member(), QLatin1StringView(method->signature.data())));
+  }
+  // Introspection is Qt's, from introspect() below.
+  if (method->interface == kIntrospectableInterface) return false;
+
   const QString member = message.member();
   const QVariantList args = message.arguments();
   auto reply = [&](const QVariantList& out) {
     connection.send(message.createReply(out));
     return true;
   };
-  auto invalid = [&](const QString& why) {
-    connection.send(message.createErrorReply(QDBusError::InvalidArgs, why));
-    return true;
-  };
+  auto invalid = [&](const QString& why) { return RefuseCall(message, connection, why); };
 
-  if (message.interface() == kPropertiesInterface) {
-    QVariantMap all{{"Version", 3u},
-                    {"TextDirection", "ltr"},
-                    {"Status", "normal"},
-                    {"IconThemePath", QStringList()}};
-    if (member == "Get" && args.size() == 2) {
+  if (method->interface == kPropertiesInterface) {
+    const QVariantMap all{{"Version", 3u},
+                          {"TextDirection", "ltr"},
+                          {"Status", "normal"},
+                          {"IconThemePath", QStringList()}};
+    if (member == "Get") {
       if (!all.contains(args[1].toString())) return invalid("no such property");
       return reply({QVariant::fromValue(QDBusVariant(all.value(args[1].toString())))});
     }
     if (member == "GetAll") return reply({all});
-    return false;
+    connection.send(message.createErrorReply(QDBusError::PropertyReadOnly, "read only"));
+    return true;
   }
 
-  if (member == "GetLayout" && args.size() == 3) {
+  if (member == "GetLayout") {
     const int parent = args[0].toInt();
     if (parent != 0 && ActionOf(parent) == nullptr) return invalid("no such item");
     return reply({revision_, Layout(parent, args[2].toStringList())});
   }
-  if (member == "GetGroupProperties" && args.size() == 2) {
-    return reply({GroupProperties(IntList(args[0]), args[1].toStringList())});
+  if (member == "GetGroupProperties") {
+    const std::optional<QList<int>> ids = ReadIds(args[0]);
+    if (!ids) return invalid("too many ids");
+    return reply({GroupProperties(*ids, args[1].toStringList())});
   }
-  if (member == "GetProperty" && args.size() == 2) {
+  if (member == "GetProperty") {
     const QVariantMap p = Properties(args[0].toInt());
     if (!p.contains(args[1].toString())) return invalid("no such property");
     return reply({QVariant::fromValue(QDBusVariant(p.value(args[1].toString())))});
   }
-  if (member == "Event" && args.size() == 4) {
+  if (member == "Event") {
     const int id = args[0].toInt();
     if (id != 0 && ActionOf(id) == nullptr) return invalid("no such item");
     reply({});
@@ -181,57 +252,38 @@ bool DBusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection&
     if (args[1].toString() == "clicked") QTimer::singleShot(0, this, [this, id] { Click(id); });
     return true;
   }
-  if (member == "EventGroup" && args.size() == 1) {
+  if (member == "EventGroup") {
+    const std::optional<QList<MenuEvent>> events = ReadEvents(args[0]);
+    if (!events) return invalid("too many events, or an event's id too long");
     QList<int> unknown;
     QList<int> clicked;
-    const QDBusArgument events = args[0].value<QDBusArgument>();
-    events.beginArray();
-    while (!events.atEnd()) {
-      int id = 0;
-      QString type;
-      QDBusVariant data;
-      uint time = 0;
-      events.beginStructure();
-      events >> id >> type >> data >> time;
-      events.endStructure();
-      if (id != 0 && ActionOf(id) == nullptr) {
-        unknown << id;
-      } else if (type == "clicked") {
-        clicked << id;
+    for (const MenuEvent& event : *events) {
+      if (event.id != 0 && ActionOf(event.id) == nullptr) {
+        unknown << event.id;
+      } else if (event.clicked) {
+        clicked << event.id;
       }
     }
-    events.endArray();
     reply({QVariant::fromValue(unknown)});
     QTimer::singleShot(0, this, [this, clicked] {
       for (int id : clicked) Click(id);
     });
     return true;
   }
-  if (member == "AboutToShow" && args.size() == 1) return reply({false});
-  if (member == "AboutToShowGroup" && args.size() == 1) {
+  if (member == "AboutToShow") return reply({false});
+  if (member == "AboutToShowGroup") {
+    if (!ReadIds(args[0])) return invalid("too many ids");
     return reply({QVariant::fromValue(QList<int>()), QVariant::fromValue(QList<int>())});
   }
   return false;
 }
 
+std::span<const BusMethod> DBusMenu::Methods() {
+  return kMethods;
+}
+
 QString DBusMenu::introspect(const QString&) const {
-  return R"xml(<interface name="com.canonical.dbusmenu">
-<property name="Version" type="u" access="read"/>
-<property name="TextDirection" type="s" access="read"/>
-<property name="Status" type="s" access="read"/>
-<property name="IconThemePath" type="as" access="read"/>
-<method name="GetLayout"><arg type="i" name="parentId" direction="in"/><arg type="i" name="recursionDepth" direction="in"/><arg type="as" name="propertyNames" direction="in"/><arg type="u" name="revision" direction="out"/><arg type="(ia{sv}av)" name="layout" direction="out"/></method>
-<method name="GetGroupProperties"><arg type="ai" name="ids" direction="in"/><arg type="as" name="propertyNames" direction="in"/><arg type="a(ia{sv})" name="properties" direction="out"/></method>
-<method name="GetProperty"><arg type="i" name="id" direction="in"/><arg type="s" name="name" direction="in"/><arg type="v" name="value" direction="out"/></method>
-<method name="Event"><arg type="i" name="id" direction="in"/><arg type="s" name="eventId" direction="in"/><arg type="v" name="data" direction="in"/><arg type="u" name="timestamp" direction="in"/></method>
-<method name="EventGroup"><arg type="a(isvu)" name="events" direction="in"/><arg type="ai" name="idErrors" direction="out"/></method>
-<method name="AboutToShow"><arg type="i" name="id" direction="in"/><arg type="b" name="needUpdate" direction="out"/></method>
-<method name="AboutToShowGroup"><arg type="ai" name="ids" direction="in"/><arg type="ai" name="updatesNeeded" direction="out"/><arg type="ai" name="idErrors" direction="out"/></method>
-<signal name="ItemsPropertiesUpdated"><arg type="a(ia{sv})" name="updatedProps"/><arg type="a(ias)" name="removedProps"/></signal>
-<signal name="LayoutUpdated"><arg type="u" name="revision"/><arg type="i" name="parent"/></signal>
-<signal name="ItemActivationRequested"><arg type="i" name="id"/><arg type="u" name="timestamp"/></signal>
-</interface>
-)xml";
+  return kIntrospection;
 }
 
 }  // namespace pirkamero::linux_edition

@@ -7,6 +7,9 @@
 #include <QDBusVirtualObject>
 #include <QList>
 #include <QVariantMap>
+#include <span>
+
+#include "dbus_calls.h"
 
 class QAction;
 
@@ -22,6 +25,8 @@ class DBusMenu : public QDBusVirtualObject {
 
   QString introspect(const QString& path) const override;
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+  // The calls the menu answers and what each takes.
+  static std::span<const BusMethod> Methods();
 
   // An item's properties as the menu shows them now; id 0 is the menu itself.
   QVariantMap Properties(int id) const;

@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QtEndian>
 #include <algorithm>
+#include <utility>
 
+#include "dbus_calls.h"
 #include "dbus_menu.h"
 #include "dbus_types.h"
 #include "qt_text.h"
@@ -24,7 +26,6 @@ constexpr auto kItemInterface = "org.kde.StatusNotifierItem";
 constexpr auto kWatcherService = "org.kde.StatusNotifierWatcher";
 constexpr auto kWatcherPath = "/StatusNotifierWatcher";
 constexpr auto kWatcherInterface = "org.kde.StatusNotifierWatcher";
-constexpr auto kPropertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr auto kAppId = "hu.pirkamero.Pirkamero";
 // The sizes panels ask for; each is drawn at its size.
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64};
@@ -34,6 +35,52 @@ constexpr int kListCheckMs = 3000;
 // The waits before registering again after a drop: doubled each time.
 constexpr int kFirstRetryMs = 1000;
 constexpr int kLastRetryMs = 60000;
+
+// What each call takes, as the introspection after it lists it, and the
+// standard interfaces' calls.
+constexpr BusMethod kMethods[] = {
+    {kItemInterface, "ContextMenu", "ii"},
+    {kItemInterface, "Activate", "ii"},
+    {kItemInterface, "SecondaryActivate", "ii"},
+    {kItemInterface, "Scroll", "is"},
+    {kItemInterface, "ProvideXdgActivationToken", "s"},
+    {kPropertiesInterface, "Get", "ss"},
+    {kPropertiesInterface, "GetAll", "s"},
+    {kPropertiesInterface, "Set", "ssv"},
+    {kIntrospectableInterface, "Introspect", ""},
+};
+
+constexpr auto kIntrospection = R"xml(<interface name="org.kde.StatusNotifierItem">
+<property name="Category" type="s" access="read"/>
+<property name="Id" type="s" access="read"/>
+<property name="Title" type="s" access="read"/>
+<property name="Status" type="s" access="read"/>
+<property name="WindowId" type="i" access="read"/>
+<property name="IconThemePath" type="s" access="read"/>
+<property name="IconName" type="s" access="read"/>
+<property name="IconPixmap" type="a(iiay)" access="read"/>
+<property name="OverlayIconName" type="s" access="read"/>
+<property name="OverlayIconPixmap" type="a(iiay)" access="read"/>
+<property name="AttentionIconName" type="s" access="read"/>
+<property name="AttentionIconPixmap" type="a(iiay)" access="read"/>
+<property name="AttentionMovieName" type="s" access="read"/>
+<property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
+<property name="ItemIsMenu" type="b" access="read"/>
+<property name="Menu" type="o" access="read"/>
+<method name="ContextMenu"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+<method name="Activate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+<method name="SecondaryActivate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+<method name="Scroll"><arg name="delta" type="i" direction="in"/><arg name="orientation" type="s" direction="in"/></method>
+<method name="ProvideXdgActivationToken"><arg name="token" type="s" direction="in"/></method>
+<signal name="NewTitle"/>
+<signal name="NewIcon"/>
+<signal name="NewAttentionIcon"/>
+<signal name="NewOverlayIcon"/>
+<signal name="NewToolTip"/>
+<signal name="NewStatus"><arg name="status" type="s"/></signal>
+<signal name="NewMenu"/>
+</interface>
+)xml";
 
 IconPixmaps PixmapsOf(const QIcon& icon) {
   IconPixmaps list;
@@ -300,6 +347,16 @@ QVariantMap StatusNotifierItem::Properties() const {
 
 bool StatusNotifierItem::handleMessage(const QDBusMessage& message,
                                        const QDBusConnection& connection) {
+  const BusMethod* method = FindBusMethod(kMethods, message);
+  if (method == nullptr) return false;
+  if (!AcceptableCall(*method, message)) {
+    return RefuseCall(message, connection,
+                      QString("%1 takes (%2)")
+                          .arg(message.member(), QLatin1StringView(method->signature.data())));
+  }
+  // Introspection is Qt's, from introspect() below.
+  if (method->interface == kIntrospectableInterface) return false;
+
   const QString member = message.member();
   const QVariantList args = message.arguments();
   auto reply = [&](const QVariantList& out) {
@@ -307,78 +364,55 @@ bool StatusNotifierItem::handleMessage(const QDBusMessage& message,
     return true;
   };
 
-  if (message.interface() == kPropertiesInterface) {
-    if (member == "Get" && args.size() == 2) {
+  if (method->interface == kPropertiesInterface) {
+    if (member == "Get") {
       const QVariantMap all = Properties();
       const QString name = args[1].toString();
-      if (!all.contains(name)) {
-        connection.send(message.createErrorReply(QDBusError::InvalidArgs, "no such property"));
-        return true;
-      }
+      if (!all.contains(name)) return RefuseCall(message, connection, "no such property");
       return reply({QVariant::fromValue(QDBusVariant(all.value(name)))});
     }
     if (member == "GetAll") return reply({Properties()});
-    return false;
+    connection.send(message.createErrorReply(QDBusError::PropertyReadOnly, "read only"));
+    return true;
   }
 
   // A click on the icon: the host's Activate. Panels send no double-click,
   // so this is what shows the window.
   if (member == "Activate") {
     reply({});
-    emit Activated();
+    const QByteArray token = std::exchange(activationToken_, QByteArray());
+    if (!token.isEmpty() && QGuiApplication::platformName().startsWith("wayland")) {
+      qputenv("XDG_ACTIVATION_TOKEN", token);
+    }
+    emit Activated(token);
     return true;
   }
-  if (member == "ContextMenu" && args.size() == 2) {
+  if (member == "ContextMenu") {
     reply({});
     emit ContextMenuAt(QPoint(args[0].toInt(), args[1].toInt()));
     return true;
   }
   // The panel's leave to take the focus, sent just before Activate on
   // Wayland: Qt's Wayland plugin hands it to the compositor at the window's
-  // next activation.
-  if (member == "ProvideXdgActivationToken" && args.size() == 1) {
-    if (QGuiApplication::platformName().startsWith("wayland")) {
-      qputenv("XDG_ACTIVATION_TOKEN", args[0].toString().toUtf8());
+  // next activation. Only the latest is kept, and only until that Activate.
+  if (member == "ProvideXdgActivationToken") {
+    const QString token = args[0].toString();
+    if (!ActivationTokenAcceptable(token)) {
+      return RefuseCall(message, connection, "not an activation token");
     }
+    activationToken_ = token.toLatin1();
     return reply({});
   }
   // The middle button and the wheel do nothing, as on the other trays.
-  if (member == "SecondaryActivate" || member == "Scroll") return reply({});
-  return false;
+  return reply({});
+}
+
+std::span<const BusMethod> StatusNotifierItem::Methods() {
+  return kMethods;
 }
 
 QString StatusNotifierItem::introspect(const QString&) const {
-  return R"xml(<interface name="org.kde.StatusNotifierItem">
-<property name="Category" type="s" access="read"/>
-<property name="Id" type="s" access="read"/>
-<property name="Title" type="s" access="read"/>
-<property name="Status" type="s" access="read"/>
-<property name="WindowId" type="i" access="read"/>
-<property name="IconThemePath" type="s" access="read"/>
-<property name="IconName" type="s" access="read"/>
-<property name="IconPixmap" type="a(iiay)" access="read"/>
-<property name="OverlayIconName" type="s" access="read"/>
-<property name="OverlayIconPixmap" type="a(iiay)" access="read"/>
-<property name="AttentionIconName" type="s" access="read"/>
-<property name="AttentionIconPixmap" type="a(iiay)" access="read"/>
-<property name="AttentionMovieName" type="s" access="read"/>
-<property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
-<property name="ItemIsMenu" type="b" access="read"/>
-<property name="Menu" type="o" access="read"/>
-<method name="ContextMenu"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
-<method name="Activate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
-<method name="SecondaryActivate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
-<method name="Scroll"><arg name="delta" type="i" direction="in"/><arg name="orientation" type="s" direction="in"/></method>
-<method name="ProvideXdgActivationToken"><arg name="token" type="s" direction="in"/></method>
-<signal name="NewTitle"/>
-<signal name="NewIcon"/>
-<signal name="NewAttentionIcon"/>
-<signal name="NewOverlayIcon"/>
-<signal name="NewToolTip"/>
-<signal name="NewStatus"><arg name="status" type="s"/></signal>
-<signal name="NewMenu"/>
-</interface>
-)xml";
+  return kIntrospection;
 }
 
 }  // namespace pirkamero::linux_edition

@@ -11,6 +11,9 @@
 #include <QList>
 #include <QTimer>
 #include <memory>
+#include <span>
+
+#include "dbus_calls.h"
 
 class QDBusServiceWatcher;
 class QAction;
@@ -44,9 +47,13 @@ class StatusNotifierItem : public QDBusVirtualObject {
 
   QString introspect(const QString& path) const override;
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+  // The calls the item answers and what each takes.
+  static std::span<const BusMethod> Methods();
 
  signals:
-  void Activated();
+  // The host's click on the icon, with the activation token the panel
+  // provided since the last one, if any (on Wayland already handed to Qt).
+  void Activated(const QByteArray& activationToken);
   void ContextMenuAt(const QPoint& at);
   void ShownChanged(bool shown);
 
@@ -85,6 +92,8 @@ class StatusNotifierItem : public QDBusVirtualObject {
   QTimer listCheck_;
   QTimer retry_;
   int retryMs_;
+  // The panel's latest activation token, until the next Activate.
+  QByteArray activationToken_;
 };
 
 }  // namespace pirkamero::linux_edition

@@ -2,8 +2,8 @@
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer, UBSan) and
 # runs each for a while, two at a time, from the seeds beside them.
 # Usage: bash tests/fuzz/run.sh [--seconds N | --minutes N] [TARGET...]
-#   default 30 s each; TARGET is meminfo, desktop_entry, time_style or
-#   run_value (default: all). What the runs find is kept under
+#   default 30 s each; TARGET is meminfo, desktop_entry, time_style,
+#   run_value or dbus_objects (default: all). What the runs find is kept under
 #   build/fuzz/corpus (new inputs) and build/fuzz/artifacts (failures).
 # Exits non-zero when a target crashes, hangs or breaks a property.
 set -euo pipefail
@@ -19,7 +19,7 @@ while (($#)); do
     *) targets+=("$1"); shift ;;
   esac
 done
-((${#targets[@]})) || targets=(meminfo desktop_entry time_style run_value)
+((${#targets[@]})) || targets=(meminfo desktop_entry time_style run_value dbus_objects)
 
 bash scripts/deps.sh core fuzz
 
