@@ -29,6 +29,14 @@ TrayIcon::TrayIcon(HWND owner, UINT callbackMessage, TrayShell shell) : shell_(s
   nid.hWnd = owner;
   nid.uID = 1;
   nid.uCallbackMessage = callbackMessage;
+  // An elevated copy (autostart needs one) would not hear a standard
+  // Explorer: its restart announcement and the clicks on the icon come
+  // from a lower integrity level.
+  if (shell_.changeMessageFilter) {
+    for (const UINT message : {TaskbarCreatedMessage(), callbackMessage}) {
+      if (message != 0) shell_.changeMessageFilter(owner, message, MSGFLT_ALLOW, nullptr);
+    }
+  }
 }
 
 bool TrayIcon::Add(HICON icon, const std::wstring& tip) {

@@ -122,6 +122,28 @@ TEST_F(TrayIconTest, WithoutTheIconInTheShellChangesWaitForTheNextAddition) {
   EXPECT_EQ(FakeShell::sent[0].tip, L"25% szabad");
 }
 
+// An elevated copy must still hear a standard Explorer: its restart
+// announcement and the clicks on the icon.
+TEST_F(TrayIconTest, LetsTheShellsMessagesThroughToAnElevatedWindow) {
+  TrayIcon tray(owner, WM_USER, FakeShell::Shell());
+  ASSERT_EQ(FakeShell::allowed.size(), 2u);
+  std::vector<UINT> messages;
+  for (const FakeShell::Allowed& a : FakeShell::allowed) {
+    EXPECT_EQ(a.window, owner);
+    EXPECT_EQ(a.action, static_cast<DWORD>(MSGFLT_ALLOW));
+    EXPECT_EQ(a.status, nullptr);
+    messages.push_back(a.message);
+  }
+  EXPECT_NE(TrayIcon::TaskbarCreatedMessage(), 0u);
+  EXPECT_EQ(messages, (std::vector<UINT>{TrayIcon::TaskbarCreatedMessage(), WM_USER}));
+}
+
+TEST_F(TrayIconTest, WorksWhereTheSystemHasNoMessageFilter) {
+  TrayIcon tray(owner, WM_USER, {&FakeShell::NotifyIcon, nullptr});
+  EXPECT_TRUE(tray.Add(green, L"first tip"));
+  EXPECT_TRUE(FakeShell::allowed.empty());
+}
+
 TEST_F(TrayIconTest, TheSystemsShellHasBothCalls) {
   const TrayShell shell = TrayShell::System();
   EXPECT_EQ(shell.notifyIcon, &Shell_NotifyIconW);
