@@ -16,9 +16,10 @@ UniqueFile OpenForAppend(const std::wstring& path, LogFileWin::CreateFileFn crea
   if (!file) return file;
   // A read-only log is not written, also where the rights of the user
   // would let the system write it all the same (an administrator under
-  // Wine runs as the Unix root).
+  // Wine runs as the Unix root). What cannot be asked (Wine answers nothing
+  // for a link to a device) is written to, and a failure shows then.
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(file.Get(), &info) ||
+  if (GetFileInformationByHandle(file.Get(), &info) &&
       (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
     return {};
   }
