@@ -126,8 +126,13 @@ Section "${PRODUCT}" SecProgram
   File "${FILES}\${EXE}"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
-  ; The shortcut starts the program in its folder, where "mem.log" goes.
+  ; The shortcut starts the program in the profile folder of whoever starts
+  ; it, where "mem.log" goes: a standard user cannot write in Program Files.
+  ; The shell expands the variable when it starts the program; $PROFILE
+  ; would name the installing administrator's folder for every user.
+  StrCpy $OUTDIR "%USERPROFILE%"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${EXE}" "" "$INSTDIR\${EXE}" 0
+  SetOutPath "$INSTDIR"
 
   ; One entry, whatever version was installed before: the key is fixed.
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"

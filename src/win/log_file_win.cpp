@@ -6,28 +6,26 @@
 namespace pirkamero::win {
 namespace {
 
-bool IsExistingFile(DWORD attributes) {
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Others may read the log while a line goes in, but not write to it.
-UniqueFile OpenForAppend(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (IsExistingFile(attributes)) {
-    // A read-only log is not written, also where the rights of the user
-    // would let the system write it all the same (an administrator under
-    // Wine runs as the Unix root).
-    if (attributes & FILE_ATTRIBUTE_READONLY) return {};
-    UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file) {
-      LARGE_INTEGER zero{};
-      if (!SetFilePointerEx(file.Get(), zero, nullptr, FILE_END)) return {};
-    }
-    return file;
+// One open that takes the log there or creates it: a look at the folder
+// first would leave a moment in which another copy creates the file, and
+// the creation would empty it; a look that failed would do the same. Others
+// may read the log while a line goes in, but not write to it.
+UniqueFile OpenForAppend(const std::wstring& path, LogFileWin::CreateFileFn createFile) {
+  UniqueFile file(createFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return file;
+  // A read-only log is not written, also where the rights of the user
+  // would let the system write it all the same (an administrator under
+  // Wine runs as the Unix root). What cannot be asked (Wine answers nothing
+  // for a link to a device) is written to, and a failure shows then.
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(file.Get(), &info) &&
+      (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+    return {};
   }
-  return UniqueFile(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER zero{};
+  if (!SetFilePointerEx(file.Get(), zero, nullptr, FILE_END)) return {};
+  return file;
 }
 
 // A write that the disk took only in part leaves the start of a line at the
@@ -47,10 +45,11 @@ void TakeBackPartialLine(HANDLE file, LONGLONG lineStart) {
 
 }  // namespace
 
-LogFileWin::LogFileWin(std::wstring path) : path_(std::move(path)) {}
+LogFileWin::LogFileWin(std::wstring path, CreateFileFn createFile)
+    : path_(std::move(path)), createFile_(createFile) {}
 
 AppendOutcome LogFileWin::AppendLine(std::string_view line) {
-  UniqueFile file = OpenForAppend(path_);
+  UniqueFile file = OpenForAppend(path_, createFile_);
   if (!file) return AppendOutcome::OpenFailed();
 
   LARGE_INTEGER lineStart{};

@@ -14,11 +14,29 @@ void CopyTip(NOTIFYICONDATAW& nid, const std::wstring& tip) {
 
 }  // namespace
 
-TrayIcon::TrayIcon(HWND owner, UINT callbackMessage) {
+TrayShell TrayShell::System() {
+  static const MessageFilterFn filter = [] {
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    return user32 ? reinterpret_cast<MessageFilterFn>(reinterpret_cast<void*>(
+                        GetProcAddress(user32, "ChangeWindowMessageFilterEx")))
+                  : nullptr;
+  }();
+  return {&Shell_NotifyIconW, filter};
+}
+
+TrayIcon::TrayIcon(HWND owner, UINT callbackMessage, TrayShell shell) : shell_(shell) {
   nid.cbSize = sizeof nid;
   nid.hWnd = owner;
   nid.uID = 1;
   nid.uCallbackMessage = callbackMessage;
+  // An elevated copy (autostart needs one) would not hear a standard
+  // Explorer: its restart announcement and the clicks on the icon come
+  // from a lower integrity level.
+  if (shell_.changeMessageFilter) {
+    for (const UINT message : {TaskbarCreatedMessage(), callbackMessage}) {
+      if (message != 0) shell_.changeMessageFilter(owner, message, MSGFLT_ALLOW, nullptr);
+    }
+  }
 }
 
 bool TrayIcon::Add(HICON icon, const std::wstring& tip) {
@@ -29,7 +47,11 @@ bool TrayIcon::Add(HICON icon, const std::wstring& tip) {
 
 bool TrayIcon::AddAgain() {
   nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-  shown_ = Shell_NotifyIconW(NIM_ADD, &nid) != FALSE;
+  // The shell refuses to add an icon it has already: at log-on a call that
+  // timed out may have added it after all, and a TaskbarCreated comes also
+  // without a restart. A modification then finds it.
+  shown_ =
+      shell_.notifyIcon(NIM_ADD, &nid) != FALSE || shell_.notifyIcon(NIM_MODIFY, &nid) != FALSE;
   return shown_;
 }
 
@@ -44,12 +66,12 @@ void TrayIcon::Update(HICON icon, const std::wstring& tip) {
     nid.uFlags |= NIF_TIP;
   }
   // Without an icon in the shell the new values wait for the next addition.
-  if (nid.uFlags != 0 && shown_) Shell_NotifyIconW(NIM_MODIFY, &nid);
+  if (nid.uFlags != 0 && shown_) shell_.notifyIcon(NIM_MODIFY, &nid);
 }
 
 void TrayIcon::Remove() {
   nid.uFlags = 0;
-  Shell_NotifyIconW(NIM_DELETE, &nid);
+  shell_.notifyIcon(NIM_DELETE, &nid);
   shown_ = false;
 }
 

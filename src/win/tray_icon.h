@@ -7,10 +7,24 @@
 
 namespace pirkamero::win {
 
+// The calls the tray icon makes of the system; tests give fakes.
+struct TrayShell {
+  using NotifyIconFn = BOOL(WINAPI*)(DWORD message, PNOTIFYICONDATAW data);
+  using MessageFilterFn = BOOL(WINAPI*)(HWND window, UINT message, DWORD action,
+                                        PCHANGEFILTERSTRUCT status);
+
+  NotifyIconFn notifyIcon = nullptr;
+  // ChangeWindowMessageFilterEx; null where user32 lacks it (before Windows 7).
+  MessageFilterFn changeMessageFilter = nullptr;
+
+  // Shell_NotifyIconW, and the filter call looked up in user32 once.
+  static TrayShell System();
+};
+
 class TrayIcon {
  public:
   // Identifier 1; the shell reports mouse messages as `callbackMessage`.
-  TrayIcon(HWND owner, UINT callbackMessage);
+  TrayIcon(HWND owner, UINT callbackMessage, TrayShell shell = TrayShell::System());
   TrayIcon(const TrayIcon&) = delete;
   TrayIcon& operator=(const TrayIcon&) = delete;
 
@@ -29,6 +43,7 @@ class TrayIcon {
   static UINT TaskbarCreatedMessage();
 
  private:
+  TrayShell shell_;
   NOTIFYICONDATAW nid{};
   bool shown_ = false;
 };

@@ -193,6 +193,36 @@ check "the program is in Program Files\\Pirkamérő" test -f "$install_dir_unix/
 check "with its uninstaller" test -f "$install_dir_unix/uninstall.exe"
 check "the Start-menu shortcut is there" test -f "$shortcut_unix"
 check "it points at the installed program" shortcut_names "$shortcut_unix" "$install_dir\\pirkamero.exe"
+# The shortcut's working folder, from its StringData (absent without the
+# HasWorkingDir flag): a standard user cannot write "mem.log" into the
+# install folder, so the shortcut names each user's profile folder.
+shortcut_working_dir() {
+  /usr/bin/python3 - "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+flags = struct.unpack_from("<I", data, 20)[0]
+at = 76
+if flags & 0x01:  # HasLinkTargetIDList
+    at += 2 + struct.unpack_from("<H", data, at)[0]
+if flags & 0x02:  # HasLinkInfo
+    at += struct.unpack_from("<I", data, at)[0]
+unicode = flags & 0x80
+for bit in (0x04, 0x08, 0x10):  # name, relative path, working folder
+    if not flags & bit:
+        continue
+    count = struct.unpack_from("<H", data, at)[0]
+    size = count * (2 if unicode else 1)
+    raw = data[at + 2:at + 2 + size]
+    at += 2 + size
+    if bit == 0x10:
+        print(raw.decode("utf-16-le" if unicode else "cp1252"))
+        sys.exit(0)
+sys.exit(1)
+PY
+}
+shortcut_dir=$(shortcut_working_dir "$shortcut_unix")
+check "it starts the program in the user's profile folder ($shortcut_dir)" \
+  test "$shortcut_dir" = '%USERPROFILE%'
 check "one uninstall entry named \"Pirkamérő\"" test "$(entries_named 'Pirkamérő')" = 1
 while IFS='|' read -r name expected; do
   check "its $name is $expected" value_is "$name" "$expected"

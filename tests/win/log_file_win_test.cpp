@@ -44,6 +44,24 @@ TEST_F(LogFileWinTest, AppendsAtTheEndAndKeepsWhatWasThereAcrossRuns) {
   EXPECT_EQ(Contents(path), "earlier run\r\none\r\ntwo\r\n");
 }
 
+// Another copy of the program may create the log between any look at the
+// folder and the open: its lines stay.
+TEST_F(LogFileWinTest, ALogCreatedJustBeforeTheOpenKeepsItsLines) {
+  struct OtherCopy {
+    static HANDLE WINAPI CreateFirst(LPCWSTR name, DWORD access, DWORD share,
+                                     LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                                     HANDLE templateFile) {
+      if (GetFileAttributesW(name) == INVALID_FILE_ATTRIBUTES) {
+        Write(name, "other copy\r\n");
+      }
+      return CreateFileW(name, access, share, security, disposition, flags, templateFile);
+    }
+  };
+  LogFileWin racing(path, &OtherCopy::CreateFirst);
+  EXPECT_EQ(racing.AppendLine("this copy"), AppendOutcome::Ok());
+  EXPECT_EQ(Contents(path), "other copy\r\nthis copy\r\n");
+}
+
 TEST_F(LogFileWinTest, LeavesTheFileClosedAfterEachLine) {
   ASSERT_EQ(log.AppendLine("x"), AppendOutcome::Ok());
   // Nobody may hold it: an exclusive open succeeds.

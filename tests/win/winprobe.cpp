@@ -20,6 +20,9 @@
 //   winprobe focus WINDOW          class, text and client box of the control
 //                                  that has the keyboard focus in its thread
 //   winprobe children WINDOW       class, text and client box of each child
+//   winprobe classes WINDOW        every window of WINDOW's process, top-level
+//                                  and child, one a line: its class, and 1
+//                                  when it answers a message (else 0)
 //   winprobe lines WINDOW          for each static text child: how many lines
 //                                  its text takes as the control lays it out
 //                                  (its font, its width, word breaks), 1 when
@@ -439,6 +442,28 @@ int List() {
   return 0;
 }
 
+// Every window of a process, and whether its window procedure still
+// answers: one that outlived the library of its class would not.
+int Classes(HWND window) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  std::vector<HWND> all;
+  for (HWND hwnd : TopLevel()) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    if (owner == pid) all.push_back(hwnd);
+  }
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    for (HWND child : Children(all[i])) all.push_back(child);
+  }
+  for (HWND hwnd : all) {
+    const bool answers =
+        SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr) != 0;
+    std::printf("%s\t%d\n", Utf8(ClassOf(hwnd)).c_str(), answers ? 1 : 0);
+  }
+  return 0;
+}
+
 // A COM pointer released when it goes.
 template <class T>
 class Com {
@@ -585,6 +610,7 @@ int wmain(int argc, wchar_t** argv) {
     return status;
   }
   if (command == L"lines") return Lines(window);
+  if (command == L"classes") return Classes(window);
   if (command == L"form") return Form(window);
   if (command == L"slider" && argc >= 5) {
     return Slider(window, _wtoi(argv[3]), _wtoi(argv[4]));

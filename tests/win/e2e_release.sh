@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# End to end: the program releases the common-controls library whenever the
+# main window is hidden and loads it again at the next showing. After each
+# release no window of the library's classes is left in the program and
+# every window left answers; the About window works across a release, a
+# showing and another release, and so does the error box of a read-only
+# log that comes up while the window is hidden. Wine's message box loads
+# the library for its own buttons and keeps it: from the first box on, the
+# library stays in the process whatever the program does.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../e2e/desktop.sh"
+source "$here/scenario_steps.sh"
+
+scenario_begin
+
+common_controls_loaded() { grep -q -i 'comctl32\.dll' "/proc/$PROGRAM_PID/maps"; }
+no_common_controls() { ! common_controls_loaded; }
+# Class and answer (1) of every window of the program.
+classes() { probe classes class:PirkameroTForm1; }
+# The slider and its tips, and the buttons and texts of version 6, which
+# the manifest binds to the library.
+library_windows() {
+  classes | awk -F'\t' 'tolower($1) ~ /^(msctls_trackbar32|tooltips_class32|button|static)$/'
+}
+silent_windows() { classes | awk -F'\t' '$2 != 1'; }
+sliders_and_tips() {
+  classes | grep -qx $'msctls_trackbar32\t1' && classes | grep -qx $'tooltips_class32\t1'
+}
+none_of_the_library() { [[ -n "$(classes)" && -z "$(library_windows)" && -z "$(silent_windows)" ]]; }
+hide() {
+  xdotool windowactivate --sync "$(main_window_id)" key alt+F4
+  wait_until 5 main_hidden
+}
+show() {
+  icon_double_click
+  wait_until 10 main_visible
+}
+log_lines() { LC_ALL=C grep -c '' "$work/mem.log" 2>/dev/null || echo 0; }
+log_grows() {
+  local before
+  before=$(log_lines)
+  sleep 2.5
+  (($(log_lines) > before))
+}
+one_box() { [[ $(error_boxes) -eq 1 ]]; }
+no_box() { [[ $(error_boxes) -eq 0 ]]; }
+box_text() { probe texts 'class:#32770' | grep -qx $'Static\tI/O error 103.'; }
+about_button() { probe texts class:PirkameroTForm2 | grep -qx $'Button\tOK'; }
+
+# The error box of a read-only log: up, readable, closed by its button.
+error_box_round() {
+  chmod a-w "$work/mem.log"
+  check "$1: a read-only mem.log brings an error box" wait_until 10 one_box
+  check "$1: the box reads 'I/O error 103.'" box_text
+  chmod u+w "$work/mem.log"
+  probe press 'class:#32770' OK
+  check "$1: OK closes the box" wait_until 5 no_box
+  check "$1: the log goes on" wait_until 10 log_grows
+  check "$1: the program lives on" program_running
+}
+# The About window from the menu bar: up, its button there, closed by Enter.
+about_round() {
+  check "$1: the About window opens" open_about_by_keys
+  check "$1: with its 'OK' button" about_button
+  xdotool key Return
+  check "$1: Enter closes it" wait_until 3 about_hidden
+  check "$1: and the main window is enabled again" wait_until 3 main_enabled
+}
+# release_round NAME UNLOADED: hidden, the view and the About window go;
+# the library leaves the process too when UNLOADED is 1.
+release_round() {
+  check "$1: Alt+F4 hides the window" hide
+  if (($2)); then
+    check "$1: the common controls leave the process" wait_until 5 no_common_controls
+  else
+    sleep 2 # a tick for the release
+  fi
+  check "$1: no window of their classes is left, all answer ($(library_windows | cut -f1 | tr '\n' ' '))" \
+    wait_until 5 none_of_the_library
+  check "$1: the program lives on" program_running
+}
+
+start_program "$work" || { echo "FAIL - the program did not start"; exit 1; }
+check "the icon docks" wait_until 15 tray_has_icon
+check "the first showing" show || exit 1
+check "loads the common controls" common_controls_loaded
+# Without these the checks after a release could pass on a probe that does
+# not see the library's windows.
+check "the probe finds the sliders and their tips" sliders_and_tips
+about_round "first showing"
+release_round "first release" 1
+
+check "shown again" show
+check "loads the common controls again" common_controls_loaded
+about_round "shown again"
+release_round "second release" 1
+
+tray_menu 0
+check "logging switched on from the tray menu" wait_until 10 log_grows
+error_box_round "after the second release"
+
+check "shown once more" show
+about_round "shown once more"
+release_round "third release" 0
+error_box_round "after the third release"
+
+scenario_end e2e_release
