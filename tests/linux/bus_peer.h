@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,18 @@ inline QMap<QString, QString> InSignatures(const QString& xml) {
     }
   }
   return in.hasError() ? QMap<QString, QString>() : methods;
+}
+
+// The same from an object's table of accepted calls, for one interface.
+template <typename Methods>
+QMap<QString, QString> ListedSignatures(const Methods& table, std::string_view interface) {
+  QMap<QString, QString> listed;
+  for (const auto& method : table) {
+    if (method.interface != interface) continue;
+    listed.insert(QString::fromLatin1(method.member.data(), method.member.size()),
+                  QString::fromLatin1(method.signature.data(), method.signature.size()));
+  }
+  return listed;
 }
 
 }  // namespace pirkamero::test

@@ -158,13 +158,7 @@ class DBusMenuTest : public QObject {
     const QMap<QString, QString> introspected =
         pirkamero::test::InSignatures(exported.introspect(DBusMenu::kPath));
     QVERIFY(!introspected.isEmpty());
-    QMap<QString, QString> listed;
-    for (const BusMethod& method : DBusMenu::Methods()) {
-      if (method.interface != kMenu) continue;
-      listed.insert(QString::fromLatin1(method.member.data(), method.member.size()),
-                    QString::fromLatin1(method.signature.data(), method.signature.size()));
-    }
-    QCOMPARE(listed, introspected);
+    QCOMPARE(pirkamero::test::ListedSignatures(DBusMenu::Methods(), kMenu), introspected);
   }
 
   void eachCallWithItsSignatureIsAnswered() {

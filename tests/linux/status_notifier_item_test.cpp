@@ -54,13 +54,7 @@ class StatusNotifierItemTest : public QObject {
     const QMap<QString, QString> introspected =
         pirkamero::test::InSignatures(item.introspect(StatusNotifierItem::kPath));
     QVERIFY(!introspected.isEmpty());
-    QMap<QString, QString> listed;
-    for (const BusMethod& method : StatusNotifierItem::Methods()) {
-      if (method.interface != kItem) continue;
-      listed.insert(QString::fromLatin1(method.member.data(), method.member.size()),
-                    QString::fromLatin1(method.signature.data(), method.signature.size()));
-    }
-    QCOMPARE(listed, introspected);
+    QCOMPARE(pirkamero::test::ListedSignatures(StatusNotifierItem::Methods(), kItem), introspected);
   }
 
   void eachCallWithItsSignatureIsAnswered() {
