@@ -52,6 +52,11 @@ bool CanCreateIn(const std::string& folder) {
   return MayWriteIn(path);
 }
 
+// An autostart entry is a few hundred bytes; one larger than this is not
+// read into memory.
+constexpr std::size_t kEntryCap = 64 * 1024;
+
+// The whole file, unless it passes the cap.
 bool ReadAll(int fd, std::string& out) {
   char buffer[4096];
   for (;;) {
@@ -61,8 +66,31 @@ bool ReadAll(int fd, std::string& out) {
       if (errno == EINTR) continue;
       return false;
     }
+    if (out.size() + static_cast<std::size_t>(n) > kEntryCap) return false;
     out.append(buffer, static_cast<std::size_t>(n));
   }
+}
+
+// Opens the entry for reading without blocking: a FIFO of that name would
+// otherwise hold the start until a writer came. Only a regular file is
+// taken; `st` receives what it is.
+UniqueFd OpenEntry(const std::string& path, struct stat& st) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd) return fd;
+  if (::fstat(fd.get(), &st) != 0) return UniqueFd();
+  return fd;
+}
+
+// Where a write lands: a symbolic link's target (dotfile managers keep the
+// entry elsewhere and link it in), followed to its end, else the path.
+std::string WriteTarget(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;  // a dangling link is replaced
+  std::string target(resolved);
+  std::free(resolved);
+  return target;
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -76,11 +104,13 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
-// The whole of `path` when it is a regular file that can be read.
-bool ReadRegularFile(const std::string& path, std::string& out) {
-  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+// The whole of `path` and its mode when it is a regular file that can be read.
+bool ReadRegularFile(const std::string& path, std::string& out, mode_t& mode) {
   struct stat st {};
-  return fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd.get(), out);
+  const UniqueFd fd = OpenEntry(path, st);
+  if (!fd || !S_ISREG(st.st_mode) || !ReadAll(fd.get(), out)) return false;
+  mode = st.st_mode & 07777;
+  return true;
 }
 
 class EntryKey : public AutostartKey {
@@ -90,7 +120,8 @@ class EntryKey : public AutostartKey {
 
   StoredValue Read() override {
     StoredValue value;
-    const UniqueFd fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    const UniqueFd fd = OpenEntry(path_, st);
     if (!fd) {
       // Absent; or there but unreadable, which cannot count as registered.
       if (errno == ENOENT || errno == ENOTDIR) return value;
@@ -100,8 +131,8 @@ class EntryKey : public AutostartKey {
       value.dataRead = false;
       return value;
     }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return value;
+    // A FIFO, a device or a folder of that name is no entry.
+    if (!S_ISREG(st.st_mode)) return value;
     value.exists = true;
     value.isString = true;
     std::string content;
@@ -112,22 +143,25 @@ class EntryKey : public AutostartKey {
   }
 
   // An entry that is there keeps what the user or a desktop's settings put
-  // in it; only our own keys change. Written whole or not at all: a
-  // temporary file beside the entry, renamed over it.
+  // in it, and its mode; only our own keys change. Written whole or not at
+  // all: a temporary file beside the entry, renamed over it. A linked entry
+  // is written where the link points, so the link stays a link.
   bool Write(std::string_view fresh) override {
     if (!writable_) return false;
     std::string data(fresh);
-    if (std::string held; ReadRegularFile(path_, held)) {
+    mode_t mode = 0644;
+    if (std::string held; ReadRegularFile(path_, held, mode)) {
       data = MergedDesktopEntry(held, fresh);
       if (data == held) return true;  // nothing to renew: the file stays untouched
     }
     if (!MakeFolders(folder_)) return false;
-    std::string temp = path_ + ".XXXXXX";
+    const std::string target = WriteTarget(path_);
+    std::string temp = target + ".XXXXXX";
     UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd) return false;
-    bool ok = ::fchmod(fd.get(), 0644) == 0 && WriteAll(fd.get(), data) && ::fsync(fd.get()) == 0;
+    bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), data) && ::fsync(fd.get()) == 0;
     ok = fd.Close() == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), path_.c_str()) != 0) {
+    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
       ::unlink(temp.c_str());
       return false;
     }

@@ -259,6 +259,59 @@ class AutostartLinuxTest : public QObject {
     }
   }
 
+  // What lies at the entry's name that is not a plain, small file of its
+  // own: a FIFO is neither waited on nor taken for an entry (ticking puts
+  // one in its place), a linked entry is renewed where the link points and
+  // stays a link, the file's own mode is kept, and a huge file is not read.
+  void entriesThatAreNotPlainFiles() {
+    {
+      QTemporaryDir config;
+      const QString entry = config.filePath(kName);
+      QVERIFY(::mkfifo(entry.toLocal8Bit().constData(), 0644) == 0);
+      DesktopEntryStore store(config.path().toStdString(), kName);
+      Autostart autostart(store, DesktopEntryText("/opt/p/pirkamero"), "Kolbrix");
+      QCOMPARE(autostart.StartupRead(), AutostartOutcome{});
+      QCOMPARE(autostart.CheckBox2Click(true, false), (AutostartOutcome{true, std::nullopt}));
+      QVERIFY(QFileInfo(entry).isFile());
+      QVERIFY(Contents(entry).contains("\nExec=\"/opt/p/pirkamero\"\n"));
+    }
+    {
+      QTemporaryDir config;
+      QVERIFY(QDir(config.path()).mkpath("autostart"));
+      QVERIFY(QDir(config.path()).mkpath("dotfiles"));
+      const QString kept = config.filePath("dotfiles/Kolbrix.desktop");
+      const QString entry = config.filePath(QString("autostart/") + kName);
+      Put(kept, "[Desktop Entry]\nType=Application\nExec=\"/old/p\"\n");
+      QVERIFY(::chmod(kept.toLocal8Bit().constData(), 0600) == 0);
+      QVERIFY(QFile::link("../dotfiles/Kolbrix.desktop", entry));
+      DesktopEntryStore store(config.filePath("autostart").toStdString(), kName);
+      Autostart autostart(store, DesktopEntryText("/new/p"), "Kolbrix");
+      QCOMPARE(autostart.StartupRead(), (AutostartOutcome{true, std::nullopt}));
+      QVERIFY(QFileInfo(entry).isSymLink());
+      QCOMPARE(Contents(kept),
+               QByteArray("[Desktop Entry]\nType=Application\nExec=\"/new/p\"\nTryExec=/new/p\n"));
+      QCOMPARE(ModeOf(kept), mode_t{0600});
+      QCOMPARE(QDir(config.filePath("dotfiles")).entryList(QDir::Files),
+               QStringList({"Kolbrix.desktop"}));
+      // Unticking removes the link, not what it names.
+      QCOMPARE(autostart.CheckBox2Click(false, true), (AutostartOutcome{false, std::nullopt}));
+      QVERIFY(!QFileInfo(entry).isSymLink() && !QFileInfo::exists(entry));
+      QVERIFY(QFileInfo::exists(kept));
+    }
+    {
+      QTemporaryDir config;
+      const QString entry = config.filePath(kName);
+      QByteArray huge = "[Desktop Entry]\nType=Application\nExec=\"/old/p\"\n# ";
+      huge.append(QByteArray(4 * 1024 * 1024, 'x'));
+      Put(entry, huge);
+      DesktopEntryStore store(config.path().toStdString(), kName);
+      Autostart autostart(store, DesktopEntryText("/new/p"), "Kolbrix");
+      QCOMPARE(autostart.StartupRead(),
+               (AutostartOutcome{false, std::string("Failed to get data for 'Kolbrix'")}));
+      QCOMPARE(Contents(entry).size(), huge.size());
+    }
+  }
+
   void runningProgramPath() {
     QCOMPARE(QString::fromStdString(RunningProgramPath()),
              QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
