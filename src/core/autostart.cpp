@@ -6,8 +6,12 @@
 
 namespace pirkamero {
 
-Autostart::Autostart(AutostartStore& store, std::string data, std::string valueName)
-    : store_(store), data_(std::move(data)), valueName_(std::move(valueName)) {}
+Autostart::Autostart(AutostartStore& store, std::string data, std::string valueName,
+                     std::optional<std::string> refusal)
+    : store_(store),
+      data_(std::move(data)),
+      valueName_(std::move(valueName)),
+      refusal_(std::move(refusal)) {}
 
 std::string Autostart::Error(std::string_view format) const {
   return FillText(format, valueName_);
@@ -32,7 +36,9 @@ AutostartOutcome Autostart::StartupRead() {
   if (reading.text.empty()) return {};
   // Registered: renew the path, so a moved program stays registered. Where
   // writing is not allowed this is left quietly; the user asked for nothing.
-  if (writable && !key->Write(data_)) return {true, Error(text::kFailedToSetData)};
+  // A copy that may not be registered leaves the registration to the copy
+  // that made it.
+  if (writable && !refusal_ && !key->Write(data_)) return {true, Error(text::kFailedToSetData)};
   return {true, std::nullopt};
 }
 
@@ -45,6 +51,7 @@ bool Autostart::Truth(bool fallback) {
 
 AutostartOutcome Autostart::CheckBox2Click(bool checked, bool before) {
   if (checked) {
+    if (refusal_) return {Truth(before), refusal_};
     {
       auto key = store_.Open(AutostartStore::Access::ReadWrite);
       if (key && key->Write(data_)) return {true, std::nullopt};

@@ -49,8 +49,11 @@ struct AutostartOutcome {
 class Autostart {
  public:
   // `data` is what a registration writes (the quoted path, or a whole
-  // desktop entry); `valueName` names the value in error texts.
-  Autostart(AutostartStore& store, std::string data, std::string valueName);
+  // desktop entry); `valueName` names the value in error texts. A `refusal`
+  // says why this copy of the program may not be registered: a tick is then
+  // refused with it, and the start leaves a registration as it is.
+  Autostart(AutostartStore& store, std::string data, std::string valueName,
+            std::optional<std::string> refusal = std::nullopt);
 
   // At start: show whether the program is registered, and renew the
   // registration with the running program's path when writing is allowed.
@@ -74,6 +77,7 @@ class Autostart {
   AutostartStore& store_;
   std::string data_;
   std::string valueName_;
+  std::optional<std::string> refusal_;
 };
 
 // The registry's text types, REG_SZ and REG_EXPAND_SZ.

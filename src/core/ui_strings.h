@@ -82,6 +82,9 @@ inline constexpr auto kInvalidDataType = "Invalid data type for '%s'"sv;
 inline constexpr auto kFailedToGetData = "Failed to get data for '%s'"sv;
 inline constexpr auto kFailedToSetData = "Failed to set data for '%s'"sv;
 inline constexpr auto kFailedToDeleteData = "Failed to delete data for '%s'"sv;
+// Ticking autostart in a copy that others than administrators can change.
+inline constexpr auto kReplaceableProgram =
+    "Cannot set data for '%s': users other than administrators can change the program or its folder"sv;
 inline constexpr auto kNotEnoughTimers = "Not enough timers available"sv;
 
 }  // namespace pirkamero::text

@@ -136,6 +136,28 @@ TEST_F(AutostartTest, AClickThatCannotTakeEffectIsReportedAndTheBoxShowsTheTruth
   }
 }
 
+// A copy that may not be registered: a tick is refused with the reason and
+// the box shows what the store holds; the start leaves another copy's
+// registration alone; unticking still removes it.
+TEST(AutostartRefused, ACopyThatMayNotBeRegisteredWritesNothing) {
+  const std::string why = "others can change it";
+  FakeAutostartStore store;
+  Autostart refused{store, kOurValue, "Kolbrix", why};
+
+  EXPECT_EQ(refused.CheckBox2Click(true, false), (AutostartOutcome{false, why}));
+  EXPECT_FALSE(store.value.exists);
+
+  store.Hold("\"D:\\safe\\pirkamero.exe\"");
+  EXPECT_EQ(refused.StartupRead(), (AutostartOutcome{true, std::nullopt}));
+  EXPECT_EQ(refused.CheckBox2Click(true, false), (AutostartOutcome{true, why}));
+  EXPECT_TRUE(store.writes.empty());
+  EXPECT_EQ(store.value.text, "\"D:\\safe\\pirkamero.exe\"");
+
+  EXPECT_EQ(refused.CheckBox2Click(false, true), (AutostartOutcome{false, std::nullopt}));
+  EXPECT_FALSE(store.value.exists);
+  EXPECT_EQ(store.openKeys, 0);
+}
+
 // Little-endian UTF-16 bytes, as the registry hands a text over.
 std::string Utf16Bytes(std::u16string_view text) {
   std::string bytes;
