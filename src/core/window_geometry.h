@@ -1,6 +1,8 @@
 // Placement rules of the main window, in screen pixels.
 #pragma once
 
+#include <span>
+
 namespace pirkamero {
 
 struct Rect {
@@ -20,5 +22,11 @@ Rect CentredIn(const Rect& workArea, int width, int height);
 // same edge of the work area is moved onto it; at exactly `distance` nothing
 // moves. The size is kept.
 Rect SnapToWorkArea(const Rect& window, const Rect& workArea, int distance = 10);
+
+// A kept place shown again: a window whose centre lies in one of the work
+// areas stays where it is; otherwise (a monitor removed, the resolution
+// lowered while it was hidden) it is centred in the work area nearest to
+// its centre, as at its first showing. No work areas keep it as it is.
+Rect OnAWorkArea(const Rect& window, std::span<const Rect> workAreas);
 
 }  // namespace pirkamero

@@ -12,6 +12,7 @@
 
 #include "level_icons.h"
 #include "qt_text.h"
+#include "screen_place.h"
 #include "text_fit.h"
 #include "ui_strings.h"
 #include "window_font.h"
@@ -147,7 +148,7 @@ void TForm2::ShowAbout() {
 void TForm2::PlaceAt(QPoint at) {
   // Inside the frame: a new window has none yet, which a move() would take
   // for nought.
-  setGeometry(QRect(at, size()));
+  setGeometry(OnAScreen(QRect(at, size()), Centring::WholeScreen));
   placed_ = true;
 }
 

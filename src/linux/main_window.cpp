@@ -27,6 +27,7 @@
 #include "level_icons.h"
 #include "main_controller.h"
 #include "qt_text.h"
+#include "screen_place.h"
 #include "text_fit.h"
 #include "ui_strings.h"
 #include "window_font.h"
@@ -153,8 +154,9 @@ TForm1::TForm1(MainController& controller)
   if (state.position) {
     // Where the last window was, inside its frame: a new window has no frame
     // yet, which a move() would take for nought.
+    // A place no screen shows any more comes back onto one.
     layout()->activate();
-    setGeometry(QRect(*state.position, size()));
+    setGeometry(OnAScreen(QRect(*state.position, size()), Centring::Available));
   }
 
   // What the controller kept while there was no window.

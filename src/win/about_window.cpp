@@ -3,6 +3,7 @@
 #include "fonts.h"
 #include "ui_strings.h"
 #include "win_text.h"
+#include "work_areas.h"
 
 #include <oleacc.h>
 
@@ -127,6 +128,7 @@ void TForm2::Show() {
   if (!IsWindowVisible(hwnd_)) {
     SetWindowPos(hwnd_, nullptr, place_.x, place_.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    BringOntoAMonitor(hwnd_, Centring::Monitor);
   }
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);

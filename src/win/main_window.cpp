@@ -4,24 +4,16 @@
 #include "app_title.h"
 #include "main_window_ids.h"
 #include "program_path_win.h"
+#include "program_rights_win.h"
+#include "text_format.h"
 #include "time_style_win.h"
 #include "ui_strings.h"
 #include "win_text.h"
 #include "window_geometry.h"
+#include "work_areas.h"
 
 namespace pirkamero::win {
 namespace {
-
-Rect ToRect(const RECT& r) {
-  return {r.left, r.top, r.right, r.bottom};
-}
-
-Rect WorkAreaOf(const RECT& window) {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  GetMonitorInfoW(MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST), &info);
-  return ToRect(info.rcWork);
-}
 
 constexpr int kSnapDistance = 10;
 
@@ -34,8 +26,12 @@ TForm1::TForm1(HINSTANCE instance, ErrorReport& errors)
       timeStyle_(UserTimeStyle()),
       runKey_(MachineRunKey()) {
   const std::wstring path = ProgramPath();
+  // Whoever logs on runs what the machine-wide Run value names: a copy that
+  // a standard user could replace is not registered there.
+  std::optional<std::string> refusal;
+  if (OthersCanChange(path)) refusal = FillText(text::kReplaceableProgram, text::kAutostartName);
   autostart_ = std::make_unique<Autostart>(runKey_, QuotedRunValue(Narrow(path)),
-                                           std::string(text::kAutostartName));
+                                           std::string(text::kAutostartName), std::move(refusal));
   // The title names the error box until the first tick gives it figures.
   errors_.SetTitle(Widen(DefaultTitle(Narrow(FileNameOf(path)))));
 }
@@ -166,6 +162,8 @@ void TForm1::OnShowClicked() {
     SetWindowPos(hwnd_, nullptr, place.left, place.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     shownOnce_ = true;
+  } else if (!IsWindowVisible(hwnd_)) {
+    BringOntoAMonitor(hwnd_, Centring::WorkArea);
   }
   ApplyCaption();  // what waited while the window was hidden
   ShowWindow(hwnd_, SW_SHOWNORMAL);

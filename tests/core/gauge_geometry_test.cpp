@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gauge_model.h"
 #include "window_geometry.h"
 
@@ -81,6 +83,41 @@ TEST(WindowGeometry, SnapsEdgesCloserThanTenPixels) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(SnapToWorkArea(c.dropped, work), c.placed);
+  }
+}
+
+// A window shown again after the screens changed under it.
+TEST(WindowGeometry, AKeptPlaceOffEveryWorkAreaMovesOntoTheNearest) {
+  const Rect left{0, 0, 1920, 1050};      // the laptop's screen less a taskbar
+  const Rect right{1920, 0, 3840, 1080};  // a monitor to its right
+  const Rect small{0, 0, 1024, 738};      // the laptop alone at a lower resolution
+  struct Case {
+    const char* name;
+    std::vector<Rect> areas;
+    Rect kept;
+    Rect shown;
+  };
+  const Case cases[] = {
+      {"on the right monitor, both there",
+       {left, right},
+       {2500, 400, 2795, 655},
+       {2500, 400, 2795, 655}},
+      {"the right monitor removed", {left}, {2500, 400, 2795, 655}, {812, 397, 1107, 652}},
+      {"the resolution lowered", {small}, {1500, 900, 1795, 1155}, {364, 241, 659, 496}},
+      {"partly off an edge, centre inside, stays",
+       {small},
+       {-100, 500, 195, 755},
+       {-100, 500, 195, 755}},
+      {"centre just past the right edge", {small}, {877, 100, 1172, 355}, {364, 241, 659, 496}},
+      {"nearest of two",
+       {left, {0, 1050, 1920, 2130}},
+       {100, 2200, 395, 2455},
+       {812, 1462, 1107, 1717}},
+      {"no work area known", {}, {5000, 5000, 5295, 5255}, {5000, 5000, 5295, 5255}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OnAWorkArea(c.kept, c.areas), c.shown);
   }
 }
 

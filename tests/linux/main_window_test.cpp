@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 
@@ -439,6 +441,51 @@ class MainWindowTest : public QObject {
     controller.IconTray();
     QVERIFY(controller.View().isVisible());
     QCOMPARE(controller.View().pos(), where);
+  }
+
+  // A place kept while hidden that no screen shows any more (the monitor
+  // it was on unplugged, the resolution lowered) comes back centred, as at
+  // the first showing; the About window's too. One on the screen stays.
+  void aKeptPlaceOffTheScreensComesBackOntoOne() {
+    FakePorts fake;
+    MainController controller(fake.Ports());
+    controller.OnShowClicked();
+    QPointer<TForm1> first = &controller.View();
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    QTest::qWait(300);  // past the first placement's second look
+    const QPoint centred = first->pos();
+    first->OnAboutClicked();
+    TForm2* about = first->AboutWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QTest::qWait(300);
+    const QPoint aboutCentred = about->pos();
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint beyond = screen.bottomRight() + QPoint(400, 300);
+    about->move(beyond);
+    about->close();
+    first->move(beyond);
+    QCOMPARE(first->pos(), beyond);
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(first.isNull());
+
+    controller.IconTray();
+    TForm1& form = controller.View();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.pos(), centred);
+    form.OnAboutClicked();
+    QVERIFY(QTest::qWaitForWindowExposed(form.AboutWindow()));
+    QCOMPARE(form.AboutWindow()->pos(), aboutCentred);
+    form.AboutWindow()->close();
+
+    const QPoint inside = screen.topLeft() + QPoint(30, 40);
+    form.move(inside);
+    form.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    controller.IconTray();
+    QVERIFY(QTest::qWaitForWindowExposed(&controller.View()));
+    QCOMPARE(controller.View().pos(), inside);
   }
 
   void aHiddenWindowShowsTheLatestCaptionWhenShownAgain() {

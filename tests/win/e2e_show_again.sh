@@ -106,6 +106,7 @@ check "'Naplózás' from the tray menu starts logging before any showing" wait_u
 check "still without the common controls" no_common_controls
 
 check "the first showing" show_by_icon || exit 1
+read -r centred_left centred_top _ < <(probe rect class:PirkameroTForm1)
 check "loads the common controls" common_controls_loaded
 check "CheckBox1 shows the logging switched on from the menu" box_is Naplózás 1
 check "and the menu's check mark with it" marked
@@ -203,6 +204,7 @@ check "the focus is back on TrackBar2 ($(focus_box))" same "$(focus_box)" "0 192
 # opened again, it is where it was left, with its button working.
 about_at() { [[ "$(probe rect class:PirkameroTForm2)" == "$1 $2 "* ]]; }
 check "Alt+S then N opens the About window" open_about_by_keys
+read -r about_centred_left about_centred_top _ < <(probe rect class:PirkameroTForm2)
 check "with the focus on 'OK'" same "$(probe focus class:PirkameroTForm2 | cut -f1-2)" $'Button\tOK'
 xdotool windowmove "$(xdotool search --name '^Névjegy$' | head -n 1)" 40 60
 check "moved to 40,60" wait_until 3 about_at 40 60
@@ -218,6 +220,26 @@ check "with the focus on 'OK' again" same "$(probe focus class:PirkameroTForm2 |
 xdotool key Return
 check "Enter on 'OK' closes it again" wait_until 3 about_hidden
 check "and the main window is enabled again" wait_until 3 main_enabled
+check "the program lives on" program_running
+
+# --- A kept place that no monitor shows any more, as after a resolution
+# was lowered or a monitor removed while the windows were hidden: the About
+# window closed off every monitor, the main window moved off them while
+# hidden; shown again, each comes back centred where it was first shown.
+check "the About window opens once more" open_about_by_keys
+check "is moved off every monitor" probe move class:PirkameroTForm2 3000 2000
+xdotool key Return
+check "and closed there" wait_until 3 about_hidden
+check "opened again, it comes back onto the screen" open_about_by_keys
+check "centred where it was first shown ($(probe rect class:PirkameroTForm2))" \
+  about_at "$about_centred_left" "$about_centred_top"
+xdotool key Return
+check "and closes again" wait_until 3 about_hidden
+check "the close button hides the main window" hide_by_close_button
+check "the main window, hidden, is moved off every monitor" probe move class:PirkameroTForm1 3000 2000
+check "shown again" show_by_icon
+check "it is back where it was first shown, centred ($centred_left,$centred_top)" \
+  placed "$centred_left" "$centred_top"
 check "the program lives on" program_running
 
 scenario_end e2e_show_again

@@ -634,6 +634,13 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
     return 0;
   }
+  // Moves a window, shown or hidden, as the shell would leave it.
+  if (command == L"move" && argc >= 5) {
+    return SetWindowPos(window, nullptr, _wtoi(argv[3]), _wtoi(argv[4]), 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
+               ? 0
+               : 1;
+  }
   if (command == L"client") {
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
