@@ -152,11 +152,21 @@ shortcut_names() {
 sys.exit(0 if sys.argv[2].encode("utf-16-le") in open(sys.argv[1], "rb").read() else 1)' "$1" "$2"
 }
 silent_install() { wine "$setup" /S >/dev/null 2>&1; }
-# The uninstaller runs on from a copy of itself, so its end is waited for
-# by what it removes.
+# The uninstaller runs on from a copy of itself in the temporary folder
+# (~nsu*.tmp\Un.exe), so its end is waited for by what it removes and then
+# by the copy's own end: the next step must not meet a copy still running.
+uninstaller_copy_running() { wine_programs | grep -qiE '\\~nsu[^\\]*\.tmp\\[^\\]+\.exe$'; }
+uninstaller_copy_ended() { wine_programs >/dev/null && ! uninstaller_copy_running; }
 silent_uninstall() {
-  wine "$install_dir\\uninstall.exe" /S >/dev/null 2>&1
-  wait_until 60 uninstall_entry_gone
+  wine "$install_dir\\uninstall.exe" /S >>"$work/uninstall.log" 2>&1
+  wait_until 60 uninstall_entry_gone && wait_until 30 uninstaller_copy_ended && return 0
+  echo "  the uninstall did not end; Wine's processes:"
+  wine_programs | sed 's/^/    /'
+  echo "  the installation folder and the temporary one:"
+  ls -la "$install_dir_unix" "$WINEPREFIX/drive_c/users/root/Temp" 2>&1 | sed 's/^/    /'
+  echo "  what Wine printed:"
+  tail -n 30 "$work/uninstall.log" | sed 's/^/    /'
+  return 1
 }
 
 
