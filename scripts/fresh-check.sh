@@ -140,16 +140,18 @@ rmdir /.host
 cd /root/src/main
 echo "== fresh check: $*"
 # Process 1 of the namespace reaps the orphans the tests leave to it, as
-# init does on a machine, and as late as the init of this machine does
-# (about half a second): the Wine server takes a program whose parent has
-# not yet reaped it for alive, so the order in which it sees programs end
-# is as on the machine. A shell as process 1 reaps at once.
+# init does on a machine, and as late as the init of this machine does:
+# there an orphan stays a zombie for up to two seconds (measured: 1.1 to
+# 2.0 s). The Wine server takes an unreaped program for alive (every Wine
+# program is an orphan) and begins to shut down only once it is reaped, so
+# when the next program comes is as on the machine. A shell as process 1
+# reaps at once; a reaper of half a second still hid a race.
 exec perl -e '"'"'
   use POSIX ":sys_wait_h";
   my $child = fork() // die "fork: $!";
   if ($child == 0) { exec @ARGV or die "exec: $!"; }
   for (;;) {
-    select(undef, undef, undef, 0.5);
+    select(undef, undef, undef, 2);
     while ((my $pid = waitpid(-1, WNOHANG)) > 0) {
       exit(WIFEXITED($?) ? WEXITSTATUS($?) : 128 + WTERMSIG($?)) if $pid == $child;
     }
