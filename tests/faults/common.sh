@@ -60,9 +60,21 @@ program_line_count() {
   echo "${n:-0}"
 }
 
-# Resident set size (kB) and open descriptors of a process.
+# Resident set size (kB) of a process.
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
-fd_count() { ls "/proc/$1/fd" | wc -l; }
+# The descriptors a process keeps open: the fewest of five counts a
+# twentieth of a second apart, across one 200 ms tick. Each tick opens
+# mem.log for its line and closes it again (one count in a hundred or so
+# catches it open); a descriptor that leaks is in every count.
+fd_count() {
+  local i n low=
+  for i in 1 2 3 4 5; do
+    n=$(ls "/proc/$1/fd" 2>/dev/null | wc -l)
+    if [[ -z $low ]] || ((n < low)); then low=$n; fi
+    ((i < 5)) && sleep 0.05
+  done
+  echo "$low"
+}
 
 # The soak runs' sampler: every 10 s for SECONDS, one line in OUT with the
 # seconds since it began and what the command after OUT prints (the
