@@ -20,52 +20,52 @@ void Monitor::UpdateMinMax(int freePercent) {
   if (freePercent < minPercent_) minPercent_ = static_cast<std::uint8_t>(freePercent);
 }
 
-TickView Monitor::Tick(const CounterSample& sample, const std::optional<LogTarget>& log) {
-  TickView view;
+TickResult Monitor::Tick(const CounterSample& sample, const std::optional<LogTarget>& log) {
+  TickResult tick;
   if (!sample.counters) {
-    view.error = sample.error;
-    return view;
+    tick.error = sample.error;
+    return tick;
   }
-  view.sampled = true;
-  if (!totalKnown_) view.label2 = ReadTotal(*sample.counters);
+  tick.sampled = true;
+  if (!totalKnown_) tick.label2 = ReadTotal(*sample.counters);
 
   freeKB_ = KilobytesOf(sample.counters->availBytes);
   freePercentRaw_ = PercentRaw(freeKB_, totalKB_);
   freePercent_ = ClampPercent(freePercentRaw_);
   UpdateMinMax(freePercent_);
 
-  view.gauge1 = freePercent_;
-  view.gauge2 = minPercent_;
-  view.gauge3 = maxPercent_;
-  view.level = LevelOf(freePercent_);
-  view.gauge1Colour = LevelColour(view.level);
-  view.label7Visible = WarningShown(view.level);
+  tick.gauge1 = freePercent_;
+  tick.gauge2 = minPercent_;
+  tick.gauge3 = maxPercent_;
+  tick.level = LevelOf(freePercent_);
+  tick.gauge1Colour = LevelColour(tick.level);
+  tick.label7Visible = WarningShown(tick.level);
 
   const std::string kbText = KilobyteText(freeKB_);
   const std::string mbText = MBText(freeKB_);
   const std::string percentText = std::to_string(freePercentRaw_);
 
-  view.label1.reserve(64);
-  view.label1.append(text::kFreePrefix)
+  tick.label1.reserve(64);
+  tick.label1.append(text::kFreePrefix)
       .append(kbText)
       .append(text::kKbOpen)
       .append(mbText)
       .append(text::kMbClose);
-  view.title.append(percentText).append(text::kTitleSuffix);
+  tick.title.append(percentText).append(text::kTitleSuffix);
 
   if (log) {
     const std::string line = LogLine(TimeText(log->style, log->now), kbText, mbText, percentText);
-    view.logOutcome = log->file.AppendLine(line);
-    view.error = IoErrorText(*view.logOutcome);
-    if (view.error) return view;
+    tick.logOutcome = log->file.AppendLine(line);
+    tick.error = IoErrorText(*tick.logOutcome);
+    if (tick.error) return tick;
   }
 
-  view.captionAndTip = true;
-  view.caption.append(mbText)
+  tick.captionAndTip = true;
+  tick.caption.append(mbText)
       .append(text::kCaptionMbOpen)
       .append(percentText)
       .append(text::kCaptionSuffix);
-  return view;
+  return tick;
 }
 
 }  // namespace pirkamero

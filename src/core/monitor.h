@@ -36,7 +36,7 @@ struct LogTarget {
 };
 
 // Everything one tick shows, from one sample.
-struct TickView {
+struct TickResult {
   // False when the counters could not be read: nothing below is to be
   // applied, only the error reported.
   bool sampled = false;
@@ -72,7 +72,7 @@ class Monitor {
   void ResetMinMax();
 
   // One refresh tick. The log is written only when `log` is given.
-  TickView Tick(const CounterSample& sample, const std::optional<LogTarget>& log);
+  TickResult Tick(const CounterSample& sample, const std::optional<LogTarget>& log);
 
   double TotalKB() const { return totalKB_; }
   double FreeKB() const { return freeKB_; }

@@ -145,7 +145,7 @@ void MainController::timer1timer() {
   std::optional<LogTarget> log;
   if (logging_.LogEnabled())
     log.emplace(LogTarget{ports_.log, ports_.timeStyle, ports_.clock.Now()});
-  const TickView view = monitor_.Tick(sample, log);
+  const TickResult view = monitor_.Tick(sample, log);
   if (!view.sampled) {
     // Nothing of this tick is shown; the next one tries again.
     if (view.error) Report(*view.error);

@@ -11,7 +11,7 @@ namespace pirkamero::win {
 void TForm1::timer1timer() {
   std::optional<LogTarget> log;
   if (logging_.LogEnabled()) log.emplace(LogTarget{LogFile_, timeStyle_, LocalTimeOfDay()});
-  const TickView view = monitor_.Tick(counters_.Read(), log);
+  const TickResult view = monitor_.Tick(counters_.Read(), log);
   if (!view.sampled) {
     if (view.error) errors_.Show(*view.error);
     return;

@@ -19,8 +19,8 @@ class TickTest : public ::testing::Test {
     monitor.ResetMinMax();
     label2 = monitor.ReadTotal({kTotal, 0});
   }
-  TickView Run(double freeMB) { return monitor.Tick(Free(freeMB), std::nullopt); }
-  TickView RunLogged(double freeMB) {
+  TickResult Run(double freeMB) { return monitor.Tick(Free(freeMB), std::nullopt); }
+  TickResult RunLogged(double freeMB) {
     return monitor.Tick(Free(freeMB), LogTarget{log, style, {14, 3, 27}});
   }
 
@@ -53,7 +53,7 @@ TEST_F(TickTest, ShowsEveryFigureOfOneSample) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.freeMB);
-    const TickView v = Run(c.freeMB);
+    const TickResult v = Run(c.freeMB);
     ASSERT_TRUE(v.sampled);
     EXPECT_EQ(v.label1, c.label1);
     EXPECT_EQ(v.title, c.title);
@@ -72,10 +72,10 @@ TEST_F(TickTest, ShowsEveryFigureOfOneSample) {
 TEST_F(TickTest, LevelChangesInTheTickThatCrossesTheBoundary) {
   EXPECT_EQ(Run(819.2).level, Level::Green);    // 40
   EXPECT_EQ(Run(798.72).level, Level::Yellow);  // 39
-  const TickView red = Run(184.32);             // 9
+  const TickResult red = Run(184.32);           // 9
   EXPECT_EQ(red.level, Level::Red);
   EXPECT_TRUE(red.label7Visible);
-  const TickView yellow = Run(204.8);  // 10
+  const TickResult yellow = Run(204.8);  // 10
   EXPECT_EQ(yellow.level, Level::Yellow);
   EXPECT_FALSE(yellow.label7Visible);
 }
@@ -93,14 +93,14 @@ TEST_F(TickTest, MinimumAndMaximumFollowTheClampedPercent) {
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.freeMB);
-    const TickView v = Run(s.freeMB);
+    const TickResult v = Run(s.freeMB);
     EXPECT_EQ(v.gauge1, s.gauge1);
     EXPECT_EQ(v.gauge2, s.gauge2);
     EXPECT_EQ(v.gauge3, s.gauge3);
   }
   // A sample far above the total keeps the texts honest.
   EXPECT_EQ(monitor.FreePercentRaw(), 0);
-  const TickView above = Run(3072);
+  const TickResult above = Run(3072);
   EXPECT_EQ(above.title, "150% szabad memória");
   EXPECT_EQ(above.gauge1, 100);
   EXPECT_EQ(monitor.MaxPercent(), 100);
@@ -116,14 +116,14 @@ TEST_F(TickTest, ResetChangesOnlyMinMaxAndTheNextTickEqualisesTheGauges) {
   for (const double mb : {0.0, 2048.0}) {
     SCOPED_TRACE(mb);
     monitor.ResetMinMax();
-    const TickView v = Run(mb);
+    const TickResult v = Run(mb);
     EXPECT_EQ(v.gauge2, v.gauge1);
     EXPECT_EQ(v.gauge3, v.gauge1);
   }
 }
 
 TEST_F(TickTest, LogsOneLineFromTheSameSampleAsTheTexts) {
-  const TickView v = RunLogged(512);
+  const TickResult v = RunLogged(512);
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(log.lines[0], "14:03:27 Szabad memória: 524288 kB (512.0 MB) 25%");
   ASSERT_TRUE(v.logOutcome.has_value());
@@ -144,7 +144,7 @@ TEST_F(TickTest, AFailedAppendKeepsCaptionAndTipButNotTheRest) {
   const Step steps[] = {{512, "I/O error 103"}, {5, "I/O error 112"}, {1024, nullptr}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.freeMB);
-    const TickView v = RunLogged(s.freeMB);
+    const TickResult v = RunLogged(s.freeMB);
     EXPECT_TRUE(v.sampled);
     EXPECT_FALSE(v.label1.empty());
     EXPECT_FALSE(v.title.empty());
@@ -165,7 +165,7 @@ TEST_F(TickTest, AFailedAppendKeepsCaptionAndTipButNotTheRest) {
 
 TEST_F(TickTest, UnreadableCountersAreReportedAndShowNothing) {
   Run(512);
-  const TickView v = monitor.Tick(CounterSample::Failed("no counters"), std::nullopt);
+  const TickResult v = monitor.Tick(CounterSample::Failed("no counters"), std::nullopt);
   EXPECT_FALSE(v.sampled);
   EXPECT_FALSE(v.captionAndTip);
   ASSERT_TRUE(v.error.has_value());
@@ -177,11 +177,11 @@ TEST_F(TickTest, UnreadableCountersAreReportedAndShowNothing) {
 TEST(Tick, LearnsTheTotalLateWhenTheStartUpReadFailed) {
   Monitor monitor;
   monitor.ResetMinMax();
-  const TickView first = monitor.Tick(CounterSample::Of({kTotal, 512 * kMiB}), std::nullopt);
+  const TickResult first = monitor.Tick(CounterSample::Of({kTotal, 512 * kMiB}), std::nullopt);
   ASSERT_TRUE(first.label2.has_value());
   EXPECT_EQ(*first.label2, "Összes fizikai memória: 2097152 kB (2048 MB)");
   EXPECT_EQ(first.gauge1, 25);
-  const TickView second = monitor.Tick(CounterSample::Of({4 * kTotal, 512 * kMiB}), std::nullopt);
+  const TickResult second = monitor.Tick(CounterSample::Of({4 * kTotal, 512 * kMiB}), std::nullopt);
   EXPECT_FALSE(second.label2.has_value());  // the total is read once
   EXPECT_EQ(second.gauge1, 25);
 }
@@ -190,7 +190,7 @@ TEST(Tick, AZeroTotalGivesZeroNotUndefinedBehaviour) {
   Monitor monitor;
   monitor.ResetMinMax();
   monitor.ReadTotal({0, 0});
-  const TickView v = monitor.Tick(CounterSample::Of({0, 0}), std::nullopt);
+  const TickResult v = monitor.Tick(CounterSample::Of({0, 0}), std::nullopt);
   EXPECT_EQ(v.gauge1, 0);
   EXPECT_EQ(v.title, "0% szabad memória");
   EXPECT_EQ(v.caption, " 0.0 MB (0%) szabad");
