@@ -8,46 +8,10 @@
 #include <atomic>
 #include <utility>
 
+#include "dyn_calls.h"
+
 namespace pirkamero::win {
 namespace {
-
-// The accessibility library, loaded when a screen reader first asks and kept
-// for the objects it made: a program nobody reads never maps it.
-class Oleacc {
- public:
-  static const Oleacc& Get() {
-    static const Oleacc library;
-    return library;
-  }
-  bool Loaded() const { return createStd_ && fromObject_ && fromWindow_; }
-
-  HRESULT CreateStdAccessibleObject(HWND window, LONG id, REFIID iid, void** out) const {
-    return createStd_(window, id, iid, out);
-  }
-  LRESULT LresultFromObject(REFIID iid, WPARAM wParam, IUnknown* object) const {
-    return fromObject_(iid, wParam, object);
-  }
-  HRESULT AccessibleObjectFromWindow(HWND window, DWORD id, REFIID iid, void** out) const {
-    return Loaded() ? fromWindow_(window, id, iid, out) : E_FAIL;
-  }
-
- private:
-  Oleacc() : module_(LoadLibraryW(L"oleacc.dll")) {
-    if (!module_) return;
-    Find(createStd_, "CreateStdAccessibleObject");
-    Find(fromObject_, "LresultFromObject");
-    Find(fromWindow_, "AccessibleObjectFromWindow");
-  }
-  template <class Fn>
-  void Find(Fn& fn, const char* name) {
-    fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
-  }
-
-  HMODULE module_;  // never freed: objects handed out run its code
-  HRESULT(WINAPI* createStd_)(HWND, LONG, REFIID, void**) = nullptr;
-  LRESULT(WINAPI* fromObject_)(REFIID, WPARAM, IUnknown*) = nullptr;
-  HRESULT(WINAPI* fromWindow_)(HWND, DWORD, REFIID, void**) = nullptr;
-};
 
 // A COM pointer that holds one reference.
 template <class T>
@@ -153,9 +117,10 @@ class ClientAccessible final : public IAccessible {
     if (target.kind != Kind::Window) return E_INVALIDARG;
     // The control's client object: it knows the control's role, name and
     // state, where its window object (under Wine) knows little.
-    return Oleacc::Get().AccessibleObjectFromWindow(target.window, static_cast<DWORD>(OBJID_CLIENT),
-                                                    __uuidof(IDispatch),
-                                                    reinterpret_cast<void**>(child));
+    const dyn::Oleacc& oleacc = dyn::GetOleacc();
+    if (!oleacc.Loaded()) return E_FAIL;
+    return oleacc.AccessibleObjectFromWindow(target.window, static_cast<DWORD>(OBJID_CLIENT),
+                                             __uuidof(IDispatch), reinterpret_cast<void**>(child));
   }
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT id, BSTR* name) override {
     if (!name) return E_POINTER;
@@ -322,7 +287,7 @@ class ClientAccessible final : public IAccessible {
 };
 
 LRESULT Answer(HWND window, WPARAM wParam, const AccessibleItems& items, SelfAnswer self) {
-  const Oleacc& oleacc = Oleacc::Get();
+  const dyn::Oleacc& oleacc = dyn::GetOleacc();
   if (!oleacc.Loaded()) return 0;
   ComRef<IAccessible> standard;
   if (FAILED(oleacc.CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
