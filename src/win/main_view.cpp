@@ -3,6 +3,7 @@
 #include "fonts.h"
 #include "main_window_ids.h"
 #include "settings.h"
+#include "slider_accessible.h"
 #include "ui_strings.h"
 #include "win_text.h"
 
