@@ -95,7 +95,7 @@ void TForm1::FormCreate() {
   monitor_.ResetMinMax();                        // 2
   const CounterSample total = counters_.Read();  // 3
   if (total.counters) {
-    viewState_.label2 = Widen(monitor_.ReadTotal(*total.counters));
+    state_.label2 = Widen(monitor_.ReadTotal(*total.counters));
   } else {
     errors_.Show(total.error);
   }
@@ -129,7 +129,7 @@ void TForm1::ReleaseHiddenView() {
   if (Form2 && Form2->Visible()) return;
   releasePending_ = false;
   if (view_) {
-    viewState_.focus = view_->FocusIndex();
+    state_.focus = view_->FocusIndex();
     view_.reset();
   }
   if (Form2) Form2->Release();

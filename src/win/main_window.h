@@ -107,9 +107,8 @@ class TForm1 {
   ErrorReport& errors_;
   HWND hwnd_ = nullptr;
 
-  UniqueMenu MainMenu1;  // owned by the window once set; released then
-  UniqueMenu PopupMenu1;
-  HMENU loggingItem_ = nullptr;  // PopupMenu1 itself holds the item
+  UniqueMenu MainMenu1;   // owned by the window once set; released then
+  UniqueMenu PopupMenu1;  // the tray menu, also the window's context menu
 
   // Level icons, loaded once; the window shows one of them.
   HICON iconGreen_ = nullptr;
@@ -126,7 +125,7 @@ class TForm1 {
   BYTE alpha_ = 255;
 
   // What the controls show, whether they exist or not.
-  MainViewState viewState_;
+  MainViewState state_;
 
   // The core and the adapters.
   Monitor monitor_;
