@@ -1,15 +1,14 @@
 #include "common_controls.h"
 
+#include "dyn_calls.h"
+
 namespace pirkamero::win {
 
 UniqueModule LoadCommonControls() {
-  UniqueModule library(LoadLibraryW(L"comctl32.dll"));
+  UniqueModule library = dyn::LoadComctl32();
   if (!library) return library;
-  using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-  const auto init = reinterpret_cast<InitFn>(
-      reinterpret_cast<void*>(GetProcAddress(library.Get(), "InitCommonControlsEx")));
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
-  if (init) init(&controls);
+  if (const auto init = dyn::Comctl32Of(library.Get()).InitCommonControlsEx) init(&controls);
   return library;
 }
 

@@ -4,22 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "dyn_calls.h"
 #include "handles.h"
 #include "ui_strings.h"
 #include "win_text.h"
 
 namespace pirkamero::win {
 namespace {
-
-using TaskDialogIndirectFn = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
-
-// Only version 6 of the common controls (bound by the manifest) has it.
-TaskDialogIndirectFn FindTaskDialog() {
-  HMODULE comctl = GetModuleHandleW(L"comctl32.dll");
-  if (!comctl) return nullptr;
-  return reinterpret_cast<TaskDialogIndirectFn>(
-      reinterpret_cast<void*>(GetProcAddress(comctl, "TaskDialogIndirect")));
-}
 
 // The task dialog wraps its text at a width of its own choosing, which
 // breaks the longer sentences in two; asked for a width, in dialog units of
@@ -58,7 +49,8 @@ void ShowHelpMessage(HWND owner) {
   const std::wstring content = Widen(text::kHelpText);
   const std::wstring ok = Widen(text::kOk);
 
-  if (const TaskDialogIndirectFn taskDialog = FindTaskDialog()) {
+  // Looked up in the common controls as mapped: not loaded for this alone.
+  if (const auto taskDialog = dyn::MappedComctl32().TaskDialogIndirect) {
     TASKDIALOG_BUTTON button{IDOK, ok.c_str()};
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;

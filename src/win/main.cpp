@@ -1,10 +1,10 @@
 // The main block: the hidden main window, then the message loop until
 // "Kilép".
 #include "about_window.h"
+#include "com_helpers.h"
 #include "error_report.h"
 #include "main_window.h"
 #include "win_api.h"
-#include "window_accessible.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "fonts.h"
 #include "main_window_ids.h"
 #include "settings.h"
+#include "slider_accessible.h"
 #include "ui_strings.h"
 #include "win_text.h"
 
@@ -291,6 +292,19 @@ void MainView::OnActivate(bool active) {
     return;
   }
   SetFocus(lastFocus_ ? lastFocus_ : TrackBar1);
+}
+
+bool MainView::PreTranslate(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN) return false;
+  if (msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+    MoveFocus(GetKeyState(VK_SHIFT) >= 0);
+    return true;
+  }
+  if (msg.wParam == VK_RETURN && IsButton1(msg.hwnd)) {
+    SendMessageW(msg.hwnd, BM_CLICK, 0, 0);
+    return true;
+  }
+  return false;
 }
 
 void MainView::MoveFocus(bool forward) {

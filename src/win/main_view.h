@@ -49,9 +49,12 @@ class MainView {
   // Activation: the focus goes to the control that had it last, the first
   // time to the first one in tab order.
   void OnActivate(bool active);
-  void MoveFocus(bool forward);
+  // The controls' keys before a message is dispatched: Tab and Shift+Tab
+  // through the tab order, Enter on Button1. True when taken.
+  bool PreTranslate(const MSG& msg);
 
  private:
+  void MoveFocus(bool forward);
   HWND AddControl(const wchar_t* className, const wchar_t* text, DWORD style, RECT bounds, int id);
   void CreateControls();
   void CreateHints();

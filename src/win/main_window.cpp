@@ -1,7 +1,8 @@
-// TForm1: its life, its messages and the tray.
+// TForm1: its life and its messages.
 #include "main_window.h"
 
 #include "app_title.h"
+#include "edge_snap.h"
 #include "main_window_ids.h"
 #include "program_path_win.h"
 #include "program_rights_win.h"
@@ -13,11 +14,6 @@
 #include "work_areas.h"
 
 namespace pirkamero::win {
-namespace {
-
-constexpr int kSnapDistance = 10;
-
-}  // namespace
 
 TForm1::TForm1(HINSTANCE instance, ErrorReport& errors)
     : instance_(instance),
@@ -77,7 +73,7 @@ LRESULT TForm1::Route(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_USER:
       return IconTray(wParam, lParam);
     case ids::kSnapMessage:
-      SnapToEdges();
+      SnapToEdges(hwnd_);
       return 0;
     default:
       if (message == TrayIcon::TaskbarCreatedMessage() && message != 0) {
@@ -99,24 +95,13 @@ void TForm1::FormCreate() {
   monitor_.ResetMinMax();                        // 2
   const CounterSample total = counters_.Read();  // 3
   if (total.counters) {
-    viewState_.label2 = Widen(monitor_.ReadTotal(*total.counters));
+    state_.label2 = Widen(monitor_.ReadTotal(*total.counters));
   } else {
     errors_.Show(total.error);
   }
   SetWindowIcon(iconGreen_);  // 4
   AddTrayIcon();              // 5
   timer1timer();              // 6
-}
-
-void TForm1::AddTrayIcon() {
-  if (!tray_->Add(shownIcon_, Widen(text::kFirstTip))) {
-    // The shell is not ready yet (as at log-on): try again later.
-    SetTimer(hwnd_, ids::kTrayRetryTimer, ids::kTrayRetryMs, nullptr);
-  }
-}
-
-void TForm1::OnTaskbarCreated() {
-  if (!tray_->AddAgain()) SetTimer(hwnd_, ids::kTrayRetryTimer, ids::kTrayRetryMs, nullptr);
 }
 
 void TForm1::FormDestroy() {
@@ -144,7 +129,7 @@ void TForm1::ReleaseHiddenView() {
   if (Form2 && Form2->Visible()) return;
   releasePending_ = false;
   if (view_) {
-    viewState_.focus = view_->FocusIndex();
+    state_.focus = view_->FocusIndex();
     view_.reset();
   }
   if (Form2) Form2->Release();
@@ -173,26 +158,6 @@ void TForm1::OnShowClicked() {
 
 void TForm1::OnExitClicked() {
   PostQuitMessage(0);
-}
-
-LRESULT TForm1::IconTray(WPARAM, LPARAM lParam) {
-  const UINT mouse = LOWORD(lParam);
-  if (mouse == WM_RBUTTONDOWN) {
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    OpenPopupMenu(cursor);
-  }
-  if (mouse == WM_LBUTTONDBLCLK) OnShowClicked();
-  return 0;
-}
-
-void TForm1::OpenPopupMenu(POINT screen) {
-  // Without the foreground the menu would not close on a click elsewhere;
-  // the null message afterwards lets the next opening work too.
-  SetForegroundWindow(hwnd_);
-  TrackPopupMenu(PopupMenu1.Get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd_,
-                 nullptr);
-  PostMessageW(hwnd_, WM_NULL, 0, 0);
 }
 
 LRESULT TForm1::OnPaint() {
@@ -259,26 +224,6 @@ LRESULT TForm1::OnActivate(WPARAM wParam) {
   return 0;
 }
 
-LRESULT TForm1::OnContextMenu(WPARAM, LPARAM lParam) {
-  POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  if (at.x == -1 && at.y == -1) {
-    // From the keyboard: at the client area's top-left corner.
-    at = {0, 0};
-    ClientToScreen(hwnd_, &at);
-    OpenPopupMenu(at);
-    return 0;
-  }
-  POINT inClient = at;
-  ScreenToClient(hwnd_, &inClient);
-  RECT client{};
-  GetClientRect(hwnd_, &client);
-  if (!PtInRect(&client, inClient)) {
-    return DefWindowProcW(hwnd_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd_), lParam);
-  }
-  OpenPopupMenu(at);
-  return 0;
-}
-
 LRESULT TForm1::OnWindowPosChanged(WPARAM wParam, LPARAM lParam) {
   const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
   // Snapped once the move has landed, by a move of our own: a window
@@ -288,20 +233,8 @@ LRESULT TForm1::OnWindowPosChanged(WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd_, WM_WINDOWPOSCHANGED, wParam, lParam);
 }
 
-void TForm1::SnapToEdges() {
-  RECT window{};
-  GetWindowRect(hwnd_, &window);
-  const Rect snapped = SnapToWorkArea(ToRect(window), WorkAreaOf(window), kSnapDistance);
-  if (snapped.left != window.left || snapped.top != window.top) {
-    SetWindowPos(hwnd_, nullptr, snapped.left, snapped.top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-}
-
 LRESULT TForm1::OnMoving(LPARAM lParam) {
-  auto* rect = reinterpret_cast<RECT*>(lParam);
-  const Rect snapped = SnapToWorkArea(ToRect(*rect), WorkAreaOf(*rect), kSnapDistance);
-  *rect = {snapped.left, snapped.top, snapped.right, snapped.bottom};
+  SnapMoving(*reinterpret_cast<RECT*>(lParam));
   return TRUE;
 }
 
@@ -309,36 +242,6 @@ LRESULT TForm1::OnSettingChange(WPARAM wParam, LPARAM lParam) {
   // The regional time style may have changed.
   timeStyle_ = UserTimeStyle();
   return DefWindowProcW(hwnd_, WM_SETTINGCHANGE, wParam, lParam);
-}
-
-bool TForm1::PreTranslate(const MSG& msg) {
-  const bool shift = GetKeyState(VK_SHIFT) < 0;
-  if (view_ && msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
-    view_->MoveFocus(!shift);
-    return true;
-  }
-  if (view_ && msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && view_->IsButton1(msg.hwnd)) {
-    SendMessageW(msg.hwnd, BM_CLICK, 0, 0);
-    return true;
-  }
-  // The context-menu key and Shift+F10; their releases are taken too, so
-  // they neither open the menu a second time nor activate the menu bar.
-  const bool menuKey = msg.wParam == VK_APPS || (msg.wParam == VK_F10 && shift);
-  if (menuKey && (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP)) return true;
-  if (menuKey && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)) {
-    POINT at{0, 0};
-    ClientToScreen(hwnd_, &at);
-    OpenPopupMenu(at);
-    return true;
-  }
-  if (msg.message == WM_RBUTTONUP && msg.hwnd != hwnd_) {
-    // No control has a menu of its own: the window's menu opens over all.
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    OpenPopupMenu(cursor);
-    return true;
-  }
-  return false;
 }
 
 }  // namespace pirkamero::win

@@ -42,8 +42,8 @@ class TForm1 {
   HWND Hwnd() const { return hwnd_; }
   // The About window, once it has been asked for.
   TForm2* AboutWindow() const { return Form2.get(); }
-  // Keyboard handling of the window (Tab order, Enter on the button, the
-  // context-menu keys) before a message is dispatched.
+  // Keyboard handling of the window (the view's Tab order and Enter on the
+  // button, the context-menu keys) before a message is dispatched.
   bool PreTranslate(const MSG& msg);
   // Releases the controls, the About window and the common-controls
   // library once the window has been hidden. Called from the message loop
@@ -64,9 +64,6 @@ class TForm1 {
   void FormClose();
   void OnShowClicked();
   void OnExitClicked();
-  LRESULT IconTray(WPARAM wParam, LPARAM lParam);
-  void AddTrayIcon();
-  void OnTaskbarCreated();
 
   // Messages (main_window.cpp).
   LRESULT OnPaint();
@@ -74,11 +71,15 @@ class TForm1 {
   LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
   LRESULT OnHScroll(LPARAM lParam);
   LRESULT OnActivate(WPARAM wParam);
-  LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
   LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
-  void SnapToEdges();
   LRESULT OnMoving(LPARAM lParam);
   LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
+
+  // The tray icon and its menu (main_window_tray.cpp).
+  LRESULT IconTray(WPARAM wParam, LPARAM lParam);
+  void AddTrayIcon();
+  void OnTaskbarCreated();
+  LRESULT OnContextMenu(WPARAM wParam, LPARAM lParam);
   void OpenPopupMenu(POINT screen);
 
   // The refresh tick (main_window_tick.cpp).
@@ -106,9 +107,8 @@ class TForm1 {
   ErrorReport& errors_;
   HWND hwnd_ = nullptr;
 
-  UniqueMenu MainMenu1;  // owned by the window once set; released then
-  UniqueMenu PopupMenu1;
-  HMENU loggingItem_ = nullptr;  // PopupMenu1 itself holds the item
+  UniqueMenu MainMenu1;   // owned by the window once set; released then
+  UniqueMenu PopupMenu1;  // the tray menu, also the window's context menu
 
   // Level icons, loaded once; the window shows one of them.
   HICON iconGreen_ = nullptr;
@@ -125,7 +125,7 @@ class TForm1 {
   BYTE alpha_ = 255;
 
   // What the controls show, whether they exist or not.
-  MainViewState viewState_;
+  MainViewState state_;
 
   // The core and the adapters.
   Monitor monitor_;

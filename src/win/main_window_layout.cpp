@@ -86,7 +86,6 @@ void TForm1::CreateMenus() {
               WithAccessKey(text::kMenuShow, L'A').c_str());
   AppendMenuW(PopupMenu1.Get(), MF_STRING, ids::kExitItem,
               WithAccessKey(text::kMenuExit, L'K').c_str());
-  loggingItem_ = PopupMenu1.Get();
 }
 
 // The controls, from the state they would have had had they been there
@@ -94,7 +93,7 @@ void TForm1::CreateMenus() {
 void TForm1::BuildView() {
   if (view_) return;
   if (!commonControls_) commonControls_ = LoadCommonControls();
-  view_ = std::make_unique<MainView>(hwnd_, instance_, viewState_);
+  view_ = std::make_unique<MainView>(hwnd_, instance_, state_);
   // The window may be active already (its tray menu makes it so), and
   // then no activation comes to give the controls the focus.
   if (GetActiveWindow() == hwnd_) view_->OnActivate(true);

@@ -12,31 +12,31 @@ namespace pirkamero::win {
 // The sliders' and boxes' handlers run on the view's messages: the view
 // exists whenever they do.
 void TForm1::TrackBar1Change() {
-  viewState_.trackBar1 = view_->TrackBar1Position();
-  if (!SetTimerInterval(IntervalForPosition(viewState_.trackBar1))) {
+  state_.trackBar1 = view_->TrackBar1Position();
+  if (!SetTimerInterval(IntervalForPosition(state_.trackBar1))) {
     errors_.Show(text::kNotEnoughTimers);
     return;
   }
-  viewState_.label4 = Widen(IntervalCaption(timer1_.IntervalMs()));
-  view_->ShowFigures(viewState_);
+  state_.label4 = Widen(IntervalCaption(timer1_.IntervalMs()));
+  view_->ShowFigures(state_);
 }
 
 void TForm1::TrackBar2Change() {
-  viewState_.trackBar2 = view_->TrackBar2Position();
-  const BYTE alpha = AlphaForPosition(viewState_.trackBar2);
+  state_.trackBar2 = view_->TrackBar2Position();
+  const BYTE alpha = AlphaForPosition(state_.trackBar2);
   if (alpha == alpha_) return;
   alpha_ = alpha;
   SetLayeredWindowAttributes(hwnd_, 0, alpha_, LWA_ALPHA);
 }
 
 void TForm1::ShowSettings() {
-  if (view_) view_->ShowSettings(viewState_);
+  if (view_) view_->ShowSettings(state_);
 }
 
 void TForm1::ApplyLoggingView(const LoggingSwitch::View& view) {
-  viewState_.checkBox1 = view.boxChecked;
+  state_.checkBox1 = view.boxChecked;
   ShowSettings();
-  CheckMenuItem(loggingItem_, ids::kLoggingItem,
+  CheckMenuItem(PopupMenu1.Get(), ids::kLoggingItem,
                 MF_BYCOMMAND | (view.menuChecked ? MF_CHECKED : MF_UNCHECKED));
 }
 
@@ -60,7 +60,7 @@ void TForm1::OnHelpClicked() {
 }
 
 void TForm1::ApplyAutostart(const AutostartOutcome& outcome) {
-  viewState_.checkBox2 = outcome.boxChecked;
+  state_.checkBox2 = outcome.boxChecked;
   ShowSettings();
   if (outcome.error) errors_.Show(*outcome.error);
 }

@@ -17,14 +17,14 @@ void TForm1::timer1timer() {
     return;
   }
   // What the controls show, kept while they do not exist.
-  if (view.label2) viewState_.label2 = Widen(*view.label2);
-  viewState_.gauge1 = view.gauge1;
-  viewState_.gauge2 = view.gauge2;
-  viewState_.gauge3 = view.gauge3;
-  viewState_.label7Visible = view.label7Visible;
-  viewState_.gauge1Colour = view.gauge1Colour;
-  viewState_.label1 = Widen(view.label1);
-  if (view_) view_->ShowFigures(viewState_);
+  if (view.label2) state_.label2 = Widen(*view.label2);
+  state_.gauge1 = view.gauge1;
+  state_.gauge2 = view.gauge2;
+  state_.gauge3 = view.gauge3;
+  state_.label7Visible = view.label7Visible;
+  state_.gauge1Colour = view.gauge1Colour;
+  state_.label1 = Widen(view.label1);
+  if (view_) view_->ShowFigures(state_);
 
   switch (view.level) {
     case Level::Red:

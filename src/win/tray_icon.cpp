@@ -4,6 +4,8 @@
 #include <cwchar>
 #include <iterator>
 
+#include "dyn_calls.h"
+
 namespace pirkamero::win {
 namespace {
 
@@ -15,13 +17,7 @@ void CopyTip(NOTIFYICONDATAW& nid, const std::wstring& tip) {
 }  // namespace
 
 TrayShell TrayShell::System() {
-  static const MessageFilterFn filter = [] {
-    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    return user32 ? reinterpret_cast<MessageFilterFn>(reinterpret_cast<void*>(
-                        GetProcAddress(user32, "ChangeWindowMessageFilterEx")))
-                  : nullptr;
-  }();
-  return {&Shell_NotifyIconW, filter};
+  return {&Shell_NotifyIconW, dyn::GetUser32().ChangeWindowMessageFilterEx};
 }
 
 TrayIcon::TrayIcon(HWND owner, UINT callbackMessage, TrayShell shell) : shell_(shell) {

@@ -29,26 +29,7 @@ using AccessibleItems = std::shared_ptr<std::vector<AccessibleItem>>;
 // them; anything else is left to DefWindowProc.
 LRESULT AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam, const AccessibleItems& items);
 
-// Makes `slider` answer for itself as a slider named `name` (its label's
-// text, which the owner keeps up to date), with `valueText` of its position
-// as its value when given. For the life of the slider window.
-void AnswerAsSlider(HWND slider, std::shared_ptr<const std::wstring> name,
-                    std::wstring (*valueText)(int position));
-
 // Tells listeners the value of child `childId` (1-based) changed.
 void NotifyValueChange(HWND window, LONG childId);
-
-// COM for this thread while it lives: objects are handed to other
-// processes through it.
-class ComApartment {
- public:
-  ComApartment();
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-  ~ComApartment();
-
- private:
-  bool initialized_ = false;
-};
 
 }  // namespace pirkamero::win

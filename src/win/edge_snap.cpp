@@ -1,0 +1,23 @@
+#include "edge_snap.h"
+
+#include "window_geometry.h"
+#include "work_areas.h"
+
+namespace pirkamero::win {
+
+void SnapToEdges(HWND window) {
+  RECT place{};
+  GetWindowRect(window, &place);
+  const Rect snapped = SnapToWorkArea(ToRect(place), WorkAreaOf(place), kSnapDistance);
+  if (snapped.left != place.left || snapped.top != place.top) {
+    SetWindowPos(window, nullptr, snapped.left, snapped.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void SnapMoving(RECT& rect) {
+  const Rect snapped = SnapToWorkArea(ToRect(rect), WorkAreaOf(rect), kSnapDistance);
+  rect = {snapped.left, snapped.top, snapped.right, snapped.bottom};
+}
+
+}  // namespace pirkamero::win
