@@ -99,7 +99,7 @@ void TForm1::FormCreate() {
   } else {
     errors_.Show(total.error);
   }
-  SetWindowIcon(iconGreen_);  // 4
+  SetWindowIcon(LevelIcon(Level::Green));  // 4
   AddTrayIcon();              // 5
   timer1timer();              // 6
 }

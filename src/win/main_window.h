@@ -7,6 +7,7 @@
 // and go again when the window is hidden.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -83,7 +84,10 @@ class TForm1 {
   void OpenPopupMenu(POINT screen);
 
   // The refresh tick (main_window_tick.cpp).
+  class TickSteps;
   void timer1timer();
+  void LoadLevelIcons();
+  HICON LevelIcon(Level level) const;
   void ShowCaption();   // while it can be seen
   void ApplyCaption();  // now
   void SetWindowIcon(HICON icon);
@@ -110,10 +114,9 @@ class TForm1 {
   UniqueMenu MainMenu1;   // owned by the window once set; released then
   UniqueMenu PopupMenu1;  // the tray menu, also the window's context menu
 
-  // Level icons, loaded once; the window shows one of them.
-  HICON iconGreen_ = nullptr;
-  HICON iconYellow_ = nullptr;
-  HICON iconRed_ = nullptr;
+  // Level icons by Level, loaded once by the core's names; the window
+  // shows one of them.
+  std::array<HICON, 3> levelIcons_{};
   HICON shownIcon_ = nullptr;
 
   std::unique_ptr<TrayIcon> tray_;

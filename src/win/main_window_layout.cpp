@@ -62,9 +62,7 @@ bool TForm1::Create() {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
-  iconGreen_ = LoadIconW(instance_, L"GREEN");
-  iconYellow_ = LoadIconW(instance_, L"YELLOW");
-  iconRed_ = LoadIconW(instance_, L"RED");
+  LoadLevelIcons();
   if (!SetTimerInterval(kStartIntervalMs)) errors_.Show(text::kNotEnoughTimers);
   tray_ = std::make_unique<TrayIcon>(hwnd_, WM_USER);
   FormCreate();

@@ -1,53 +1,68 @@
 // The refresh tick applied to the window, the tray and the error report.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include "log_file_win.h"
 #include "main_window.h"
 #include "main_window_ids.h"
+#include "tick_display.h"
 #include "time_style_win.h"
 #include "ui_strings.h"
 #include "win_text.h"
 
 namespace pirkamero::win {
 
+// The tick's steps on this window, its tray icon and its error report.
+class TForm1::TickSteps final : public TickDisplay {
+ public:
+  explicit TickSteps(TForm1& form) : form_(form) {}
+
+  void ShowFigures(const TickResult& tick) override {
+    // What the controls show, kept while they do not exist.
+    MainViewState& state = form_.state_;
+    if (tick.label2) state.label2 = Widen(*tick.label2);
+    state.gauge1 = tick.gauge1;
+    state.gauge2 = tick.gauge2;
+    state.gauge3 = tick.gauge3;
+    state.label7Visible = tick.label7Visible;
+    state.gauge1Colour = tick.gauge1Colour;
+    state.label1 = Widen(tick.label1);
+    if (form_.view_) form_.view_->ShowFigures(state);
+  }
+  void ShowLevelIcon(Level level, std::string_view) override {
+    form_.SetWindowIcon(form_.LevelIcon(level));
+  }
+  void ShowTitle(const std::string& title) override { form_.errors_.SetTitle(Widen(title)); }
+  void ReportError(const std::string& message) override { form_.errors_.Show(message); }
+  void ShowCaption(const std::string& caption) override {
+    form_.caption_ = Widen(caption);
+    form_.ShowCaption();
+  }
+  void ShowTrayIcon(Level level, std::string_view, const std::string&) override {
+    form_.tray_->Update(form_.LevelIcon(level), form_.caption_);
+  }
+
+ private:
+  TForm1& form_;
+};
+
 void TForm1::timer1timer() {
   std::optional<LogTarget> log;
   if (logging_.LogEnabled()) log.emplace(LogTarget{LogFile_, timeStyle_, LocalTimeOfDay()});
-  const TickResult view = monitor_.Tick(counters_.Read(), log);
-  if (!view.sampled) {
-    if (view.error) errors_.Show(*view.error);
-    return;
-  }
-  // What the controls show, kept while they do not exist.
-  if (view.label2) state_.label2 = Widen(*view.label2);
-  state_.gauge1 = view.gauge1;
-  state_.gauge2 = view.gauge2;
-  state_.gauge3 = view.gauge3;
-  state_.label7Visible = view.label7Visible;
-  state_.gauge1Colour = view.gauge1Colour;
-  state_.label1 = Widen(view.label1);
-  if (view_) view_->ShowFigures(state_);
+  TickSteps steps(*this);
+  ApplyTick(monitor_.Tick(counters_.Read(), log), steps);
+}
 
-  switch (view.level) {
-    case Level::Red:
-      SetWindowIcon(iconRed_);
-      break;
-    case Level::Yellow:
-      SetWindowIcon(iconYellow_);
-      break;
-    case Level::Green:
-      SetWindowIcon(iconGreen_);
-      break;
+void TForm1::LoadLevelIcons() {
+  for (const Level level : {Level::Red, Level::Yellow, Level::Green}) {
+    levelIcons_[static_cast<std::size_t>(level)] =
+        LoadIconW(instance_, Widen(LevelIconName(level)).c_str());
   }
+}
 
-  errors_.SetTitle(Widen(view.title));
-  if (view.error) {
-    // A failed log append ends the tick before the caption and the tip.
-    errors_.Show(*view.error);
-    return;
-  }
-  if (!view.captionAndTip) return;
-  caption_ = Widen(view.caption);
-  ShowCaption();
-  tray_->Update(shownIcon_, caption_);
+HICON TForm1::LevelIcon(Level level) const {
+  return levelIcons_[static_cast<std::size_t>(level)];
 }
 
 void TForm1::ShowCaption() {
