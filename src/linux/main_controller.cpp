@@ -8,7 +8,7 @@
 
 #include "about_window.h"
 #include "level_icons.h"
-#include "main_window.h"
+#include "main_view.h"
 #include "qt_text.h"
 #include "tray_icon.h"
 #include "ui_strings.h"

@@ -11,7 +11,7 @@
 #include "about_window.h"
 #include "linux_fakes.h"
 #include "main_controller.h"
-#include "main_window.h"
+#include "main_view.h"
 
 using namespace pirkamero::linux_edition;
 using namespace pirkamero::testing;

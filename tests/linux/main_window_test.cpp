@@ -19,7 +19,7 @@
 #include "level_icons.h"
 #include "linux_fakes.h"
 #include "main_controller.h"
-#include "main_window.h"
+#include "main_view.h"
 #include "tray_icon.h"
 
 using namespace pirkamero;

@@ -12,7 +12,7 @@
 #include "about_window.h"
 #include "linux_fakes.h"
 #include "main_controller.h"
-#include "main_window.h"
+#include "main_view.h"
 #include "text_fit.h"
 #include "window_font.h"
 

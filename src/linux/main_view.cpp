@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "main_view.h"
 
 #include <QAction>
 #include <QCheckBox>
