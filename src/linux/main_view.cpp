@@ -25,7 +25,7 @@
 #include "gauge.h"
 #include "hint_timing.h"
 #include "level_icons.h"
-#include "main_controller.h"
+#include "main_window.h"
 #include "qt_text.h"
 #include "screen_place.h"
 #include "text_fit.h"
@@ -46,8 +46,7 @@ constexpr int kWarningPixelSize = 13;
 // a gauge or a control without a menu of its own, opens the popup menu.
 class ClientArea : public QWidget {
  public:
-  ClientArea(QWidget* parent, MainController& controller)
-      : QWidget(parent), controller_(controller) {}
+  ClientArea(QWidget* parent, TForm1& controller) : QWidget(parent), controller_(controller) {}
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override {
@@ -59,7 +58,7 @@ class ClientArea : public QWidget {
   }
 
  private:
-  MainController& controller_;
+  TForm1& controller_;
 };
 
 QLabel* MakeLabel(QWidget* parent, const char* name, std::string_view text, QRect bounds) {
@@ -126,7 +125,7 @@ const SliderMeaning kIntervalMeaning{
 
 }  // namespace
 
-TForm1::TForm1(MainController& controller)
+MainView::MainView(TForm1& controller)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       controller_(controller) {
@@ -172,13 +171,13 @@ TForm1::TForm1(MainController& controller)
   (focus != nullptr ? focus : TrackBar1)->setFocus();
 }
 
-TForm1::~TForm1() {
+MainView::~MainView() {
   form2_.reset();
   // What the window's pictures left in Qt's shared cache goes with it.
   QPixmapCache::clear();
 }
 
-void TForm1::BuildControls(QWidget* client) {
+void MainView::BuildControls(QWidget* client) {
   const WindowState& state = controller_.State();
   Label1 = MakeLabel(client, "Label1", text::kLabel1Layout, {8, 24, 145, kLineHeight});
   Label2 = MakeLabel(client, "Label2", text::kLabel2Layout, {8, 0, 32, kLineHeight});
@@ -243,25 +242,25 @@ void TForm1::BuildControls(QWidget* client) {
   // Bound after the start values are in place, so building fires nothing.
   // Check boxes answer `clicked`, which only the user raises: setting a box
   // from the program does not run its handler again.
-  connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
-  connect(TrackBar2, &QSlider::valueChanged, this, &TForm1::TrackBar2Change);
-  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
-  connect(CheckBox2, &QCheckBox::clicked, this, &TForm1::CheckBox2Click);
+  connect(TrackBar1, &QSlider::valueChanged, this, &MainView::TrackBar1Change);
+  connect(TrackBar2, &QSlider::valueChanged, this, &MainView::TrackBar2Change);
+  connect(Button1, &QPushButton::clicked, this, &MainView::Button1Click);
+  connect(CheckBox1, &QCheckBox::clicked, this, &MainView::CheckBox1Click);
+  connect(CheckBox2, &QCheckBox::clicked, this, &MainView::CheckBox2Click);
 }
 
-void TForm1::BuildMenu() {
+void MainView::BuildMenu() {
   helpMenu_ = menuBar()->addMenu(WithAccessKey(text::kMenuHelp));
   helpMenu_->setObjectName("helpMenu");
   aboutItem_ = helpMenu_->addAction(WithAccessKey(text::kMenuAbout));
   aboutItem_->setObjectName("aboutItem");
   helpItem_ = helpMenu_->addAction(WithAccessKey(text::kMenuHelpItem));
   helpItem_->setObjectName("helpItem");
-  connect(aboutItem_, &QAction::triggered, this, &TForm1::OnAboutClicked);
-  connect(helpItem_, &QAction::triggered, this, &TForm1::OnHelpClicked);
+  connect(aboutItem_, &QAction::triggered, this, &MainView::OnAboutClicked);
+  connect(helpItem_, &QAction::triggered, this, &MainView::OnHelpClicked);
 }
 
-void TForm1::ShowFigures() {
+void MainView::ShowFigures() {
   const WindowState& state = controller_.State();
   if (Label2->text() != Q(state.label2)) SetAutoSizedText(Label2, state.label2);
   Gauge1->SetProgress(state.gauge1);
@@ -273,7 +272,7 @@ void TForm1::ShowFigures() {
   SetAutoSizedText(Label1, state.label1);
 }
 
-void TForm1::ShowCaption() {
+void MainView::ShowCaption() {
   const QString& caption = controller_.State().caption;
   if (caption.isEmpty()) return;  // no tick has set one yet
   // Once the window has been on screen it has an X window, and each new
@@ -284,22 +283,22 @@ void TForm1::ShowCaption() {
   if (isVisible() || !testAttribute(Qt::WA_WState_Created)) setWindowTitle(caption);
 }
 
-void TForm1::ShowInterval() {
+void MainView::ShowInterval() {
   SetAutoSizedText(Label4, controller_.State().label4);
   TrackBar1->setAccessibleName(Label4->text());
 }
 
-void TForm1::ShowLogging() {
+void MainView::ShowLogging() {
   const QSignalBlocker quiet(CheckBox1);
   CheckBox1->setChecked(controller_.State().logging.boxChecked);
 }
 
-void TForm1::ShowCheckBox2() {
+void MainView::ShowCheckBox2() {
   const QSignalBlocker quiet(CheckBox2);
   CheckBox2->setChecked(controller_.State().checkBox2);
 }
 
-void TForm1::ShowAlpha() {
+void MainView::ShowAlpha() {
   const std::uint8_t alpha = controller_.State().alpha;
   if (alpha == alpha_) return;
   alpha_ = alpha;
@@ -312,14 +311,14 @@ void TForm1::ShowAlpha() {
   }
 }
 
-void TForm1::ShowIconOfLevel(Level level) {
+void MainView::ShowIconOfLevel(Level level) {
   // Setting the same picture again would only make the window manager redraw.
   if (windowIconLevel_ == level) return;
   setWindowIcon(LevelIcon(level));
   windowIconLevel_ = level;
 }
 
-void TForm1::SetAutoSizedText(QLabel* label, const std::string& text) {
+void MainView::SetAutoSizedText(QLabel* label, const std::string& text) {
   label->setText(Q(text));
   // Measuring shapes the whole text, which would be most of a tick's work;
   // while the window is hidden nobody sees the width, so it waits for the
@@ -330,7 +329,7 @@ void TForm1::SetAutoSizedText(QLabel* label, const std::string& text) {
   if (fit.pixelSize != sizeBefore) controller_.Trace(FitTrace(label, fit).toStdString());
 }
 
-TextFit TForm1::FitToText(QLabel* label) {
+TextFit MainView::FitToText(QLabel* label) {
   // The label takes its text's width up to the window's right edge, where a
   // text that does not fit even in the smallest size is cut.
   const int room = kClientWidth - label->x();
@@ -339,7 +338,7 @@ TextFit TForm1::FitToText(QLabel* label) {
   return fit;
 }
 
-void TForm1::FitTexts() {
+void MainView::FitTexts() {
   for (QLabel* label : {Label1, Label2, Label3, Label4}) {
     controller_.Trace(FitTrace(label, FitToText(label)).toStdString());
   }
@@ -364,7 +363,7 @@ void TForm1::FitTexts() {
   }
 }
 
-void TForm1::ShowWindow(bool first) {
+void MainView::ShowWindow(bool first) {
   const auto centre = [this] {
     const QRect work = screen()->availableGeometry();
     const QSize outer = frameGeometry().size();
@@ -383,23 +382,23 @@ void TForm1::ShowWindow(bool first) {
   if (first) QTimer::singleShot(250, this, centre);
 }
 
-void TForm1::AllowMinimizeWithoutTray() {
+void MainView::AllowMinimizeWithoutTray() {
   // Flags change only while hidden: changing them on a shown window remaps it.
   if (isVisible() || (windowFlags() & Qt::WindowMinimizeButtonHint)) return;
   setWindowFlag(Qt::WindowMinimizeButtonHint, true);
 }
 
-QString TForm1::FocusName() const {
+QString MainView::FocusName() const {
   const QWidget* focus = focusWidget();
   return focus != nullptr ? focus->objectName() : QString();
 }
 
-std::optional<QPoint> TForm1::AboutPosition() const {
+std::optional<QPoint> MainView::AboutPosition() const {
   if (form2_ == nullptr || !form2_->Placed()) return std::nullopt;
   return form2_->geometry().topLeft();
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainView::showEvent(QShowEvent* event) {
   // Sent before the window is mapped, so it appears with the latest caption
   // and texts that fit.
   ShowCaption();
@@ -407,12 +406,12 @@ void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainView::closeEvent(QCloseEvent* event) {
   event->ignore();
   controller_.FormClose();
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     if (auto* slider = qobject_cast<QSlider*>(watched)) {
       return SliderKey(slider, static_cast<QKeyEvent*>(event)->key());
@@ -429,7 +428,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 // Up, Down, Page Up and Page Down move the thumb as on a Windows slider:
 // Up and Page Up toward the minimum. Qt moves it the other way; Left,
 // Right, Home and End already agree.
-bool TForm1::SliderKey(QSlider* slider, int key) {
+bool MainView::SliderKey(QSlider* slider, int key) {
   QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
   switch (key) {
     case Qt::Key_Up:
@@ -451,28 +450,28 @@ bool TForm1::SliderKey(QSlider* slider, int key) {
   return true;
 }
 
-void TForm1::TrackBar1Change() {
+void MainView::TrackBar1Change() {
   controller_.TrackBar1Change(TrackBar1->value());
 }
 
-void TForm1::TrackBar2Change() {
+void MainView::TrackBar2Change() {
   controller_.TrackBar2Change(TrackBar2->value());
   ShowAlpha();
 }
 
-void TForm1::CheckBox1Click() {
+void MainView::CheckBox1Click() {
   controller_.CheckBox1Click(CheckBox1->isChecked());
 }
 
-void TForm1::CheckBox2Click() {
+void MainView::CheckBox2Click() {
   controller_.CheckBox2Click(CheckBox2->isChecked());
 }
 
-void TForm1::Button1Click() {
+void MainView::Button1Click() {
   controller_.Button1Click();
 }
 
-void TForm1::OnHelpClicked() {
+void MainView::OnHelpClicked() {
   QString message = Q(text::kHelpText);
   message.replace('\r', '\n');
   QMessageBox box(QMessageBox::Information, Q(text::kHelpCaption), message, QMessageBox::NoButton,
@@ -497,7 +496,7 @@ void TForm1::OnHelpClicked() {
   box.exec();
 }
 
-void TForm1::OnAboutClicked() {
+void MainView::OnAboutClicked() {
   // Made at the first asking; where it was left is kept across windows.
   if (form2_ == nullptr) {
     form2_ = std::make_unique<TForm2>(this);

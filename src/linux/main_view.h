@@ -1,5 +1,5 @@
-// The main window TForm1, the view: the figures, the gauges, the settings
-// controls and the Help menu. Built by its controller (MainController) at
+// MainView, the main window's contents: the figures, the gauges, the
+// settings controls and the Help menu. Built by its controller (TForm1) at
 // its first showing, it shows the controller's state and forwards the
 // user's actions to it; once hidden it is released and built again at the
 // next showing.
@@ -23,15 +23,15 @@ class QSlider;
 namespace pirkamero::linux_edition {
 
 class Gauge;
-class MainController;
+class TForm1;
 class TForm2;
 
-class TForm1 : public QMainWindow {
+class MainView : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TForm1(MainController& controller);
-  ~TForm1() override;
+  explicit MainView(TForm1& controller);
+  ~MainView() override;
 
   // What the controller's state shows, applied again when it changes.
   void ShowFigures();  // Label1, Label2, the gauges, Label7 and the icon
@@ -74,7 +74,7 @@ class TForm1 : public QMainWindow {
   TextFit FitToText(QLabel* label);
   void FitTexts();
 
-  MainController& controller_;
+  TForm1& controller_;
   QStyle* hintStyle_ = nullptr;  // the hints' timing, owned by the window
   std::optional<Level> windowIconLevel_;
   std::uint8_t alpha_ = 255;

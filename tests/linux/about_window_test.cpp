@@ -10,8 +10,8 @@
 
 #include "about_window.h"
 #include "linux_fakes.h"
-#include "main_controller.h"
 #include "main_view.h"
+#include "main_window.h"
 
 using namespace pirkamero::linux_edition;
 using namespace pirkamero::testing;
@@ -58,8 +58,8 @@ class AboutWindowTest : public QObject {
 
   void disablesTheMainWindowWhileShown() {
     FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form1 = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form1 = controller.View();
     controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
 
@@ -129,8 +129,8 @@ class AboutWindowTest : public QObject {
     QApplication::setPalette(desktop);
     {
       FakePorts fake;
-      MainController controller(fake.Ports());
-      TForm1& form1 = controller.View();
+      TForm1 controller(fake.Ports());
+      MainView& form1 = controller.View();
       TForm2 form2(&form1);
       form2.ShowAbout();  // its texts are made at the first showing
       auto check = [](QWidget* w, QPalette::ColorRole text, QPalette::ColorRole ground) {

@@ -18,8 +18,8 @@
 #include "gauge.h"
 #include "level_icons.h"
 #include "linux_fakes.h"
-#include "main_controller.h"
 #include "main_view.h"
+#include "main_window.h"
 #include "tray_icon.h"
 
 using namespace pirkamero;
@@ -30,13 +30,13 @@ Q_DECLARE_METATYPE(pirkamero::Rgb)
 
 namespace {
 
-QString Text(TForm1& form, const char* label) {
+QString Text(MainView& form, const char* label) {
   return form.findChild<QLabel*>(label)->text();
 }
-Gauge* GaugeOf(TForm1& form, const char* name) {
+Gauge* GaugeOf(MainView& form, const char* name) {
   return form.findChild<Gauge*>(name);
 }
-QAction* ActionOf(MainController& controller, const char* name) {
+QAction* ActionOf(TForm1& controller, const char* name) {
   return controller.findChild<QAction*>(name);
 }
 QList<QMessageBox*> OpenBoxes() {
@@ -63,11 +63,11 @@ class MainWindowTest : public QObject {
 
   void startsHiddenWithTheFirstTickShown() {
     FakePorts fake;
-    MainController controller(fake.Ports());
+    TForm1 controller(fake.Ports());
     // Started and ticking, it has made no widget: no window, no menu.
     QVERIFY(QApplication::allWidgets().isEmpty());
     QVERIFY(controller.findChild<QTimer*>("Timer1")->isActive());
-    TForm1& form = controller.View();
+    MainView& form = controller.View();
     QVERIFY(!form.isVisible());
     QCOMPARE(Text(form, "Label2"), QString("Összes fizikai memória: 2097152 kB (2048 MB)"));
     QCOMPARE(Text(form, "Label1"), QString("Felhasználható fizikai memória: 524288 kB (512.0 MB)"));
@@ -88,8 +88,8 @@ class MainWindowTest : public QObject {
 
   void layoutBoundsAndTexts() {
     FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     QCOMPARE(form.centralWidget()->size(), QSize(289, 209));
     const struct {
       const char* name;
@@ -131,8 +131,8 @@ class MainWindowTest : public QObject {
 
   void menusCarryTheirAccessKeys() {
     FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     const QList<QAction*> bar = form.menuBar()->actions();
     QCOMPARE(bar.size(), 1);
     QCOMPARE(bar[0]->text(), QString("&Súgó"));
@@ -150,8 +150,8 @@ class MainWindowTest : public QObject {
 
   void tabOrderRunsThroughTheFiveControls() {
     FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     const QStringList order = {"TrackBar1", "Button1",   "TrackBar2",
@@ -195,8 +195,8 @@ class MainWindowTest : public QObject {
     QFETCH(QString, caption);
     FakePorts fake;
     fake.counters.Available(1024 * kMB);  // start at 50%, green
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     form.Button1Click();
     fake.counters.Available(available);
     controller.timer1timer();
@@ -216,8 +216,8 @@ class MainWindowTest : public QObject {
   void minimumAndMaximumFollowUntilReset() {
     FakePorts fake;
     fake.counters.Available(1024 * kMB);  // 50%
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     fake.counters.Available(512 * kMB);  // 25%
     controller.timer1timer();
     QCOMPARE(GaugeOf(form, "Gauge2")->Progress(), 25);
@@ -238,8 +238,8 @@ class MainWindowTest : public QObject {
 
   void loggingSwitchFromBothSides() {
     FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* box = form.findChild<QCheckBox*>("CheckBox1");
@@ -276,8 +276,8 @@ class MainWindowTest : public QObject {
 
   void intervalSlider() {
     FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     auto* slider = form.findChild<QSlider*>("TrackBar1");
     auto* timer = controller.findChild<QTimer*>("Timer1");
     const struct {
@@ -306,8 +306,8 @@ class MainWindowTest : public QObject {
 
   void transparencySlider() {
     FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     auto* slider = form.findChild<QSlider*>("TrackBar2");
     slider->setValue(0);
     QCOMPARE(int(controller.Alpha()), 5);
@@ -359,11 +359,11 @@ class MainWindowTest : public QObject {
     QFETCH(Rgb, colour);
     QFETCH(QString, caption);
     FakePorts fake;
-    MainController controller(fake.Ports());
+    TForm1 controller(fake.Ports());
     QVERIFY(controller.ExistingView() == nullptr);  // never shown: no window at all
 
     controller.OnShowClicked();
-    QPointer<TForm1> first = &controller.View();
+    QPointer<MainView> first = &controller.View();
     QVERIFY(QTest::qWaitForWindowExposed(first));
     QTest::qWait(300);  // past the first placement's second look
     first->move(60, 70);
@@ -389,7 +389,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(fake.log.lines.size() > lines, logging);
 
     controller.IconTray();
-    TForm1& form = controller.View();
+    MainView& form = controller.View();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(form.pos(), where);
     QCOMPARE(form.findChild<QSlider*>("TrackBar1")->value(), interval);
@@ -429,8 +429,8 @@ class MainWindowTest : public QObject {
 
   void closeHidesAndShowingComesBack() {
     FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::qWait(300);  // past the first placement's second look
@@ -448,9 +448,9 @@ class MainWindowTest : public QObject {
   // the first showing; the About window's too. One on the screen stays.
   void aKeptPlaceOffTheScreensComesBackOntoOne() {
     FakePorts fake;
-    MainController controller(fake.Ports());
+    TForm1 controller(fake.Ports());
     controller.OnShowClicked();
-    QPointer<TForm1> first = &controller.View();
+    QPointer<MainView> first = &controller.View();
     QVERIFY(QTest::qWaitForWindowExposed(first));
     QTest::qWait(300);  // past the first placement's second look
     const QPoint centred = first->pos();
@@ -471,7 +471,7 @@ class MainWindowTest : public QObject {
     QVERIFY(first.isNull());
 
     controller.IconTray();
-    TForm1& form = controller.View();
+    MainView& form = controller.View();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.pos(), centred);
     form.OnAboutClicked();
@@ -490,8 +490,8 @@ class MainWindowTest : public QObject {
 
   void aHiddenWindowShowsTheLatestCaptionWhenShownAgain() {
     FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     fake.counters.Available(1024 * kMB);
@@ -504,7 +504,7 @@ class MainWindowTest : public QObject {
     fake.counters.Available(512 * kMB);
     controller.timer1timer();
     controller.IconTray();
-    TForm1& again = controller.View();
+    MainView& again = controller.View();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     QCOMPARE(again.windowTitle(), QString("512.0 MB (25%) szabad"));
     QCOMPARE(again.windowHandle()->title(), QString("512.0 MB (25%) szabad"));
@@ -513,8 +513,8 @@ class MainWindowTest : public QObject {
   void withoutTrayTheWindowShowsAndCloseMinimises() {
     FakePorts fake;
     fake.trayHost = false;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     QVERIFY(form.isVisible());
     QVERIFY(!controller.Tray().Docked());
     form.close();
@@ -544,7 +544,7 @@ class MainWindowTest : public QObject {
     fake.trayHost = false;
     MainWindowPorts ports = fake.Ports();
     ports.trayWaitMs = 2600;  // past the tray's next look for a host
-    MainController controller(ports);
+    TForm1 controller(ports);
     QVERIFY(!controller.WindowVisible());
     fake.trayHost = hostComes;
     QTest::qWait(2300);
@@ -567,7 +567,7 @@ class MainWindowTest : public QObject {
     FakePorts fake;
     MainWindowPorts ports = fake.Ports();
     ports.trayWaitMs = 2600;  // past the tray's next look for a host
-    MainController controller(ports);
+    TForm1 controller(ports);
     QVERIFY(controller.Tray().Docked());
     fake.trayHost = false;
     QTRY_VERIFY_WITH_TIMEOUT(!controller.Tray().Docked(), 5000);
@@ -588,8 +588,8 @@ class MainWindowTest : public QObject {
 
   void rightClickAnywhereInTheClientAreaOpensThePopupMenu() {
     FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     for (const char* name : {"client", "Gauge1", "Label1", "TrackBar1", "CheckBox2", "Button1"}) {
@@ -607,8 +607,8 @@ class MainWindowTest : public QObject {
 
   void helpMessageHasThreeLinesAndOneOk() {
     FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QString title, text;
@@ -637,8 +637,8 @@ class MainWindowTest : public QObject {
   void failedCountersAreReportedOnceAndRetried() {
     FakePorts fake;
     fake.counters.next = CounterSample::Failed("Cannot open /proc/meminfo: No such file");
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     // Before any good tick: the default title names the box, Label2 waits.
     QCOMPARE(OpenBoxes().size(), 1);
     QCOMPARE(OpenBoxes()[0]->windowTitle(), QString("pirkamero"));
@@ -666,8 +666,8 @@ class MainWindowTest : public QObject {
 
   void logFailureStopsTheTickBeforeCaptionAndTray() {
     FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     controller.OnLoggingItemClicked();
     fake.log.script = {AppendOutcome::OpenFailed(), AppendOutcome::OpenFailed(),
                        AppendOutcome::WriteFailed(112)};
@@ -698,8 +698,8 @@ class MainWindowTest : public QObject {
   void timerGoesOnWhileAnErrorIsShown() {
     FakePorts fake;
     fake.counters.next = CounterSample::Failed("Cannot open /proc/meminfo");
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     auto* slider = form.findChild<QSlider*>("TrackBar1");
     slider->setValue(1);  // 200 ms
     QCOMPARE(OpenBoxes().size(), 1);
@@ -713,8 +713,8 @@ class MainWindowTest : public QObject {
     // this program's path; setting the box does not run its handler again.
     FakePorts fake;
     fake.autostart.Hold("\"/old/place/pirkamero\"");
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     QVERIFY(form.findChild<QCheckBox*>("CheckBox2")->isChecked());
     QCOMPARE(fake.autostart.writes.size(), std::size_t{1});
     QCOMPARE(fake.autostart.writes[0], fake.Ports().autostartEntry);
@@ -723,8 +723,8 @@ class MainWindowTest : public QObject {
 
   void autostartBoxClicks() {
     FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* box = form.findChild<QCheckBox*>("CheckBox2");
@@ -749,8 +749,8 @@ class MainWindowTest : public QObject {
 
   void contextMenuFromTheKeyboardOpensAtTheClientCorner() {
     FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget* slider = form.findChild<QWidget*>("TrackBar1");

@@ -1,4 +1,4 @@
-#include "main_controller.h"
+#include "main_window.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -30,7 +30,7 @@ const char* LevelName(Level level) {
 
 }  // namespace
 
-MainController::MainController(MainWindowPorts ports, QObject* parent)
+TForm1::TForm1(MainWindowPorts ports, QObject* parent)
     : QObject(parent),
       ports_(std::move(ports)),
       autostart_(ports_.autostart, ports_.autostartEntry, std::string(text::kAutostartName)),
@@ -43,17 +43,17 @@ MainController::MainController(MainWindowPorts ports, QObject* parent)
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(static_cast<int>(kStartIntervalMs));
-  connect(Timer1, &QTimer::timeout, this, &MainController::timer1timer);
+  connect(Timer1, &QTimer::timeout, this, &TForm1::timer1timer);
   Timer1->start();
 
   FormCreate();
 }
 
-MainController::~MainController() {
+TForm1::~TForm1() {
   // The About window goes with the main window, then the icon leaves the
   // tray.
   delete view_;
-  for (const QPointer<TForm1>& view : released_) delete view.data();
+  for (const QPointer<MainView>& view : released_) delete view.data();
   FormDestroy();
   delete tray_;
   tray_ = nullptr;
@@ -61,7 +61,7 @@ MainController::~MainController() {
 
 // The items live from start: a panel reads them over D-Bus and draws the
 // menu itself. The menu widget is only made when it first pops up.
-void MainController::BuildMenu() {
+void TForm1::BuildMenu() {
   loggingItem_ = new QAction(WithAccessKey(text::kMenuLogging), this);
   loggingItem_->setObjectName("loggingItem");
   loggingItem_->setCheckable(true);
@@ -69,16 +69,16 @@ void MainController::BuildMenu() {
   showItem_->setObjectName("showItem");
   exitItem_ = new QAction(WithAccessKey(text::kMenuExit), this);
   exitItem_->setObjectName("exitItem");
-  connect(loggingItem_, &QAction::triggered, this, &MainController::OnLoggingItemClicked);
-  connect(showItem_, &QAction::triggered, this, &MainController::OnShowClicked);
-  connect(exitItem_, &QAction::triggered, this, &MainController::OnExitClicked);
+  connect(loggingItem_, &QAction::triggered, this, &TForm1::OnLoggingItemClicked);
+  connect(showItem_, &QAction::triggered, this, &TForm1::OnShowClicked);
+  connect(exitItem_, &QAction::triggered, this, &TForm1::OnExitClicked);
 }
 
-QList<QAction*> MainController::MenuItems() const {
+QList<QAction*> TForm1::MenuItems() const {
   return {loggingItem_, showItem_, exitItem_};
 }
 
-QMenu* MainController::PopupMenu() {
+QMenu* TForm1::PopupMenu() {
   if (!PopupMenu1) {
     PopupMenu1 = std::make_unique<QMenu>();
     PopupMenu1->setObjectName("PopupMenu1");
@@ -87,7 +87,7 @@ QMenu* MainController::PopupMenu() {
   return PopupMenu1.get();
 }
 
-void MainController::FormCreate() {
+void TForm1::FormCreate() {
   // 1. Whether the program starts at log-on; a registered entry is renewed
   // with the path of the program that runs now.
   const AutostartOutcome startup = autostart_.StartupRead();
@@ -110,9 +110,9 @@ void MainController::FormCreate() {
   tray_->SetIcon(LevelIcon(Level::Green));
   trayIconLevel_ = Level::Green;
   tray_->SetTip(Q(text::kFirstTip));
-  connect(tray_, &TrayIcon::Activated, this, &MainController::IconTray);
+  connect(tray_, &TrayIcon::Activated, this, &TForm1::IconTray);
   connect(tray_, &TrayIcon::MenuWanted, this, [this](const QPoint& at) { PopupMenu()->popup(at); });
-  connect(tray_, &TrayIcon::DockedChanged, this, &MainController::TrayDockedChanged);
+  connect(tray_, &TrayIcon::DockedChanged, this, &TForm1::TrayDockedChanged);
   tray_->Add();
 
   // 6.
@@ -122,25 +122,25 @@ void MainController::FormCreate() {
   trayWait_.setSingleShot(true);
   trayWait_.setTimerType(Qt::PreciseTimer);  // a coarse one may end 5 % early
   trayWait_.setInterval(ports_.trayWaitMs);
-  connect(&trayWait_, &QTimer::timeout, this, &MainController::TrayWaitEnded);
+  connect(&trayWait_, &QTimer::timeout, this, &TForm1::TrayWaitEnded);
   if (!tray_->Docked()) TrayDockedChanged(false);
 }
 
-void MainController::FormDestroy() {
+void TForm1::FormDestroy() {
   ending_ = true;  // the icon's leaving shows no window now
   if (tray_ != nullptr) tray_->Remove();
 }
 
-TForm1& MainController::View() {
-  if (view_ == nullptr) view_ = new TForm1(*this);
+MainView& TForm1::View() {
+  if (view_ == nullptr) view_ = new MainView(*this);
   return *view_;
 }
 
-bool MainController::WindowVisible() const {
+bool TForm1::WindowVisible() const {
   return view_ != nullptr && view_->isVisible();
 }
 
-void MainController::timer1timer() {
+void TForm1::timer1timer() {
   const CounterSample sample = ports_.counters.Read();
   std::optional<LogTarget> log;
   if (logging_.LogEnabled())
@@ -189,7 +189,7 @@ void MainController::timer1timer() {
   tray_->SetTip(state_.caption);
 }
 
-void MainController::TrackBar1Change(int position) {
+void TForm1::TrackBar1Change(int position) {
   state_.intervalPosition = position;
   const auto interval = static_cast<int>(IntervalForPosition(position));
   // A new interval restarts the count; the same one leaves the timer alone.
@@ -199,12 +199,12 @@ void MainController::TrackBar1Change(int position) {
   Trace("label4: " + state_.label4);
 }
 
-void MainController::TrackBar2Change(int position) {
+void TForm1::TrackBar2Change(int position) {
   state_.alphaPosition = position;
   state_.alpha = AlphaForPosition(position);
 }
 
-void MainController::ApplyLogging(const LoggingSwitch::View& view) {
+void TForm1::ApplyLogging(const LoggingSwitch::View& view) {
   state_.logging = view;
   {
     const QSignalBlocker quiet(loggingItem_);
@@ -213,19 +213,19 @@ void MainController::ApplyLogging(const LoggingSwitch::View& view) {
   if (view_ != nullptr) view_->ShowLogging();
 }
 
-void MainController::CheckBox1Click(bool checked) {
+void TForm1::CheckBox1Click(bool checked) {
   ApplyLogging(logging_.CheckBox1Click(checked));
 }
 
-void MainController::OnLoggingItemClicked() {
+void TForm1::OnLoggingItemClicked() {
   ApplyLogging(logging_.OnLoggingItemClicked());
 }
 
-void MainController::Button1Click() {
+void TForm1::Button1Click() {
   monitor_.ResetMinMax();
 }
 
-void MainController::CheckBox2Click(bool checked) {
+void TForm1::CheckBox2Click(bool checked) {
   const AutostartOutcome outcome = autostart_.CheckBox2Click(checked, !checked);
   state_.checkBox2 = outcome.boxChecked;
   if (view_ != nullptr) view_->ShowCheckBox2();
@@ -233,25 +233,25 @@ void MainController::CheckBox2Click(bool checked) {
   if (outcome.error) Report(*outcome.error);
 }
 
-void MainController::OnShowClicked() {
-  TForm1& view = View();
+void TForm1::OnShowClicked() {
+  MainView& view = View();
   if (!tray_->Docked()) view.AllowMinimizeWithoutTray();
   const bool first = !state_.shownOnce;
   state_.shownOnce = true;
   view.ShowWindow(first);
 }
 
-void MainController::IconTray() {
+void TForm1::IconTray() {
   OnShowClicked();
 }
 
-void MainController::OnExitClicked() {
+void TForm1::OnExitClicked() {
   // exit, not quit: quit would first try to close the windows, and closing
   // only hides the main window.
   QCoreApplication::exit(0);
 }
 
-void MainController::FormClose() {
+void TForm1::FormClose() {
   if (view_ == nullptr) return;
   // Hidden, not closed: the tray icon brings it back. Without a tray icon
   // hiding would leave no way back, so it is only minimised.
@@ -265,14 +265,14 @@ void MainController::FormClose() {
 
 // The hidden window goes, with its widgets and what they hold; the next
 // showing builds it again from the state kept here.
-void MainController::Release() {
+void TForm1::Release() {
   // An About window still open keeps the main window until it is hidden
   // again with that one closed.
   if (view_->AboutWindow() != nullptr && view_->AboutWindow()->isVisible()) return;
   state_.position = view_->geometry().topLeft();
   state_.focus = view_->FocusName();
   if (const auto about = view_->AboutPosition()) state_.aboutPosition = *about;
-  std::erase_if(released_, [](const QPointer<TForm1>& view) { return view.isNull(); });
+  std::erase_if(released_, [](const QPointer<MainView>& view) { return view.isNull(); });
   released_.emplace_back(view_);
   view_->deleteLater();
   view_ = nullptr;
@@ -281,7 +281,7 @@ void MainController::Release() {
 // With no tray host the window is shown, so the program stays reachable:
 // not at once, since a panel that starts late at log-on or restarts comes
 // back within seconds, and a window popping up then would be a nuisance.
-void MainController::TrayDockedChanged(bool docked) {
+void TForm1::TrayDockedChanged(bool docked) {
   Trace(docked ? "tray: docked" : "tray: no host");
   if (docked || ending_) {
     trayWait_.stop();
@@ -295,19 +295,19 @@ void MainController::TrayDockedChanged(bool docked) {
   trayWait_.start();
 }
 
-void MainController::TrayWaitEnded() {
+void TForm1::TrayWaitEnded() {
   if (!tray_->Docked() && !WindowVisible()) OnShowClicked();
 }
 
-void MainController::Report(const std::string& message) {
+void TForm1::Report(const std::string& message) {
   if (errors_.Show(title_, message)) Trace("error: [" + title_ + "] " + message);
 }
 
-void MainController::TraceCheckBox2() const {
+void TForm1::TraceCheckBox2() const {
   Trace(std::string("checkbox2: ") + (state_.checkBox2 ? "checked" : "unchecked"));
 }
 
-void MainController::Trace(const std::string& line) const {
+void TForm1::Trace(const std::string& line) const {
   if (!ports_.trace) return;
   std::fprintf(stderr, "pirkamero: %s\n", line.c_str());
   std::fflush(stderr);

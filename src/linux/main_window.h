@@ -1,8 +1,9 @@
-// The main window's controller: what lives while the window is hidden. It
-// owns the monitor and the latest tick's figures, Timer1, the tray icon and
-// its menu, the logging switch, autostart, the error reports and the
-// settings' state. The window (TForm1) is built when first shown, shows
-// this state, forwards the user's actions here, and is released once hidden.
+// TForm1, the main window as the program keeps it from start: what lives
+// while the window is hidden. It owns the monitor and the latest tick's
+// figures, Timer1, the tray icon and its menu, the logging switch,
+// autostart, the error reports and the settings' state. The window's
+// contents (MainView) are built when first shown, show this state, forward
+// the user's actions here, and are released once hidden.
 #pragma once
 
 #include <QObject>
@@ -28,7 +29,7 @@ class QMenu;
 
 namespace pirkamero::linux_edition {
 
-class TForm1;
+class MainView;
 class TrayIcon;
 
 // Everything the window shows, kept while it does not exist.
@@ -55,17 +56,17 @@ struct WindowState {
   std::optional<QPoint> aboutPosition;
 };
 
-class MainController : public QObject {
+class TForm1 : public QObject {
   Q_OBJECT
 
  public:
-  explicit MainController(MainWindowPorts ports, QObject* parent = nullptr);
-  ~MainController() override;
+  explicit TForm1(MainWindowPorts ports, QObject* parent = nullptr);
+  ~TForm1() override;
 
   // The window, built from the state when there is none; not shown.
-  TForm1& View();
+  MainView& View();
   // The window when it exists.
-  TForm1* ExistingView() const { return view_; }
+  MainView* ExistingView() const { return view_; }
   bool WindowVisible() const;
 
   // Handlers, named after their control and event.
@@ -127,9 +128,9 @@ class MainController : public QObject {
   TrayIcon* tray_ = nullptr;
 
   bool ending_ = false;
-  TForm1* view_ = nullptr;
+  MainView* view_ = nullptr;
   // Hidden windows on their way out, deleted here if still there at the end.
-  std::vector<QPointer<TForm1>> released_;
+  std::vector<QPointer<MainView>> released_;
 };
 
 }  // namespace pirkamero::linux_edition
