@@ -132,7 +132,7 @@ MainView::MainView(TForm1& controller)
   setObjectName("Form1");
   setWindowTitle(Q(text::kForm1Caption));
   setFont(WindowFont(kFontPixelSize));
-  const WindowState& state = controller_.State();
+  const MainViewState& state = controller_.State();
   move(200, 116);
 
   auto* client = new ClientArea(this, controller_);
@@ -178,7 +178,7 @@ MainView::~MainView() {
 }
 
 void MainView::BuildControls(QWidget* client) {
-  const WindowState& state = controller_.State();
+  const MainViewState& state = controller_.State();
   Label1 = MakeLabel(client, "Label1", text::kLabel1Layout, {8, 24, 145, kLineHeight});
   Label2 = MakeLabel(client, "Label2", text::kLabel2Layout, {8, 0, 32, kLineHeight});
   Gauge1 = MakeGauge(client, "Gauge1", {8, 40, 273, 25});
@@ -261,7 +261,7 @@ void MainView::BuildMenu() {
 }
 
 void MainView::ShowFigures() {
-  const WindowState& state = controller_.State();
+  const MainViewState& state = controller_.State();
   if (Label2->text() != Q(state.label2)) SetAutoSizedText(Label2, state.label2);
   Gauge1->SetProgress(state.gauge1);
   Gauge2->SetProgress(state.gauge2);

@@ -20,6 +20,7 @@
 #include "error_report.h"
 #include "gauge_model.h"
 #include "level.h"
+#include "main_view_state.h"
 #include "main_window_ports.h"
 #include "monitor.h"
 #include "settings.h"
@@ -31,30 +32,6 @@ namespace pirkamero::linux_edition {
 
 class MainView;
 class TrayIcon;
-
-// Everything the window shows, kept while it does not exist.
-struct WindowState {
-  std::string label1;
-  std::string label2;
-  std::string label4;
-  int gauge1 = 0;
-  int gauge2 = 0;
-  int gauge3 = 0;
-  Rgb gauge1Colour = kBlack;  // the gauge's own until a tick sets it
-  bool label7Visible = false;
-  Level iconLevel = Level::Green;
-  QString caption;  // the latest tick's, also the tray tip; empty before one
-  int intervalPosition = kIntervalStartPosition;
-  int alphaPosition = kAlphaStartPosition;
-  std::uint8_t alpha = 255;
-  bool checkBox2 = false;
-  LoggingSwitch::View logging;
-  bool shownOnce = false;
-  // Where the window was when last hidden, inside its frame; none before.
-  std::optional<QPoint> position;
-  QString focus;  // the control that last had the focus, by name
-  std::optional<QPoint> aboutPosition;
-};
 
 class TForm1 : public QObject {
   Q_OBJECT
@@ -84,7 +61,7 @@ class TForm1 : public QObject {
   // else only minimises it.
   void FormClose();
 
-  const WindowState& State() const { return state_; }
+  const MainViewState& State() const { return state_; }
   const std::string& ApplicationTitle() const { return title_; }
   const ErrorReport& Errors() const { return errors_; }
   TrayIcon& Tray() { return *tray_; }
@@ -113,7 +90,7 @@ class TForm1 : public QObject {
   Autostart autostart_;
   ErrorReport errors_;
   std::string title_;
-  WindowState state_;
+  MainViewState state_;
   std::optional<Level> trayIconLevel_;
   QTimer* Timer1 = nullptr;
   // Runs while no tray host shows the icon and the window is hidden; at its
