@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,7 +23,6 @@ namespace pirkamero::linux_edition {
 
 class Gauge;
 class TForm1;
-class TForm2;
 
 class MainView : public QMainWindow {
   Q_OBJECT
@@ -45,9 +43,6 @@ class MainView : public QMainWindow {
   void AllowMinimizeWithoutTray();
   // The name of the control that last had the focus.
   QString FocusName() const;
-  // The About window, while this window has one, and where it was placed.
-  TForm2* AboutWindow() const { return form2_.get(); }
-  std::optional<QPoint> AboutPosition() const;
 
   // Handlers, named after their control and event.
   void TrackBar1Change();
@@ -55,19 +50,27 @@ class MainView : public QMainWindow {
   void CheckBox1Click();
   void CheckBox2Click();
   void Button1Click();
-  void OnHelpClicked();
-  void OnAboutClicked();
+  void OnHelpClicked();   // the controller's
+  void OnAboutClicked();  // the controller's
 
  protected:
   void closeEvent(QCloseEvent* event) override;  // FormClose
   void showEvent(QShowEvent* event) override;
-  // Traces the hints; turns the sliders' Up, Down, Page Up and Page Down.
+  // Traces the hints.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BuildControls(QWidget* client);
+  static constexpr int kClientWidth = 289;
+  static constexpr int kClientHeight = 209;
+  static constexpr int kLineHeight = 13;
+  static constexpr int kFontPixelSize = 11;
+  static constexpr int kWarningPixelSize = 13;
+
+  // Building (main_view_layout.cpp): the client area and its controls,
+  // then the menu bar.
+  QWidget* BuildControls();
   void BuildMenu();
-  bool SliderKey(QSlider* slider, int key);
+
   void ShowAlpha();
   void ShowIconOfLevel(Level level);
   void SetAutoSizedText(QLabel* label, const std::string& text);
@@ -78,7 +81,6 @@ class MainView : public QMainWindow {
   QStyle* hintStyle_ = nullptr;  // the hints' timing, owned by the window
   std::optional<Level> windowIconLevel_;
   std::uint8_t alpha_ = 255;
-  std::unique_ptr<TForm2> form2_;
 
   // Controls, in layout order.
   QLabel* Label1 = nullptr;

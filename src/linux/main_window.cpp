@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "about_window.h"
+#include "help_message.h"
 #include "level_icons.h"
 #include "main_view.h"
 #include "qt_text.h"
@@ -52,6 +53,7 @@ TForm1::TForm1(MainWindowPorts ports, QObject* parent)
 TForm1::~TForm1() {
   // The About window goes with the main window, then the icon leaves the
   // tray.
+  Form2.reset();
   delete view_;
   for (const QPointer<MainView>& view : released_) delete view.data();
   FormDestroy();
@@ -241,6 +243,21 @@ void TForm1::OnShowClicked() {
   view.ShowWindow(first);
 }
 
+void TForm1::OnHelpClicked() {
+  ShowHelpMessage(&View());
+}
+
+void TForm1::OnAboutClicked() {
+  MainView& view = View();
+  // Made at the first asking; where it was left is kept across windows.
+  if (Form2 == nullptr) {
+    Form2 = std::make_unique<TForm2>(&view);
+    if (const auto at = state_.aboutPosition) Form2->PlaceAt(*at);
+  }
+  Form2->ShowAbout();
+  view.setEnabled(false);
+}
+
 void TForm1::IconTray() {
   OnShowClicked();
 }
@@ -268,10 +285,12 @@ void TForm1::FormClose() {
 void TForm1::Release() {
   // An About window still open keeps the main window until it is hidden
   // again with that one closed.
-  if (view_->AboutWindow() != nullptr && view_->AboutWindow()->isVisible()) return;
+  if (Form2 != nullptr && Form2->isVisible()) return;
   state_.position = view_->geometry().topLeft();
   state_.focus = view_->FocusName();
-  if (const auto about = view_->AboutPosition()) state_.aboutPosition = *about;
+  if (Form2 != nullptr && Form2->Placed()) state_.aboutPosition = Form2->geometry().topLeft();
+  // The About window goes with the window it was shown over.
+  Form2.reset();
   std::erase_if(released_, [](const QPointer<MainView>& view) { return view.isNull(); });
   released_.emplace_back(view_);
   view_->deleteLater();

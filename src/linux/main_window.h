@@ -31,6 +31,7 @@ class QMenu;
 namespace pirkamero::linux_edition {
 
 class MainView;
+class TForm2;
 class TrayIcon;
 
 class TForm1 : public QObject {
@@ -56,12 +57,16 @@ class TForm1 : public QObject {
   void CheckBox2Click(bool checked);
   void OnShowClicked();
   void OnExitClicked();
+  void OnHelpClicked();
+  void OnAboutClicked();
   void IconTray();  // the tray icon was double-clicked, or clicked on a panel
   // The window's close button: hides it while the tray icon is docked,
   // else only minimises it.
   void FormClose();
 
   const MainViewState& State() const { return state_; }
+  // The About window, while the window it was shown over is there.
+  TForm2* AboutWindow() const { return Form2.get(); }
   const std::string& ApplicationTitle() const { return title_; }
   const ErrorReport& Errors() const { return errors_; }
   TrayIcon& Tray() { return *tray_; }
@@ -108,6 +113,8 @@ class TForm1 : public QObject {
   MainView* view_ = nullptr;
   // Hidden windows on their way out, deleted here if still there at the end.
   std::vector<QPointer<MainView>> released_;
+  // Made at the first asking, over the shown window, and released with it.
+  std::unique_ptr<TForm2> Form2;
 };
 
 }  // namespace pirkamero::linux_edition

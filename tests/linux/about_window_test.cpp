@@ -63,9 +63,9 @@ class AboutWindowTest : public QObject {
     controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
 
-    QVERIFY(form1.AboutWindow() == nullptr);  // made when first asked for
+    QVERIFY(controller.AboutWindow() == nullptr);  // made when first asked for
     form1.OnAboutClicked();
-    TForm2& form2 = *form1.AboutWindow();
+    TForm2& form2 = *controller.AboutWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&form2));
     QVERIFY(form2.isVisible());
     QVERIFY(!form1.isEnabled());

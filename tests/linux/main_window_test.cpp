@@ -455,7 +455,7 @@ class MainWindowTest : public QObject {
     QTest::qWait(300);  // past the first placement's second look
     const QPoint centred = first->pos();
     first->OnAboutClicked();
-    TForm2* about = first->AboutWindow();
+    TForm2* about = controller.AboutWindow();
     QVERIFY(QTest::qWaitForWindowExposed(about));
     QTest::qWait(300);
     const QPoint aboutCentred = about->pos();
@@ -475,9 +475,9 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.pos(), centred);
     form.OnAboutClicked();
-    QVERIFY(QTest::qWaitForWindowExposed(form.AboutWindow()));
-    QCOMPARE(form.AboutWindow()->pos(), aboutCentred);
-    form.AboutWindow()->close();
+    QVERIFY(QTest::qWaitForWindowExposed(controller.AboutWindow()));
+    QCOMPARE(controller.AboutWindow()->pos(), aboutCentred);
+    controller.AboutWindow()->close();
 
     const QPoint inside = screen.topLeft() + QPoint(30, 40);
     form.move(inside);
