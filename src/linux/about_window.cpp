@@ -6,7 +6,6 @@
 #include <QIconEngine>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -16,7 +15,6 @@
 #include "text_fit.h"
 #include "ui_strings.h"
 #include "window_font.h"
-#include "window_geometry.h"
 
 namespace pirkamero::linux_edition {
 namespace {
@@ -121,15 +119,7 @@ void TForm2::BuildContent() {
 
 void TForm2::ShowAbout() {
   const bool first = !placed_;
-  const auto centre = [this] {
-    const QRect screenArea = screen()->geometry();
-    const QSize outer = frameGeometry().size();
-    const Rect r =
-        CentredIn({screenArea.left(), screenArea.top(), screenArea.left() + screenArea.width(),
-                   screenArea.top() + screenArea.height()},
-                  outer.width(), outer.height());
-    move(r.left, r.top);
-  };
+  const auto centre = [this] { CentreOnItsScreen(*this, Centring::WholeScreen); };
   if (!built_) {
     built_ = true;
     BuildContent();

@@ -17,7 +17,7 @@
 #include "autostart_linux.h"
 #include "level_icons.h"
 #include "log_file_linux.h"
-#include "main_controller.h"
+#include "main_window.h"
 #include "meminfo_linux.h"
 #include "time_style_linux.h"
 #include "ui_strings.h"
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   // In a desktop session (it has a session bus) the panel may start after
   // the program; elsewhere no panel is coming.
   const bool session = std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
-  auto controller = std::make_unique<MainController>(MainWindowPorts{
+  auto controller = std::make_unique<TForm1>(MainWindowPorts{
       counters, log, LocaleTimeStyle(), clock, autostart, DesktopEntryText(programPath),
       DefaultTitle(fileName), [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
       trace != nullptr && std::strcmp(trace, "1") == 0, true, session ? kTrayWaitMs : 0});

@@ -1,510 +1,335 @@
 #include "main_window.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QContextMenuEvent>
-#include <QGraphicsOpacityEffect>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLayout>
+#include <QCoreApplication>
 #include <QMenu>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QPixmapCache>
-#include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
-#include <QSlider>
-#include <QTimer>
-#include <cmath>
+#include <cstdio>
 
 #include "about_window.h"
-#include "accessibility.h"
-#include "gauge.h"
-#include "hint_timing.h"
+#include "help_message.h"
 #include "level_icons.h"
-#include "main_controller.h"
+#include "main_view.h"
 #include "qt_text.h"
-#include "screen_place.h"
-#include "text_fit.h"
+#include "tray_icon.h"
 #include "ui_strings.h"
-#include "window_font.h"
-#include "window_geometry.h"
 
 namespace pirkamero::linux_edition {
 namespace {
 
-constexpr int kClientWidth = 289;
-constexpr int kClientHeight = 209;
-constexpr int kLineHeight = 13;
-constexpr int kFontPixelSize = 11;
-constexpr int kWarningPixelSize = 13;
-
-// The window's own surface: a right-click anywhere on it, also over a label,
-// a gauge or a control without a menu of its own, opens the popup menu.
-class ClientArea : public QWidget {
- public:
-  ClientArea(QWidget* parent, MainController& controller)
-      : QWidget(parent), controller_(controller) {}
-
- protected:
-  void contextMenuEvent(QContextMenuEvent* event) override {
-    // From the keyboard (menu key, Shift+F10) at the client area's corner.
-    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
-                                                                  : mapToGlobal(QPoint(0, 0));
-    controller_.PopupMenu()->popup(at);
-    event->accept();
+const char* LevelName(Level level) {
+  switch (level) {
+    case Level::Red:
+      return "red";
+    case Level::Yellow:
+      return "yellow";
+    case Level::Green:
+      break;
   }
-
- private:
-  MainController& controller_;
-};
-
-QLabel* MakeLabel(QWidget* parent, const char* name, std::string_view text, QRect bounds) {
-  auto* label = new QLabel(Q(text), parent);
-  label->setObjectName(name);
-  label->setGeometry(bounds);
-  label->setTextFormat(Qt::PlainText);
-  return label;
+  return "green";
 }
-
-Gauge* MakeGauge(QWidget* parent, const char* name, QRect bounds) {
-  auto* gauge = new Gauge(parent);
-  gauge->setObjectName(name);
-  gauge->setGeometry(bounds);
-  return gauge;
-}
-
-QSlider* MakeSlider(QWidget* parent, const char* name, int min, int max, int position,
-                    QRect bounds) {
-  auto* slider = new QSlider(Qt::Horizontal, parent);
-  slider->setObjectName(name);
-  slider->setRange(min, max);
-  slider->setValue(position);
-  slider->setSingleStep(1);
-  slider->setPageStep(2);
-  slider->setTickPosition(QSlider::TicksBelow);
-  slider->setTickInterval(1);
-  slider->setGeometry(bounds);
-  return slider;
-}
-
-// Wayland has no window opacity (Qt ignores setWindowOpacity there): the
-// window paints itself translucently instead.
-bool PaintsTranslucently() {
-  return QGuiApplication::platformName().startsWith("wayland");
-}
-
-// Draws a widget and all its children at this opacity; opaque, no effect.
-void SetOpacity(QWidget* widget, qreal opacity) {
-  if (opacity >= 1.0) {
-    widget->setGraphicsEffect(nullptr);
-    return;
-  }
-  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
-  if (effect == nullptr) {
-    effect = new QGraphicsOpacityEffect(widget);
-    widget->setGraphicsEffect(effect);
-  }
-  effect->setOpacity(opacity);
-}
-
-// The interval slider to a screen reader: the interval it sets, in ms.
-const SliderMeaning kIntervalMeaning{
-    [](int position) { return double(IntervalForPosition(position)); },
-    [](double ms) {
-      const auto off = [ms](int p) { return std::abs(double(IntervalForPosition(p)) - ms); };
-      int best = kIntervalMinPosition;
-      for (int p = kIntervalMinPosition; p <= kIntervalMaxPosition; ++p) {
-        if (off(p) < off(best)) best = p;
-      }
-      return best;
-    },
-    [](int position) { return QString::number(IntervalForPosition(position)) + " ms"; }};
 
 }  // namespace
 
-TForm1::TForm1(MainController& controller)
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      controller_(controller) {
-  setObjectName("Form1");
-  setWindowTitle(Q(text::kForm1Caption));
-  setFont(WindowFont(kFontPixelSize));
-  const WindowState& state = controller_.State();
-  move(200, 116);
-
-  auto* client = new ClientArea(this, controller_);
-  client->setObjectName("client");
-  client->setFixedSize(kClientWidth, kClientHeight);
-  setCentralWidget(client);
-  BuildControls(client);
+TForm1::TForm1(MainWindowPorts ports, QObject* parent)
+    : QObject(parent),
+      ports_(std::move(ports)),
+      autostart_(ports_.autostart, ports_.autostartEntry, std::string(text::kAutostartName)),
+      title_(ports_.defaultTitle) {
+  state_.label1 = text::kLabel1Layout;
+  state_.label2 = text::kLabel2Layout;
+  state_.label4 = text::kLabel4Layout;
   BuildMenu();
-  if (PaintsTranslucently()) {
-    // Set before the window exists: its surface then has an alpha channel,
-    // and the client area and the menu bar paint the window's ground.
-    setAttribute(Qt::WA_TranslucentBackground);
-    client->setAutoFillBackground(true);
-    menuBar()->setAutoFillBackground(true);
-  }
-  // The client area keeps its size; the frame cannot be dragged larger.
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
-  if (state.position) {
-    // Where the last window was, inside its frame: a new window has no frame
-    // yet, which a move() would take for nought.
-    // A place no screen shows any more comes back onto one.
-    layout()->activate();
-    setGeometry(OnAScreen(QRect(*state.position, size()), Centring::Available));
-  }
 
-  // What the controller kept while there was no window.
-  ShowFigures();
-  ShowCaption();
-  ShowInterval();
-  ShowLogging();
-  ShowCheckBox2();
-  ShowAlpha();
-  // The first activation gives the focus to the first control in tab order;
-  // later ones to the control that last had it.
-  QWidget* focus = state.focus.isEmpty() ? nullptr : client->findChild<QWidget*>(state.focus);
-  (focus != nullptr ? focus : TrackBar1)->setFocus();
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(static_cast<int>(kStartIntervalMs));
+  connect(Timer1, &QTimer::timeout, this, &TForm1::timer1timer);
+  Timer1->start();
+
+  FormCreate();
 }
 
 TForm1::~TForm1() {
-  form2_.reset();
-  // What the window's pictures left in Qt's shared cache goes with it.
-  QPixmapCache::clear();
+  // The About window goes with the main window, then the icon leaves the
+  // tray.
+  Form2.reset();
+  delete view_;
+  for (const QPointer<MainView>& view : released_) delete view.data();
+  FormDestroy();
+  delete tray_;
+  tray_ = nullptr;
 }
 
-void TForm1::BuildControls(QWidget* client) {
-  const WindowState& state = controller_.State();
-  Label1 = MakeLabel(client, "Label1", text::kLabel1Layout, {8, 24, 145, kLineHeight});
-  Label2 = MakeLabel(client, "Label2", text::kLabel2Layout, {8, 0, 32, kLineHeight});
-  Gauge1 = MakeGauge(client, "Gauge1", {8, 40, 273, 25});
-  Label4 = MakeLabel(client, "Label4", text::kLabel4Layout, {8, 128, 84, kLineHeight});
-  Gauge2 = MakeGauge(client, "Gauge2", {8, 104, 129, 17});
-  Gauge3 = MakeGauge(client, "Gauge3", {152, 104, 129, 17});
-  Label5 = MakeLabel(client, "Label5", text::kLabel5, {152, 88, 129, kLineHeight});
-  Label6 = MakeLabel(client, "Label6", text::kLabel6, {8, 88, 129, kLineHeight});
-  Label7 = MakeLabel(client, "Label7", text::kLabel7, {8, 72, 273, 16});
-  Label3 = MakeLabel(client, "Label3", text::kLabel3, {8, 176, 54, kLineHeight});
-  for (QLabel* label : {Label5, Label6, Label7}) {
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  }
-  Label7->setFont(WindowFont(kWarningPixelSize, true));
-  QPalette red = Label7->palette();
-  red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-  Label7->setPalette(red);
-  Label7->hide();
-  // The gauges are named for the labels that tell what they show.
-  Gauge1->setAccessibleName(Q(text::kLabel1Layout));
-  Gauge2->setAccessibleName(Label6->text());
-  Gauge3->setAccessibleName(Label5->text());
-
-  TrackBar1 = MakeSlider(client, "TrackBar1", kIntervalMinPosition, kIntervalMaxPosition,
-                         state.intervalPosition, {0, 144, 289, 33});
-  Button1 = new QPushButton(Q(text::kButton1), client);
-  Button1->setObjectName("Button1");
-  Button1->setGeometry(120, 128, 49, 17);
-  Button1->setAutoDefault(true);  // Enter presses it while it has the focus
-  TrackBar2 = MakeSlider(client, "TrackBar2", kAlphaMinPosition, kAlphaMaxPosition,
-                         state.alphaPosition, {0, 192, 289, 17});
-  // Each slider is named by its label; the interval's reads in ms.
-  TrackBar1->setAccessibleName(Label4->text());
-  SetSliderMeaning(TrackBar1, kIntervalMeaning);
-  TrackBar2->setAccessibleName(Label3->text());
-  CheckBox1 = new QCheckBox(Q(text::kCheckBox1), client);
-  CheckBox1->setObjectName("CheckBox1");
-  CheckBox1->setGeometry(224, 128, 65, 17);
-  hintStyle_ = new HintTimingStyle;
-  hintStyle_->setParent(this);
-  SetHint(CheckBox1, Q(text::kCheckBox1Hint), hintStyle_);
-  CheckBox2 = new QCheckBox(Q(text::kCheckBox2), client);
-  CheckBox2->setObjectName("CheckBox2");
-  CheckBox2->setGeometry(176, 168, 113, 17);
-  SetHint(CheckBox2, Q(text::kCheckBox2HintLinux), hintStyle_);
-  CheckBox1->installEventFilter(this);
-  CheckBox2->installEventFilter(this);
-  TrackBar1->installEventFilter(this);
-  TrackBar2->installEventFilter(this);
-
-  // Each control covers what lies beneath it, as the window's own surface
-  // shows through labels only.
-  CheckBox1->setAutoFillBackground(true);
-  CheckBox2->setAutoFillBackground(true);
-
-  setTabOrder(TrackBar1, Button1);
-  setTabOrder(Button1, TrackBar2);
-  setTabOrder(TrackBar2, CheckBox1);
-  setTabOrder(CheckBox1, CheckBox2);
-
-  // Bound after the start values are in place, so building fires nothing.
-  // Check boxes answer `clicked`, which only the user raises: setting a box
-  // from the program does not run its handler again.
-  connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
-  connect(TrackBar2, &QSlider::valueChanged, this, &TForm1::TrackBar2Change);
-  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
-  connect(CheckBox2, &QCheckBox::clicked, this, &TForm1::CheckBox2Click);
-}
-
+// The items live from start: a panel reads them over D-Bus and draws the
+// menu itself. The menu widget is only made when it first pops up.
 void TForm1::BuildMenu() {
-  helpMenu_ = menuBar()->addMenu(WithAccessKey(text::kMenuHelp));
-  helpMenu_->setObjectName("helpMenu");
-  aboutItem_ = helpMenu_->addAction(WithAccessKey(text::kMenuAbout));
-  aboutItem_->setObjectName("aboutItem");
-  helpItem_ = helpMenu_->addAction(WithAccessKey(text::kMenuHelpItem));
-  helpItem_->setObjectName("helpItem");
-  connect(aboutItem_, &QAction::triggered, this, &TForm1::OnAboutClicked);
-  connect(helpItem_, &QAction::triggered, this, &TForm1::OnHelpClicked);
+  loggingItem_ = new QAction(WithAccessKey(text::kMenuLogging), this);
+  loggingItem_->setObjectName("loggingItem");
+  loggingItem_->setCheckable(true);
+  showItem_ = new QAction(WithAccessKey(text::kMenuShow), this);
+  showItem_->setObjectName("showItem");
+  exitItem_ = new QAction(WithAccessKey(text::kMenuExit), this);
+  exitItem_->setObjectName("exitItem");
+  connect(loggingItem_, &QAction::triggered, this, &TForm1::OnLoggingItemClicked);
+  connect(showItem_, &QAction::triggered, this, &TForm1::OnShowClicked);
+  connect(exitItem_, &QAction::triggered, this, &TForm1::OnExitClicked);
 }
 
-void TForm1::ShowFigures() {
-  const WindowState& state = controller_.State();
-  if (Label2->text() != Q(state.label2)) SetAutoSizedText(Label2, state.label2);
-  Gauge1->SetProgress(state.gauge1);
-  Gauge2->SetProgress(state.gauge2);
-  Gauge3->SetProgress(state.gauge3);
-  Gauge1->SetForeColor(state.gauge1Colour);
-  Label7->setVisible(state.label7Visible);
-  ShowIconOfLevel(state.iconLevel);
-  SetAutoSizedText(Label1, state.label1);
+QList<QAction*> TForm1::MenuItems() const {
+  return {loggingItem_, showItem_, exitItem_};
 }
 
-void TForm1::ShowCaption() {
-  const QString& caption = controller_.State().caption;
-  if (caption.isEmpty()) return;  // no tick has set one yet
-  // Once the window has been on screen it has an X window, and each new
-  // caption costs two property changes and the events they send back, five
-  // times a second at the fastest. Nobody sees a hidden window's caption, so
-  // there it waits for the next showing; before the first one it costs
-  // nothing and is set at once.
-  if (isVisible() || !testAttribute(Qt::WA_WState_Created)) setWindowTitle(caption);
-}
-
-void TForm1::ShowInterval() {
-  SetAutoSizedText(Label4, controller_.State().label4);
-  TrackBar1->setAccessibleName(Label4->text());
-}
-
-void TForm1::ShowLogging() {
-  const QSignalBlocker quiet(CheckBox1);
-  CheckBox1->setChecked(controller_.State().logging.boxChecked);
-}
-
-void TForm1::ShowCheckBox2() {
-  const QSignalBlocker quiet(CheckBox2);
-  CheckBox2->setChecked(controller_.State().checkBox2);
-}
-
-void TForm1::ShowAlpha() {
-  const std::uint8_t alpha = controller_.State().alpha;
-  if (alpha == alpha_) return;
-  alpha_ = alpha;
-  if (testAttribute(Qt::WA_TranslucentBackground)) {
-    for (QWidget* part : {centralWidget(), static_cast<QWidget*>(menuBar())}) {
-      SetOpacity(part, alpha / 255.0);
-    }
-  } else {
-    setWindowOpacity(alpha / 255.0);
+QMenu* TForm1::PopupMenu() {
+  if (!PopupMenu1) {
+    PopupMenu1 = std::make_unique<QMenu>();
+    PopupMenu1->setObjectName("PopupMenu1");
+    PopupMenu1->addActions(MenuItems());
   }
+  return PopupMenu1.get();
 }
 
-void TForm1::ShowIconOfLevel(Level level) {
-  // Setting the same picture again would only make the window manager redraw.
-  if (windowIconLevel_ == level) return;
-  setWindowIcon(LevelIcon(level));
-  windowIconLevel_ = level;
+void TForm1::FormCreate() {
+  // 1. Whether the program starts at log-on; a registered entry is renewed
+  // with the path of the program that runs now.
+  const AutostartOutcome startup = autostart_.StartupRead();
+  state_.checkBox2 = startup.boxChecked;
+  TraceCheckBox2();
+  if (startup.error) Report(*startup.error);
+
+  // 2.
+  monitor_.ResetMinMax();
+
+  // 3. The total; when the counters cannot be read now, the first tick that
+  // reads them sets Label2, and the tick right below reports the failure.
+  const CounterSample sample = ports_.counters.Read();
+  if (sample.counters) state_.label2 = monitor_.ReadTotal(*sample.counters);
+  Trace("label2: " + state_.label2);
+
+  // 4. and 5.
+  state_.iconLevel = Level::Green;
+  tray_ = new TrayIcon(MenuItems(), ports_.trayAvailable, ports_.statusNotifier, this);
+  tray_->SetIcon(LevelIcon(Level::Green));
+  trayIconLevel_ = Level::Green;
+  tray_->SetTip(Q(text::kFirstTip));
+  connect(tray_, &TrayIcon::Activated, this, &TForm1::IconTray);
+  connect(tray_, &TrayIcon::MenuWanted, this, [this](const QPoint& at) { PopupMenu()->popup(at); });
+  connect(tray_, &TrayIcon::DockedChanged, this, &TForm1::TrayDockedChanged);
+  tray_->Add();
+
+  // 6.
+  timer1timer();
+
+  // Without a tray host the window is the only way to reach the program.
+  trayWait_.setSingleShot(true);
+  trayWait_.setTimerType(Qt::PreciseTimer);  // a coarse one may end 5 % early
+  trayWait_.setInterval(ports_.trayWaitMs);
+  connect(&trayWait_, &QTimer::timeout, this, &TForm1::TrayWaitEnded);
+  if (!tray_->Docked()) TrayDockedChanged(false);
 }
 
-void TForm1::SetAutoSizedText(QLabel* label, const std::string& text) {
-  label->setText(Q(text));
-  // Measuring shapes the whole text, which would be most of a tick's work;
-  // while the window is hidden nobody sees the width, so it waits for the
-  // next showing.
-  if (!isVisible()) return;
-  const int sizeBefore = label->font().pixelSize();
-  const TextFit fit = FitToText(label);
-  if (fit.pixelSize != sizeBefore) controller_.Trace(FitTrace(label, fit).toStdString());
+void TForm1::FormDestroy() {
+  ending_ = true;  // the icon's leaving shows no window now
+  if (tray_ != nullptr) tray_->Remove();
 }
 
-TextFit TForm1::FitToText(QLabel* label) {
-  // The label takes its text's width up to the window's right edge, where a
-  // text that does not fit even in the smallest size is cut.
-  const int room = kClientWidth - label->x();
-  const TextFit fit = FitFont(label, label->text(), room, kFontPixelSize);
-  label->resize(std::min(fit.textWidth, room), kLineHeight);
-  return fit;
+MainView& TForm1::View() {
+  if (view_ == nullptr) view_ = new MainView(*this);
+  return *view_;
 }
 
-void TForm1::FitTexts() {
-  for (QLabel* label : {Label1, Label2, Label3, Label4}) {
-    controller_.Trace(FitTrace(label, FitToText(label)).toStdString());
+bool TForm1::WindowVisible() const {
+  return view_ != nullptr && view_->isVisible();
+}
+
+void TForm1::timer1timer() {
+  const CounterSample sample = ports_.counters.Read();
+  std::optional<LogTarget> log;
+  if (logging_.LogEnabled())
+    log.emplace(LogTarget{ports_.log, ports_.timeStyle, ports_.clock.Now()});
+  const TickResult view = monitor_.Tick(sample, log);
+  if (!view.sampled) {
+    // Nothing of this tick is shown; the next one tries again.
+    if (view.error) Report(*view.error);
+    return;
   }
-  // The rest keep their boxes; their fonts are fitted only: a style with a
-  // larger check box or wider button margins leaves less room for the text.
-  const struct {
-    QWidget* control;
-    QString text;
-    int pixelSize;
-    bool bold;
-  } fixed[] = {
-      {Label5, Label5->text(), kFontPixelSize, false},
-      {Label6, Label6->text(), kFontPixelSize, false},
-      {Label7, Label7->text(), kWarningPixelSize, true},
-      {Button1, Button1->text(), kFontPixelSize, false},
-      {CheckBox1, CheckBox1->text(), kFontPixelSize, false},
-      {CheckBox2, CheckBox2->text(), kFontPixelSize, false},
-  };
-  for (const auto& c : fixed) {
-    const TextFit fit = FitFont(c.control, c.text, TextRoom(c.control), c.pixelSize, c.bold);
-    controller_.Trace(FitTrace(c.control, fit).toStdString());
+
+  if (view.label2) {
+    state_.label2 = *view.label2;
+    Trace("label2: " + *view.label2);
   }
-}
+  state_.gauge1 = view.gauge1;
+  state_.gauge2 = view.gauge2;
+  state_.gauge3 = view.gauge3;
+  state_.gauge1Colour = view.gauge1Colour;
+  state_.label7Visible = view.label7Visible;
+  state_.iconLevel = view.level;
+  state_.label1 = view.label1;
+  if (view_ != nullptr) view_->ShowFigures();
+  title_ = view.title;
 
-void TForm1::ShowWindow(bool first) {
-  const auto centre = [this] {
-    const QRect work = screen()->availableGeometry();
-    const QSize outer = frameGeometry().size();
-    const Rect r =
-        CentredIn({work.left(), work.top(), work.left() + work.width(), work.top() + work.height()},
-                  outer.width(), outer.height());
-    move(r.left, r.top);
-  };
-  if (first) centre();
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
-  // The frame's size is known only once the window manager has framed the
-  // window; the first placement is done again with it.
-  if (first) QTimer::singleShot(250, this, centre);
-}
-
-void TForm1::AllowMinimizeWithoutTray() {
-  // Flags change only while hidden: changing them on a shown window remaps it.
-  if (isVisible() || (windowFlags() & Qt::WindowMinimizeButtonHint)) return;
-  setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-}
-
-QString TForm1::FocusName() const {
-  const QWidget* focus = focusWidget();
-  return focus != nullptr ? focus->objectName() : QString();
-}
-
-std::optional<QPoint> TForm1::AboutPosition() const {
-  if (form2_ == nullptr || !form2_->Placed()) return std::nullopt;
-  return form2_->geometry().topLeft();
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-  // Sent before the window is mapped, so it appears with the latest caption
-  // and texts that fit.
-  ShowCaption();
-  FitTexts();
-  QMainWindow::showEvent(event);
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  controller_.FormClose();
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    if (auto* slider = qobject_cast<QSlider*>(watched)) {
-      return SliderKey(slider, static_cast<QKeyEvent*>(event)->key());
-    }
+  if (ports_.trace) {
+    Trace("tick: gauges=" + std::to_string(view.gauge1) + "/" + std::to_string(view.gauge2) + "/" +
+          std::to_string(view.gauge3) + " level=" + LevelName(view.level) +
+          " label7=" + (view.label7Visible ? "shown" : "hidden") + " label1=[" + view.label1 +
+          "] title=[" + view.title + "]" +
+          (view.captionAndTip ? " caption=[" + view.caption + "]" : std::string()) +
+          (view.logOutcome ? (view.error ? " log=failed" : " log=ok") : std::string()));
   }
-  if (event->type() == QEvent::ToolTip) {
-    if (const auto* box = qobject_cast<QWidget*>(watched)) {
-      controller_.Trace("hint: " + box->toolTip().toStdString());
-    }
+  if (view.error) {
+    // A failed log append ends the tick before the caption and the tray.
+    Report(*view.error);
+    return;
   }
-  return QMainWindow::eventFilter(watched, event);
-}
-
-// Up, Down, Page Up and Page Down move the thumb as on a Windows slider:
-// Up and Page Up toward the minimum. Qt moves it the other way; Left,
-// Right, Home and End already agree.
-bool TForm1::SliderKey(QSlider* slider, int key) {
-  QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
-  switch (key) {
-    case Qt::Key_Up:
-      action = QAbstractSlider::SliderSingleStepSub;
-      break;
-    case Qt::Key_Down:
-      action = QAbstractSlider::SliderSingleStepAdd;
-      break;
-    case Qt::Key_PageUp:
-      action = QAbstractSlider::SliderPageStepSub;
-      break;
-    case Qt::Key_PageDown:
-      action = QAbstractSlider::SliderPageStepAdd;
-      break;
-    default:
-      return false;
+  if (!view.captionAndTip) return;
+  state_.caption = Q(view.caption);
+  if (view_ != nullptr) view_->ShowCaption();
+  if (trayIconLevel_ != view.level) {
+    tray_->SetIcon(LevelIcon(view.level));
+    trayIconLevel_ = view.level;
   }
-  slider->triggerAction(action);
-  return true;
+  tray_->SetTip(state_.caption);
 }
 
-void TForm1::TrackBar1Change() {
-  controller_.TrackBar1Change(TrackBar1->value());
+void TForm1::TrackBar1Change(int position) {
+  state_.intervalPosition = position;
+  const auto interval = static_cast<int>(IntervalForPosition(position));
+  // A new interval restarts the count; the same one leaves the timer alone.
+  if (Timer1->interval() != interval) Timer1->start(interval);
+  state_.label4 = IntervalCaption(static_cast<std::uint32_t>(Timer1->interval()));
+  if (view_ != nullptr) view_->ShowInterval();
+  Trace("label4: " + state_.label4);
 }
 
-void TForm1::TrackBar2Change() {
-  controller_.TrackBar2Change(TrackBar2->value());
-  ShowAlpha();
+void TForm1::TrackBar2Change(int position) {
+  state_.alphaPosition = position;
+  state_.alpha = AlphaForPosition(position);
 }
 
-void TForm1::CheckBox1Click() {
-  controller_.CheckBox1Click(CheckBox1->isChecked());
+void TForm1::ApplyLogging(const LoggingSwitch::View& view) {
+  state_.logging = view;
+  {
+    const QSignalBlocker quiet(loggingItem_);
+    loggingItem_->setChecked(view.menuChecked);
+  }
+  if (view_ != nullptr) view_->ShowLogging();
 }
 
-void TForm1::CheckBox2Click() {
-  controller_.CheckBox2Click(CheckBox2->isChecked());
+void TForm1::CheckBox1Click(bool checked) {
+  ApplyLogging(logging_.CheckBox1Click(checked));
+}
+
+void TForm1::OnLoggingItemClicked() {
+  ApplyLogging(logging_.OnLoggingItemClicked());
 }
 
 void TForm1::Button1Click() {
-  controller_.Button1Click();
+  monitor_.ResetMinMax();
+}
+
+void TForm1::CheckBox2Click(bool checked) {
+  const AutostartOutcome outcome = autostart_.CheckBox2Click(checked, !checked);
+  state_.checkBox2 = outcome.boxChecked;
+  if (view_ != nullptr) view_->ShowCheckBox2();
+  TraceCheckBox2();
+  if (outcome.error) Report(*outcome.error);
+}
+
+void TForm1::OnShowClicked() {
+  MainView& view = View();
+  if (!tray_->Docked()) view.AllowMinimizeWithoutTray();
+  const bool first = !state_.shownOnce;
+  state_.shownOnce = true;
+  view.ShowWindow(first);
 }
 
 void TForm1::OnHelpClicked() {
-  QString message = Q(text::kHelpText);
-  message.replace('\r', '\n');
-  QMessageBox box(QMessageBox::Information, Q(text::kHelpCaption), message, QMessageBox::NoButton,
-                  this);
-  QPushButton* ok = box.addButton(Q(text::kOk), QMessageBox::AcceptRole);
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
-  // Blocks this window only: the timer and the tray icon go on.
-  box.setWindowModality(Qt::WindowModal);
-  // Centred on the screen, not over this window: placed once it is shown
-  // and has its size.
-  const auto centre = [&box] {
-    const QRect area = box.screen()->geometry();
-    const QSize outer = box.frameGeometry().size();
-    const Rect r =
-        CentredIn({area.left(), area.top(), area.left() + area.width(), area.top() + area.height()},
-                  outer.width(), outer.height());
-    box.move(r.left, r.top);
-  };
-  QTimer::singleShot(0, &box, centre);
-  QTimer::singleShot(250, &box, centre);  // again once the frame is known
-  box.exec();
+  ShowHelpMessage(&View());
 }
 
 void TForm1::OnAboutClicked() {
+  MainView& view = View();
   // Made at the first asking; where it was left is kept across windows.
-  if (form2_ == nullptr) {
-    form2_ = std::make_unique<TForm2>(this);
-    if (const auto at = controller_.State().aboutPosition) form2_->PlaceAt(*at);
+  if (Form2 == nullptr) {
+    Form2 = std::make_unique<TForm2>(&view);
+    if (const auto at = state_.aboutPosition) Form2->PlaceAt(*at);
   }
-  form2_->ShowAbout();
-  setEnabled(false);
+  Form2->ShowAbout();
+  view.setEnabled(false);
+}
+
+void TForm1::IconTray() {
+  OnShowClicked();
+}
+
+void TForm1::OnExitClicked() {
+  // exit, not quit: quit would first try to close the windows, and closing
+  // only hides the main window.
+  QCoreApplication::exit(0);
+}
+
+void TForm1::FormClose() {
+  if (view_ == nullptr) return;
+  // Hidden, not closed: the tray icon brings it back. Without a tray icon
+  // hiding would leave no way back, so it is only minimised.
+  if (!tray_->Docked()) {
+    view_->showMinimized();
+    return;
+  }
+  view_->hide();
+  Release();
+}
+
+// The hidden window goes, with its widgets and what they hold; the next
+// showing builds it again from the state kept here.
+void TForm1::Release() {
+  // An About window still open keeps the main window until it is hidden
+  // again with that one closed.
+  if (Form2 != nullptr && Form2->isVisible()) return;
+  state_.position = view_->geometry().topLeft();
+  state_.focus = view_->FocusName();
+  if (Form2 != nullptr && Form2->Placed()) state_.aboutPosition = Form2->geometry().topLeft();
+  // The About window goes with the window it was shown over.
+  Form2.reset();
+  std::erase_if(released_, [](const QPointer<MainView>& view) { return view.isNull(); });
+  released_.emplace_back(view_);
+  view_->deleteLater();
+  view_ = nullptr;
+}
+
+// With no tray host the window is shown, so the program stays reachable:
+// not at once, since a panel that starts late at log-on or restarts comes
+// back within seconds, and a window popping up then would be a nuisance.
+void TForm1::TrayDockedChanged(bool docked) {
+  Trace(docked ? "tray: docked" : "tray: no host");
+  if (docked || ending_) {
+    trayWait_.stop();
+    return;
+  }
+  if (WindowVisible() || trayWait_.isActive()) return;
+  if (ports_.trayWaitMs <= 0) {
+    OnShowClicked();
+    return;
+  }
+  trayWait_.start();
+}
+
+void TForm1::TrayWaitEnded() {
+  if (!tray_->Docked() && !WindowVisible()) OnShowClicked();
+}
+
+void TForm1::Report(const std::string& message) {
+  if (errors_.Show(title_, message)) Trace("error: [" + title_ + "] " + message);
+}
+
+void TForm1::TraceCheckBox2() const {
+  Trace(std::string("checkbox2: ") + (state_.checkBox2 ? "checked" : "unchecked"));
+}
+
+void TForm1::Trace(const std::string& line) const {
+  if (!ports_.trace) return;
+  std::fprintf(stderr, "pirkamero: %s\n", line.c_str());
+  std::fflush(stderr);
 }
 
 }  // namespace pirkamero::linux_edition

@@ -1,104 +1,120 @@
-// The main window TForm1, the view: the figures, the gauges, the settings
-// controls and the Help menu. Built by its controller (MainController) at
-// its first showing, it shows the controller's state and forwards the
-// user's actions to it; once hidden it is released and built again at the
-// next showing.
+// TForm1, the main window as the program keeps it from start: what lives
+// while the window is hidden. It owns the monitor and the latest tick's
+// figures, Timer1, the tray icon and its menu, the logging switch,
+// autostart, the error reports and the settings' state. The window's
+// contents (MainView) are built when first shown, show this state, forward
+// the user's actions here, and are released once hidden.
 #pragma once
 
-#include <QMainWindow>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "autostart.h"
+#include "error_report.h"
+#include "gauge_model.h"
 #include "level.h"
-#include "text_fit.h"
+#include "main_view_state.h"
+#include "main_window_ports.h"
+#include "monitor.h"
+#include "settings.h"
 
 class QAction;
-class QCheckBox;
-class QLabel;
 class QMenu;
-class QPushButton;
-class QSlider;
 
 namespace pirkamero::linux_edition {
 
-class Gauge;
-class MainController;
+class MainView;
 class TForm2;
+class TrayIcon;
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QObject {
   Q_OBJECT
 
  public:
-  explicit TForm1(MainController& controller);
+  explicit TForm1(MainWindowPorts ports, QObject* parent = nullptr);
   ~TForm1() override;
 
-  // What the controller's state shows, applied again when it changes.
-  void ShowFigures();  // Label1, Label2, the gauges, Label7 and the icon
-  void ShowCaption();
-  void ShowInterval();  // Label4
-  void ShowLogging();   // CheckBox1 (the menu item is the controller's)
-  void ShowCheckBox2();
-
-  // Shows the window: centred the first time, then where it was left.
-  void ShowWindow(bool first);
-  void AllowMinimizeWithoutTray();
-  // The name of the control that last had the focus.
-  QString FocusName() const;
-  // The About window, while this window has one, and where it was placed.
-  TForm2* AboutWindow() const { return form2_.get(); }
-  std::optional<QPoint> AboutPosition() const;
+  // The window, built from the state when there is none; not shown.
+  MainView& View();
+  // The window when it exists.
+  MainView* ExistingView() const { return view_; }
+  bool WindowVisible() const;
 
   // Handlers, named after their control and event.
-  void TrackBar1Change();
-  void TrackBar2Change();
-  void CheckBox1Click();
-  void CheckBox2Click();
+  void timer1timer();
+  void TrackBar1Change(int position);
+  void TrackBar2Change(int position);
+  void CheckBox1Click(bool checked);
+  void OnLoggingItemClicked();
   void Button1Click();
+  void CheckBox2Click(bool checked);
+  void OnShowClicked();
+  void OnExitClicked();
   void OnHelpClicked();
   void OnAboutClicked();
+  void IconTray();  // the tray icon was double-clicked, or clicked on a panel
+  // The window's close button: hides it while the tray icon is docked,
+  // else only minimises it.
+  void FormClose();
 
- protected:
-  void closeEvent(QCloseEvent* event) override;  // FormClose
-  void showEvent(QShowEvent* event) override;
-  // Traces the hints; turns the sliders' Up, Down, Page Up and Page Down.
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  const MainViewState& State() const { return state_; }
+  // The About window, while the window it was shown over is there.
+  TForm2* AboutWindow() const { return Form2.get(); }
+  const std::string& ApplicationTitle() const { return title_; }
+  const ErrorReport& Errors() const { return errors_; }
+  TrayIcon& Tray() { return *tray_; }
+  // The tray menu's three items, in order.
+  QList<QAction*> MenuItems() const;
+  // The menu widget, made at its first use.
+  QMenu* PopupMenu();
+  std::uint8_t Alpha() const { return state_.alpha; }
+
+  void Report(const std::string& message);
+  void Trace(const std::string& line) const;
 
  private:
-  void BuildControls(QWidget* client);
   void BuildMenu();
-  bool SliderKey(QSlider* slider, int key);
-  void ShowAlpha();
-  void ShowIconOfLevel(Level level);
-  void SetAutoSizedText(QLabel* label, const std::string& text);
-  TextFit FitToText(QLabel* label);
-  void FitTexts();
+  void FormCreate();
+  void FormDestroy();
+  void ApplyLogging(const LoggingSwitch::View& view);
+  void Release();
+  void TrayDockedChanged(bool docked);
+  void TrayWaitEnded();
+  void TraceCheckBox2() const;
 
-  MainController& controller_;
-  QStyle* hintStyle_ = nullptr;  // the hints' timing, owned by the window
-  std::optional<Level> windowIconLevel_;
-  std::uint8_t alpha_ = 255;
-  std::unique_ptr<TForm2> form2_;
+  MainWindowPorts ports_;
+  Monitor monitor_;
+  LoggingSwitch logging_;
+  Autostart autostart_;
+  ErrorReport errors_;
+  std::string title_;
+  MainViewState state_;
+  std::optional<Level> trayIconLevel_;
+  QTimer* Timer1 = nullptr;
+  // Runs while no tray host shows the icon and the window is hidden; at its
+  // end the window is shown, the only way left to reach the program.
+  QTimer trayWait_;
+  // Not a child of the window: the tray menu lives while it does not, and
+  // keeps working while the About window has it disabled.
+  std::unique_ptr<QMenu> PopupMenu1;
+  QAction* loggingItem_ = nullptr;
+  QAction* showItem_ = nullptr;
+  QAction* exitItem_ = nullptr;
+  TrayIcon* tray_ = nullptr;
 
-  // Controls, in layout order.
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  Gauge* Gauge1 = nullptr;
-  QSlider* TrackBar1 = nullptr;
-  QLabel* Label4 = nullptr;
-  Gauge* Gauge2 = nullptr;
-  Gauge* Gauge3 = nullptr;
-  QLabel* Label5 = nullptr;
-  QLabel* Label6 = nullptr;
-  QLabel* Label7 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QMenu* helpMenu_ = nullptr;
-  QAction* aboutItem_ = nullptr;
-  QAction* helpItem_ = nullptr;
-  QSlider* TrackBar2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QCheckBox* CheckBox1 = nullptr;
-  QCheckBox* CheckBox2 = nullptr;
+  bool ending_ = false;
+  MainView* view_ = nullptr;
+  // Hidden windows on their way out, deleted here if still there at the end.
+  std::vector<QPointer<MainView>> released_;
+  // Made at the first asking, over the shown window, and released with it.
+  std::unique_ptr<TForm2> Form2;
 };
 
 }  // namespace pirkamero::linux_edition

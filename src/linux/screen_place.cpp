@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <vector>
 
 #include "window_geometry.h"
@@ -23,6 +24,15 @@ QRect OnAScreen(const QRect& kept, Centring centring) {
   }
   const Rect place = OnAWorkArea(ToRect(kept), areas);
   return {place.left, place.top, place.Width(), place.Height()};
+}
+
+void CentreOnItsScreen(QWidget& window, Centring centring) {
+  const QScreen* screen = window.screen();
+  const QRect area =
+      centring == Centring::Available ? screen->availableGeometry() : screen->geometry();
+  const QSize outer = window.frameGeometry().size();
+  const Rect r = CentredIn(ToRect(area), outer.width(), outer.height());
+  window.move(r.left, r.top);
 }
 
 }  // namespace pirkamero::linux_edition

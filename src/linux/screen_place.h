@@ -1,7 +1,10 @@
-// A kept place checked against the screens as they are now.
+// Where windows go: centred on their screen, or a kept place checked
+// against the screens as they are now.
 #pragma once
 
 #include <QRect>
+
+class QWidget;
 
 namespace pirkamero::linux_edition {
 
@@ -13,5 +16,8 @@ enum class Centring { Available, WholeScreen };
 // the resolution lowered while the window was hidden) centred on the
 // nearest screen, as at a first showing.
 QRect OnAScreen(const QRect& kept, Centring centring);
+
+// Moves the window, frame and all, to the centre of its screen's area.
+void CentreOnItsScreen(QWidget& window, Centring centring);
 
 }  // namespace pirkamero::linux_edition

@@ -10,7 +10,7 @@
 
 #include "about_window.h"
 #include "linux_fakes.h"
-#include "main_controller.h"
+#include "main_view.h"
 #include "main_window.h"
 
 using namespace pirkamero::linux_edition;
@@ -58,14 +58,14 @@ class AboutWindowTest : public QObject {
 
   void disablesTheMainWindowWhileShown() {
     FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form1 = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form1 = controller.View();
     controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
 
-    QVERIFY(form1.AboutWindow() == nullptr);  // made when first asked for
+    QVERIFY(controller.AboutWindow() == nullptr);  // made when first asked for
     form1.OnAboutClicked();
-    TForm2& form2 = *form1.AboutWindow();
+    TForm2& form2 = *controller.AboutWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&form2));
     QVERIFY(form2.isVisible());
     QVERIFY(!form1.isEnabled());
@@ -129,8 +129,8 @@ class AboutWindowTest : public QObject {
     QApplication::setPalette(desktop);
     {
       FakePorts fake;
-      MainController controller(fake.Ports());
-      TForm1& form1 = controller.View();
+      TForm1 controller(fake.Ports());
+      MainView& form1 = controller.View();
       TForm2 form2(&form1);
       form2.ShowAbout();  // its texts are made at the first showing
       auto check = [](QWidget* w, QPalette::ColorRole text, QPalette::ColorRole ground) {

@@ -1,5 +1,5 @@
-// The main window with its ports faked: what it shows at start and after a
-// tick, the settings controls, the menus, the error report.
+// The main window with its ports faked: what it shows at start, hidden,
+// shown again and released, and where it goes without a tray host.
 #include <QAction>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -18,42 +18,14 @@
 #include "gauge.h"
 #include "level_icons.h"
 #include "linux_fakes.h"
-#include "main_controller.h"
+#include "main_view.h"
 #include "main_window.h"
 #include "tray_icon.h"
+#include "window_probes.h"
 
 using namespace pirkamero;
 using namespace pirkamero::linux_edition;
 using namespace pirkamero::testing;
-
-Q_DECLARE_METATYPE(pirkamero::Rgb)
-
-namespace {
-
-QString Text(TForm1& form, const char* label) {
-  return form.findChild<QLabel*>(label)->text();
-}
-Gauge* GaugeOf(TForm1& form, const char* name) {
-  return form.findChild<Gauge*>(name);
-}
-QAction* ActionOf(MainController& controller, const char* name) {
-  return controller.findChild<QAction*>(name);
-}
-QList<QMessageBox*> OpenBoxes() {
-  QList<QMessageBox*> boxes;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible()) {
-      boxes << box;
-    }
-  }
-  return boxes;
-}
-void CloseBoxes() {
-  for (QMessageBox* box : OpenBoxes()) box->close();
-  QApplication::processEvents();
-}
-
-}  // namespace
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -63,11 +35,11 @@ class MainWindowTest : public QObject {
 
   void startsHiddenWithTheFirstTickShown() {
     FakePorts fake;
-    MainController controller(fake.Ports());
+    TForm1 controller(fake.Ports());
     // Started and ticking, it has made no widget: no window, no menu.
     QVERIFY(QApplication::allWidgets().isEmpty());
     QVERIFY(controller.findChild<QTimer*>("Timer1")->isActive());
-    TForm1& form = controller.View();
+    MainView& form = controller.View();
     QVERIFY(!form.isVisible());
     QCOMPARE(Text(form, "Label2"), QString("Összes fizikai memória: 2097152 kB (2048 MB)"));
     QCOMPARE(Text(form, "Label1"), QString("Felhasználható fizikai memória: 524288 kB (512.0 MB)"));
@@ -84,239 +56,6 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.findChild<QSlider*>("TrackBar2")->value(), 10);
     QVERIFY(fake.log.lines.empty());
     QVERIFY(OpenBoxes().isEmpty());
-  }
-
-  void layoutBoundsAndTexts() {
-    FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
-    QCOMPARE(form.centralWidget()->size(), QSize(289, 209));
-    const struct {
-      const char* name;
-      QRect bounds;
-    } fixed[] = {
-        {"Gauge1", {8, 40, 273, 25}},       {"Gauge2", {8, 104, 129, 17}},
-        {"Gauge3", {152, 104, 129, 17}},    {"Label5", {152, 88, 129, 13}},
-        {"Label6", {8, 88, 129, 13}},       {"Label7", {8, 72, 273, 16}},
-        {"TrackBar1", {0, 144, 289, 33}},   {"Button1", {120, 128, 49, 17}},
-        {"TrackBar2", {0, 192, 289, 17}},   {"CheckBox1", {224, 128, 65, 17}},
-        {"CheckBox2", {176, 168, 113, 17}},
-    };
-    for (const auto& c : fixed) {
-      QWidget* w = form.centralWidget()->findChild<QWidget*>(c.name);
-      QVERIFY2(w != nullptr, c.name);
-      QCOMPARE(w->geometry(), c.bounds);
-    }
-    // Self-sizing labels keep their corner and stop at the window's edge.
-    for (const auto* name : {"Label1", "Label2", "Label3", "Label4"}) {
-      QLabel* label = form.findChild<QLabel*>(name);
-      QCOMPARE(label->x(), 8);
-      QCOMPARE(label->height(), 13);
-      QVERIFY(label->geometry().right() < 289);
-    }
-    QCOMPARE(form.findChild<QLabel*>("Label1")->y(), 24);
-    QCOMPARE(form.findChild<QLabel*>("Label3")->y(), 176);
-    QCOMPARE(Text(form, "Label3"), QString("Átlátszóság"));
-    QCOMPARE(Text(form, "Label5"), QString("Maximum"));
-    QCOMPARE(Text(form, "Label6"), QString("Minimum"));
-    QCOMPARE(Text(form, "Label7"), QString("Figyelem! Nagyon alacsony érték!"));
-    QCOMPARE(form.findChild<QPushButton*>("Button1")->text(), QString("Nulláz"));
-    QCOMPARE(form.findChild<QCheckBox*>("CheckBox1")->text(), QString("Naplózás"));
-    QCOMPARE(form.findChild<QCheckBox*>("CheckBox2")->text(), QString("Automatikus indítás"));
-    QCOMPARE(form.findChild<QCheckBox*>("CheckBox1")->toolTip(),
-             QString("Egy fájlba menti az értékeket"));
-    QCOMPARE(form.findChild<QCheckBox*>("CheckBox2")->toolTip(),
-             QString("A program elindul a bejelentkezéssel együtt"));
-  }
-
-  void menusCarryTheirAccessKeys() {
-    FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
-    const QList<QAction*> bar = form.menuBar()->actions();
-    QCOMPARE(bar.size(), 1);
-    QCOMPARE(bar[0]->text(), QString("&Súgó"));
-    const QList<QAction*> help = bar[0]->menu()->actions();
-    QCOMPARE(help.size(), 2);
-    QCOMPARE(help[0]->text(), QString("&Névjegy"));
-    QCOMPARE(help[1]->text(), QString("&Súgó"));
-    const QList<QAction*> popup = controller.PopupMenu()->actions();
-    QCOMPARE(popup.size(), 3);
-    QCOMPARE(popup[0]->text(), QString("&Naplózás"));
-    QCOMPARE(popup[1]->text(), QString("&Ablakban"));
-    QCOMPARE(popup[2]->text(), QString("&Kilép"));
-    QVERIFY(popup[0]->isCheckable());
-  }
-
-  void tabOrderRunsThroughTheFiveControls() {
-    FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
-    controller.OnShowClicked();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    const QStringList order = {"TrackBar1", "Button1",   "TrackBar2",
-                               "CheckBox1", "CheckBox2", "TrackBar1"};
-    QCOMPARE(QApplication::focusWidget()->objectName(), order[0]);
-    for (int i = 1; i < order.size(); ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
-    }
-  }
-
-  void tickShowsEveryFigure_data() {
-    QTest::addColumn<quint64>("available");
-    QTest::addColumn<int>("percent");
-    QTest::addColumn<Rgb>("colour");
-    QTest::addColumn<int>("level");
-    QTest::addColumn<QString>("label1");
-    QTest::addColumn<QString>("caption");
-    QTest::newRow("25% is yellow") << quint64(512 * kMB) << 25 << kYellow << int(Level::Yellow)
-                                   << "Felhasználható fizikai memória: 524288 kB (512.0 MB)"
-                                   << "512.0 MB (25%) szabad";
-    QTest::newRow("5 MB is red") << quint64(5 * kMB) << 0 << kRed << int(Level::Red)
-                                 << "Felhasználható fizikai memória: 5120 kB ( 5.0 MB)"
-                                 << " 5.0 MB (0%) szabad";
-    QTest::newRow("exactly 10% is yellow")
-        << quint64(2048 * kMB / 10) << 10 << kYellow << int(Level::Yellow)
-        << "Felhasználható fizikai memória: 209715 kB (204.8 MB)"
-        << "204.8 MB (10%) szabad";
-    QTest::newRow("40% is green") << quint64(2048 * kMB * 4 / 10) << 40 << kLime
-                                  << int(Level::Green)
-                                  << "Felhasználható fizikai memória: 838861 kB (819.2 MB)"
-                                  << "819.2 MB (40%) szabad";
-  }
-
-  void tickShowsEveryFigure() {
-    QFETCH(quint64, available);
-    QFETCH(int, percent);
-    QFETCH(Rgb, colour);
-    QFETCH(int, level);
-    QFETCH(QString, label1);
-    QFETCH(QString, caption);
-    FakePorts fake;
-    fake.counters.Available(1024 * kMB);  // start at 50%, green
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
-    form.Button1Click();
-    fake.counters.Available(available);
-    controller.timer1timer();
-
-    QCOMPARE(GaugeOf(form, "Gauge1")->Progress(), percent);
-    QCOMPARE(GaugeOf(form, "Gauge1")->ForeColor(), colour);
-    QCOMPARE(GaugeOf(form, "Gauge2")->Progress(), percent);
-    QCOMPARE(GaugeOf(form, "Gauge3")->Progress(), percent);
-    QCOMPARE(form.findChild<QLabel*>("Label7")->isVisibleTo(&form), level == int(Level::Red));
-    QCOMPARE(form.windowIcon().cacheKey(), LevelIcon(Level(level)).cacheKey());
-    QCOMPARE(Text(form, "Label1"), label1);
-    QCOMPARE(form.windowTitle(), caption);
-    QCOMPARE(controller.Tray().Tip(), caption);
-    QCOMPARE(controller.ApplicationTitle(), std::to_string(percent) + "% szabad memória");
-  }
-
-  void minimumAndMaximumFollowUntilReset() {
-    FakePorts fake;
-    fake.counters.Available(1024 * kMB);  // 50%
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
-    fake.counters.Available(512 * kMB);  // 25%
-    controller.timer1timer();
-    QCOMPARE(GaugeOf(form, "Gauge2")->Progress(), 25);
-    QCOMPARE(GaugeOf(form, "Gauge3")->Progress(), 50);
-
-    // "Nulláz" only resets: the gauges wait for the next tick.
-    const int reads = fake.counters.reads;
-    form.findChild<QPushButton*>("Button1")->click();
-    QCOMPARE(fake.counters.reads, reads);
-    QCOMPARE(GaugeOf(form, "Gauge2")->Progress(), 25);
-    QCOMPARE(GaugeOf(form, "Gauge3")->Progress(), 50);
-    fake.counters.Available(700 * kMB);  // 34%
-    controller.timer1timer();
-    QCOMPARE(GaugeOf(form, "Gauge1")->Progress(), 34);
-    QCOMPARE(GaugeOf(form, "Gauge2")->Progress(), 34);
-    QCOMPARE(GaugeOf(form, "Gauge3")->Progress(), 34);
-  }
-
-  void loggingSwitchFromBothSides() {
-    FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
-    controller.OnShowClicked();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto* box = form.findChild<QCheckBox*>("CheckBox1");
-    QAction* item = ActionOf(controller, "loggingItem");
-
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-    QVERIFY(box->isChecked());
-    QVERIFY(item->isChecked());
-    controller.timer1timer();
-    QCOMPARE(fake.log.lines.size(), std::size_t{1});
-    QCOMPARE(QString::fromStdString(fake.log.lines[0]),
-             QString("14:03:27 Szabad memória: 524288 kB (512.0 MB) 25%"));
-
-    item->trigger();  // off from the menu
-    QVERIFY(!box->isChecked());
-    QVERIFY(!item->isChecked());
-    controller.timer1timer();
-    QCOMPARE(fake.log.lines.size(), std::size_t{1});
-
-    // From the menu while the window is hidden; the window built again
-    // shows it.
-    form.close();
-    QVERIFY(!controller.WindowVisible());
-    item->trigger();
-    box = controller.View().findChild<QCheckBox*>("CheckBox1");
-    QVERIFY(box->isChecked());
-    QVERIFY(item->isChecked());
-    controller.timer1timer();
-    QCOMPARE(fake.log.lines.size(), std::size_t{2});
-    item->trigger();
-    QVERIFY(!box->isChecked());
-    QVERIFY(!item->isChecked());
-  }
-
-  void intervalSlider() {
-    FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
-    auto* slider = form.findChild<QSlider*>("TrackBar1");
-    auto* timer = controller.findChild<QTimer*>("Timer1");
-    const struct {
-      int position;
-      int interval;
-      const char* caption;
-    } cases[] = {{15, 3000, "Frissítés: 3000 ms"},
-                 {1, 200, "Frissítés: 200 ms"},
-                 {5, 1000, "Frissítés: 1000 ms"}};
-    for (const auto& c : cases) {
-      slider->setValue(c.position);
-      QCOMPARE(timer->interval(), c.interval);
-      QVERIFY(timer->isActive());
-      QCOMPARE(Text(form, "Label4"), QString(c.caption));
-    }
-    // An unchanged interval leaves the running count alone.
-    QTest::qWait(400);
-    const int before = timer->remainingTime();
-    QVERIFY(before <= 700);
-    form.TrackBar1Change();
-    QVERIFY(timer->remainingTime() <= before);
-    // A new one starts the count afresh.
-    slider->setValue(6);
-    QVERIFY(timer->remainingTime() > 1000);
-  }
-
-  void transparencySlider() {
-    FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
-    auto* slider = form.findChild<QSlider*>("TrackBar2");
-    slider->setValue(0);
-    QCOMPARE(int(controller.Alpha()), 5);
-    QVERIFY(qAbs(form.windowOpacity() - 5 / 255.0) < 0.005);
-    slider->setValue(4);
-    QCOMPARE(int(controller.Alpha()), 105);
-    slider->setValue(10);
-    QCOMPARE(int(controller.Alpha()), 255);
-    QCOMPARE(form.windowOpacity(), 1.0);
   }
 
   // Shown, worked, hidden (which releases the window), changed while hidden
@@ -359,11 +98,11 @@ class MainWindowTest : public QObject {
     QFETCH(Rgb, colour);
     QFETCH(QString, caption);
     FakePorts fake;
-    MainController controller(fake.Ports());
+    TForm1 controller(fake.Ports());
     QVERIFY(controller.ExistingView() == nullptr);  // never shown: no window at all
 
     controller.OnShowClicked();
-    QPointer<TForm1> first = &controller.View();
+    QPointer<MainView> first = &controller.View();
     QVERIFY(QTest::qWaitForWindowExposed(first));
     QTest::qWait(300);  // past the first placement's second look
     first->move(60, 70);
@@ -389,7 +128,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(fake.log.lines.size() > lines, logging);
 
     controller.IconTray();
-    TForm1& form = controller.View();
+    MainView& form = controller.View();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(form.pos(), where);
     QCOMPARE(form.findChild<QSlider*>("TrackBar1")->value(), interval);
@@ -429,8 +168,8 @@ class MainWindowTest : public QObject {
 
   void closeHidesAndShowingComesBack() {
     FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::qWait(300);  // past the first placement's second look
@@ -448,14 +187,14 @@ class MainWindowTest : public QObject {
   // the first showing; the About window's too. One on the screen stays.
   void aKeptPlaceOffTheScreensComesBackOntoOne() {
     FakePorts fake;
-    MainController controller(fake.Ports());
+    TForm1 controller(fake.Ports());
     controller.OnShowClicked();
-    QPointer<TForm1> first = &controller.View();
+    QPointer<MainView> first = &controller.View();
     QVERIFY(QTest::qWaitForWindowExposed(first));
     QTest::qWait(300);  // past the first placement's second look
     const QPoint centred = first->pos();
     first->OnAboutClicked();
-    TForm2* about = first->AboutWindow();
+    TForm2* about = controller.AboutWindow();
     QVERIFY(QTest::qWaitForWindowExposed(about));
     QTest::qWait(300);
     const QPoint aboutCentred = about->pos();
@@ -471,13 +210,13 @@ class MainWindowTest : public QObject {
     QVERIFY(first.isNull());
 
     controller.IconTray();
-    TForm1& form = controller.View();
+    MainView& form = controller.View();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.pos(), centred);
     form.OnAboutClicked();
-    QVERIFY(QTest::qWaitForWindowExposed(form.AboutWindow()));
-    QCOMPARE(form.AboutWindow()->pos(), aboutCentred);
-    form.AboutWindow()->close();
+    QVERIFY(QTest::qWaitForWindowExposed(controller.AboutWindow()));
+    QCOMPARE(controller.AboutWindow()->pos(), aboutCentred);
+    controller.AboutWindow()->close();
 
     const QPoint inside = screen.topLeft() + QPoint(30, 40);
     form.move(inside);
@@ -490,8 +229,8 @@ class MainWindowTest : public QObject {
 
   void aHiddenWindowShowsTheLatestCaptionWhenShownAgain() {
     FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     fake.counters.Available(1024 * kMB);
@@ -504,7 +243,7 @@ class MainWindowTest : public QObject {
     fake.counters.Available(512 * kMB);
     controller.timer1timer();
     controller.IconTray();
-    TForm1& again = controller.View();
+    MainView& again = controller.View();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     QCOMPARE(again.windowTitle(), QString("512.0 MB (25%) szabad"));
     QCOMPARE(again.windowHandle()->title(), QString("512.0 MB (25%) szabad"));
@@ -513,8 +252,8 @@ class MainWindowTest : public QObject {
   void withoutTrayTheWindowShowsAndCloseMinimises() {
     FakePorts fake;
     fake.trayHost = false;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     QVERIFY(form.isVisible());
     QVERIFY(!controller.Tray().Docked());
     form.close();
@@ -544,7 +283,7 @@ class MainWindowTest : public QObject {
     fake.trayHost = false;
     MainWindowPorts ports = fake.Ports();
     ports.trayWaitMs = 2600;  // past the tray's next look for a host
-    MainController controller(ports);
+    TForm1 controller(ports);
     QVERIFY(!controller.WindowVisible());
     fake.trayHost = hostComes;
     QTest::qWait(2300);
@@ -567,7 +306,7 @@ class MainWindowTest : public QObject {
     FakePorts fake;
     MainWindowPorts ports = fake.Ports();
     ports.trayWaitMs = 2600;  // past the tray's next look for a host
-    MainController controller(ports);
+    TForm1 controller(ports);
     QVERIFY(controller.Tray().Docked());
     fake.trayHost = false;
     QTRY_VERIFY_WITH_TIMEOUT(!controller.Tray().Docked(), 5000);
@@ -584,182 +323,6 @@ class MainWindowTest : public QObject {
     QVERIFY(controller.WindowVisible());
     controller.View().close();
     QVERIFY(!controller.WindowVisible());
-  }
-
-  void rightClickAnywhereInTheClientAreaOpensThePopupMenu() {
-    FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
-    controller.OnShowClicked();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    for (const char* name : {"client", "Gauge1", "Label1", "TrackBar1", "CheckBox2", "Button1"}) {
-      QWidget* w = name == QString("client") ? form.centralWidget()
-                                             : form.centralWidget()->findChild<QWidget*>(name);
-      QVERIFY2(w != nullptr, name);
-      const QPoint local(3, 3);
-      QContextMenuEvent event(QContextMenuEvent::Mouse, local, w->mapToGlobal(local));
-      QApplication::sendEvent(w, &event);
-      QVERIFY2(controller.PopupMenu()->isVisible(), name);
-      QCOMPARE(controller.PopupMenu()->pos(), w->mapToGlobal(local));
-      controller.PopupMenu()->hide();
-    }
-  }
-
-  void helpMessageHasThreeLinesAndOneOk() {
-    FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
-    controller.OnShowClicked();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QString title, text;
-    QStringList buttons;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      title = box->windowTitle();
-      text = box->text();
-      icon = box->icon();
-      for (QAbstractButton* b : box->buttons()) buttons << b->text();
-      box->defaultButton()->click();
-    });
-    form.OnHelpClicked();
-    QCOMPARE(title, QString("Information"));
-    QCOMPARE(icon, QMessageBox::Information);
-    QCOMPARE(text.split('\n'),
-             QStringList({"Az adatok frissítésének gyakoriságát a csúszkával lehet beállítani",
-                          "A Nulláz gombbal a maximum és minimum értékeket lenullázza",
-                          "Naplózáskor a program mappájába menti egy mem.log fájlba az "
-                          "értékeket"}));
-    QCOMPARE(buttons, QStringList({"OK"}));
-  }
-
-  void failedCountersAreReportedOnceAndRetried() {
-    FakePorts fake;
-    fake.counters.next = CounterSample::Failed("Cannot open /proc/meminfo: No such file");
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
-    // Before any good tick: the default title names the box, Label2 waits.
-    QCOMPARE(OpenBoxes().size(), 1);
-    QCOMPARE(OpenBoxes()[0]->windowTitle(), QString("pirkamero"));
-    QCOMPARE(OpenBoxes()[0]->text(), QString("Cannot open /proc/meminfo: No such file."));
-    QCOMPARE(OpenBoxes()[0]->icon(), QMessageBox::Critical);
-    QCOMPARE(Text(form, "Label2"), QString("Label2"));
-    QCOMPARE(form.windowTitle(), QString("Pirkamérő"));
-
-    controller.timer1timer();
-    controller.timer1timer();
-    QCOMPARE(OpenBoxes().size(), 1);  // not stacked
-
-    fake.counters.Available(512 * kMB);
-    controller.timer1timer();
-    QCOMPARE(Text(form, "Label2"), QString("Összes fizikai memória: 2097152 kB (2048 MB)"));
-    QCOMPARE(form.windowTitle(), QString("512.0 MB (25%) szabad"));
-
-    // Once closed, the next failure is shown again, under the tick's title.
-    CloseBoxes();
-    fake.counters.next = CounterSample::Failed("Malformed MemAvailable line in /proc/meminfo");
-    controller.timer1timer();
-    QCOMPARE(OpenBoxes().size(), 1);
-    QCOMPARE(OpenBoxes()[0]->windowTitle(), QString("25% szabad memória"));
-  }
-
-  void logFailureStopsTheTickBeforeCaptionAndTray() {
-    FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
-    controller.OnLoggingItemClicked();
-    fake.log.script = {AppendOutcome::OpenFailed(), AppendOutcome::OpenFailed(),
-                       AppendOutcome::WriteFailed(112)};
-    fake.counters.Available(5 * kMB);
-    controller.timer1timer();
-    QCOMPARE(OpenBoxes().size(), 1);
-    QCOMPARE(OpenBoxes()[0]->text(), QString("I/O error 103."));
-    QCOMPARE(OpenBoxes()[0]->windowTitle(), QString("0% szabad memória"));
-    // Steps before the log took effect; the caption and the tray did not.
-    QCOMPARE(GaugeOf(form, "Gauge1")->Progress(), 0);
-    QCOMPARE(form.windowIcon().cacheKey(), LevelIcon(Level::Red).cacheKey());
-    QCOMPARE(Text(form, "Label1"), QString("Felhasználható fizikai memória: 5120 kB ( 5.0 MB)"));
-    QCOMPARE(form.windowTitle(), QString("512.0 MB (25%) szabad"));
-    QCOMPARE(controller.Tray().Tip(), QString("512.0 MB (25%) szabad"));
-
-    controller.timer1timer();  // fails again while the box is open
-    QCOMPARE(OpenBoxes().size(), 1);
-    CloseBoxes();
-    controller.timer1timer();
-    QCOMPARE(OpenBoxes().size(), 1);
-    QCOMPARE(OpenBoxes()[0]->text(), QString("I/O error 112."));
-    CloseBoxes();
-    controller.timer1timer();  // the script has run out: the append works again
-    QVERIFY(OpenBoxes().isEmpty());
-    QCOMPARE(form.windowTitle(), QString(" 5.0 MB (0%) szabad"));
-  }
-
-  void timerGoesOnWhileAnErrorIsShown() {
-    FakePorts fake;
-    fake.counters.next = CounterSample::Failed("Cannot open /proc/meminfo");
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
-    auto* slider = form.findChild<QSlider*>("TrackBar1");
-    slider->setValue(1);  // 200 ms
-    QCOMPARE(OpenBoxes().size(), 1);
-    const int reads = fake.counters.reads;
-    QTRY_VERIFY_WITH_TIMEOUT(fake.counters.reads >= reads + 3, 5000);
-    QCOMPARE(OpenBoxes().size(), 1);
-  }
-
-  void autostartBoxAtStart() {
-    // A registered entry: the box is ticked and the entry renewed once with
-    // this program's path; setting the box does not run its handler again.
-    FakePorts fake;
-    fake.autostart.Hold("\"/old/place/pirkamero\"");
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
-    QVERIFY(form.findChild<QCheckBox*>("CheckBox2")->isChecked());
-    QCOMPARE(fake.autostart.writes.size(), std::size_t{1});
-    QCOMPARE(fake.autostart.writes[0], fake.Ports().autostartEntry);
-    QCOMPARE(fake.autostart.openKeys, 0);
-  }
-
-  void autostartBoxClicks() {
-    FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
-    controller.OnShowClicked();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto* box = form.findChild<QCheckBox*>("CheckBox2");
-    const QPoint onBox(6, box->height() / 2);
-    QTest::mouseClick(box, Qt::LeftButton, {}, onBox);
-    QVERIFY(box->isChecked());
-    QCOMPARE(fake.autostart.writes.size(), std::size_t{1});
-    QTest::mouseClick(box, Qt::LeftButton, {}, onBox);
-    QVERIFY(!box->isChecked());
-    QCOMPARE(fake.autostart.deletes, 1);
-    QVERIFY(OpenBoxes().isEmpty());
-
-    // Where the store cannot be written the box goes back to the truth and
-    // the failure is reported.
-    fake.autostart.canWrite = false;
-    QTest::mouseClick(box, Qt::LeftButton, {}, onBox);
-    QVERIFY(!box->isChecked());
-    QCOMPARE(OpenBoxes().size(), 1);
-    QCOMPARE(OpenBoxes()[0]->text(),
-             QString("Failed to set data for 'Kolbrix'"));  // no full stop after "'"
-  }
-
-  void contextMenuFromTheKeyboardOpensAtTheClientCorner() {
-    FakePorts fake;
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
-    controller.OnShowClicked();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QWidget* slider = form.findChild<QWidget*>("TrackBar1");
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                            slider->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(slider, &event);
-    QVERIFY(controller.PopupMenu()->isVisible());
-    QCOMPARE(controller.PopupMenu()->pos(), form.centralWidget()->mapToGlobal(QPoint(0, 0)));
-    controller.PopupMenu()->hide();
   }
 };
 

@@ -11,7 +11,7 @@
 
 #include "about_window.h"
 #include "linux_fakes.h"
-#include "main_controller.h"
+#include "main_view.h"
 #include "main_window.h"
 #include "text_fit.h"
 #include "window_font.h"
@@ -97,8 +97,8 @@ class TextFitTest : public QObject {
     QFETCH(quint64, availableMB);
     FakePorts fake;
     fake.counters.next = CounterSample::Of({totalMB * kMB, availableMB * kMB});
-    MainController controller(fake.Ports());
-    TForm1& form = controller.View();
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
     controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     VerifyFits(form, {"Label5", "Label6", "Label7", "Button1", "CheckBox1", "CheckBox2"});

@@ -1,21 +1,20 @@
 // The tray icon as a StatusNotifierItem on the session bus, for the panels
 // that show icons that way (KDE, GNOME's AppIndicator, Xfce, LXQt, waybar,
-// swaybar). It follows the panel's watcher: registers when one appears,
-// again when it restarts or drops the item, and tells whether a host shows
-// it.
+// swaybar). Through its WatcherClient it follows the panel's watcher:
+// registers when one appears, again when it restarts or drops the item, and
+// tells whether a host shows it.
 #pragma once
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <QIcon>
 #include <QList>
-#include <QTimer>
 #include <memory>
 #include <span>
 
 #include "dbus_calls.h"
+#include "watcher_client.h"
 
-class QDBusServiceWatcher;
 class QAction;
 
 namespace pirkamero::linux_edition {
@@ -40,10 +39,10 @@ class StatusNotifierItem : public QDBusVirtualObject {
   // Takes the item off the bus.
   void Stop();
   // Registered with a watcher that has a host: the icon is on a panel.
-  bool Shown() const { return shown_; }
+  bool Shown() const { return watcherClient_.Shown(); }
   // A watcher with a host runs, whether or not it shows the item just now
   // (it may have dropped it, and the item is registering again).
-  bool PanelRuns() const { return started_ && panel_; }
+  bool PanelRuns() const { return watcherClient_.PanelRuns(); }
 
   QString introspect(const QString& path) const override;
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
@@ -57,19 +56,7 @@ class StatusNotifierItem : public QDBusVirtualObject {
   void ContextMenuAt(const QPoint& at);
   void ShownChanged(bool shown);
 
- private slots:
-  void HostsChanged();
-  void ItemUnregistered(const QString& item);
-
  private:
-  void WatcherOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
-  void RegisterWithWatcher(bool wait);
-  void Registered();
-  void CheckListed();
-  void OnDropped();
-  bool IsThisItem(const QString& item) const;
-  void AskForHost(bool wait);
-  void SetShown(bool shown);
   QVariantMap Properties() const;
   void Emit(const char* signal);
 
@@ -77,21 +64,9 @@ class StatusNotifierItem : public QDBusVirtualObject {
   QDBusConnection bus_;
   QString service_;
   std::unique_ptr<DBusMenu> dbusMenu_;
-  QDBusServiceWatcher* watcher_ = nullptr;
+  WatcherClient watcherClient_;
   QIcon icon_;
   QString tip_;
-  bool started_ = false;
-  bool registered_ = false;
-  bool shown_ = false;
-  bool panel_ = false;  // the watcher said it has a host
-  // A watcher may take the item and drop it again, or never list it (GNOME
-  // Shell's AppIndicator extension does both when its proxy fails at the
-  // shell's start): a while after each registration the watcher's list is
-  // read, and a dropped item registers again, each time after twice the
-  // last wait, up to a minute.
-  QTimer listCheck_;
-  QTimer retry_;
-  int retryMs_;
   // The panel's latest activation token, until the next Activate.
   QByteArray activationToken_;
 };

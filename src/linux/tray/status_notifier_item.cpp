@@ -1,16 +1,11 @@
 #include "status_notifier_item.h"
 
 #include <QCoreApplication>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QImage>
 #include <QtEndian>
-#include <algorithm>
 #include <utility>
 
 #include "dbus_calls.h"
@@ -23,18 +18,9 @@ namespace pirkamero::linux_edition {
 namespace {
 
 constexpr auto kItemInterface = "org.kde.StatusNotifierItem";
-constexpr auto kWatcherService = "org.kde.StatusNotifierWatcher";
-constexpr auto kWatcherPath = "/StatusNotifierWatcher";
-constexpr auto kWatcherInterface = "org.kde.StatusNotifierWatcher";
 constexpr auto kAppId = "hu.pirkamero.Pirkamero";
 // The sizes panels ask for; each is drawn at its size.
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64};
-constexpr int kCallTimeoutMs = 2000;
-// After a registration, the watcher's list is read this much later.
-constexpr int kListCheckMs = 3000;
-// The waits before registering again after a drop: doubled each time.
-constexpr int kFirstRetryMs = 1000;
-constexpr int kLastRetryMs = 60000;
 
 // What each call takes, as the introspection after it lists it, and the
 // standard interfaces' calls.
@@ -108,15 +94,9 @@ StatusNotifierItem::StatusNotifierItem(QList<QAction*> items, QDBusConnection bu
       items_(std::move(items)),
       bus_(std::move(bus)),
       service_(QString("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid())),
-      retryMs_(kFirstRetryMs) {
+      watcherClient_(service_, kPath, bus_) {
   RegisterDBusTypes();
-  listCheck_.setSingleShot(true);
-  listCheck_.setInterval(kListCheckMs);
-  connect(&listCheck_, &QTimer::timeout, this, &StatusNotifierItem::CheckListed);
-  retry_.setSingleShot(true);
-  connect(&retry_, &QTimer::timeout, this, [this] {
-    if (started_ && !registered_) RegisterWithWatcher(false);
-  });
+  connect(&watcherClient_, &WatcherClient::ShownChanged, this, &StatusNotifierItem::ShownChanged);
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
@@ -128,17 +108,17 @@ StatusNotifierItem::~StatusNotifierItem() {
 // listens to would cost most of a tick at every change of the tip.
 void StatusNotifierItem::SetIcon(const QIcon& icon) {
   icon_ = icon;
-  if (started_ && shown_) Emit("NewIcon");
+  if (Shown()) Emit("NewIcon");
 }
 
 void StatusNotifierItem::SetTip(const QString& tip) {
   if (tip == tip_) return;
   tip_ = tip;
-  if (started_ && shown_) Emit("NewToolTip");
+  if (Shown()) Emit("NewToolTip");
 }
 
 void StatusNotifierItem::Start() {
-  if (started_ || !bus_.isConnected()) return;
+  if (watcherClient_.Running() || !bus_.isConnected()) return;
   dbusMenu_ = std::make_unique<DBusMenu>(items_, bus_);
   if (!bus_.registerVirtualObject(kPath, this) ||
       !bus_.registerVirtualObject(DBusMenu::kPath, dbusMenu_.get())) {
@@ -147,176 +127,19 @@ void StatusNotifierItem::Start() {
     return;
   }
   bus_.registerService(service_);
-  started_ = true;
-
-  watcher_ = new QDBusServiceWatcher(kWatcherService, bus_,
-                                     QDBusServiceWatcher::WatchForOwnerChange, this);
-  connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
-          &StatusNotifierItem::WatcherOwnerChanged);
-  for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
-    bus_.connect(kWatcherService, kWatcherPath, kWatcherInterface, signal, this,
-                 SLOT(HostsChanged()));
-  }
-  bus_.connect(kWatcherService, kWatcherPath, kWatcherInterface, "StatusNotifierItemUnregistered",
-               this, SLOT(ItemUnregistered(QString)));
-  if (bus_.interface()->isServiceRegistered(kWatcherService)) RegisterWithWatcher(true);
+  watcherClient_.Start();
 }
 
 void StatusNotifierItem::Stop() {
-  if (!started_) return;
-  started_ = false;
-  delete watcher_;
-  watcher_ = nullptr;
-  for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
-    bus_.disconnect(kWatcherService, kWatcherPath, kWatcherInterface, signal, this,
-                    SLOT(HostsChanged()));
-  }
-  bus_.disconnect(kWatcherService, kWatcherPath, kWatcherInterface,
-                  "StatusNotifierItemUnregistered", this, SLOT(ItemUnregistered(QString)));
-  listCheck_.stop();
-  retry_.stop();
+  if (!watcherClient_.Running()) return;
+  const bool wasShown = Shown();
+  watcherClient_.Stop();
   // The watcher drops the item when its name goes.
   bus_.unregisterService(service_);
   bus_.unregisterObject(kPath);
   bus_.unregisterObject(DBusMenu::kPath);
   dbusMenu_.reset();
-  registered_ = false;
-  panel_ = false;
-  SetShown(false);
-}
-
-void StatusNotifierItem::WatcherOwnerChanged(const QString&, const QString&,
-                                             const QString& newOwner) {
-  registered_ = false;
-  listCheck_.stop();
-  retry_.stop();
-  retryMs_ = kFirstRetryMs;
-  panel_ = false;
-  if (newOwner.isEmpty()) {
-    SetShown(false);
-  } else {
-    // A new watcher, or the panel restarted: it knows nothing of us yet.
-    RegisterWithWatcher(false);
-  }
-}
-
-void StatusNotifierItem::HostsChanged() {
-  if (registered_) AskForHost(false);
-}
-
-void StatusNotifierItem::RegisterWithWatcher(bool wait) {
-  QDBusMessage call = QDBusMessage::createMethodCall(
-      kWatcherService, kWatcherPath, kWatcherInterface, "RegisterStatusNotifierItem");
-  // By the object's path, so the watcher knows the item by this
-  // connection: GNOME Shell's AppIndicator extension, given the item's own
-  // name instead, also follows that name, and when its answer comes after
-  // the item's properties it clears them and drops the item ("While
-  // initalizing proxy ... Argument two may not be null"), at about half
-  // the shell's starts. Every watcher takes the path form.
-  call << QString(kPath);
-  if (wait) {
-    const QDBusMessage answer = bus_.call(call, QDBus::Block, kCallTimeoutMs);
-    if (answer.type() != QDBusMessage::ReplyMessage) {
-      OnDropped();
-      return;
-    }
-    Registered();
-    AskForHost(true);
-    return;
-  }
-  auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
-  connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-    w->deleteLater();
-    if (!started_) return;
-    if (w->isError()) {
-      OnDropped();
-      return;
-    }
-    Registered();
-    AskForHost(false);
-  });
-}
-
-void StatusNotifierItem::Registered() {
-  registered_ = true;
-  retry_.stop();
-  listCheck_.start();
-}
-
-// Whether the watcher lists the item: by the name it registered, or by the
-// connection's own name, as some watchers keep it, alone or with the path.
-bool StatusNotifierItem::IsThisItem(const QString& item) const {
-  for (const QString& name : {service_, bus_.baseService()}) {
-    if (item == name || item.startsWith(name + '/') || item.startsWith(name + '@')) return true;
-  }
-  return false;
-}
-
-void StatusNotifierItem::CheckListed() {
-  if (!started_ || !registered_) return;
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kPropertiesInterface, "Get");
-  call << QString(kWatcherInterface) << QString("RegisteredStatusNotifierItems");
-  auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
-  connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-    w->deleteLater();
-    if (!started_ || !registered_) return;
-    const QDBusMessage answer = w->reply();
-    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) return;
-    const QStringList items =
-        answer.arguments().first().value<QDBusVariant>().variant().toStringList();
-    for (const QString& item : items) {
-      if (IsThisItem(item)) {
-        retryMs_ = kFirstRetryMs;
-        return;
-      }
-    }
-    OnDropped();
-  });
-}
-
-void StatusNotifierItem::ItemUnregistered(const QString& item) {
-  if (started_ && registered_ && IsThisItem(item)) OnDropped();
-}
-
-// The watcher has not got the item: it is not shown, and registers again
-// after a wait that doubles each time.
-void StatusNotifierItem::OnDropped() {
-  registered_ = false;
-  listCheck_.stop();
-  SetShown(false);
-  if (!started_) return;
-  retry_.start(retryMs_);
-  retryMs_ = std::min(retryMs_ * 2, kLastRetryMs);
-}
-
-void StatusNotifierItem::AskForHost(bool wait) {
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kPropertiesInterface, "Get");
-  call << QString(kWatcherInterface) << QString("IsStatusNotifierHostRegistered");
-  auto hostFrom = [](const QDBusMessage& answer) {
-    return answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty() &&
-           answer.arguments().first().value<QDBusVariant>().variant().toBool();
-  };
-  if (wait) {
-    panel_ = hostFrom(bus_.call(call, QDBus::Block, kCallTimeoutMs));
-    SetShown(panel_);
-    return;
-  }
-  auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
-  connect(pending, &QDBusPendingCallWatcher::finished, this,
-          [this, hostFrom](QDBusPendingCallWatcher* w) {
-            w->deleteLater();
-            if (!started_ || !registered_) return;
-            panel_ = hostFrom(w->reply());
-            SetShown(panel_);
-          });
-}
-
-void StatusNotifierItem::SetShown(bool shown) {
-  if (shown == shown_) return;
-  shown_ = shown;
-  emit ShownChanged(shown_);
+  if (wasShown) emit ShownChanged(false);
 }
 
 void StatusNotifierItem::Emit(const char* signal) {
