@@ -35,6 +35,14 @@ class BusPeer {
     client_ = std::make_unique<QDBusConnection>(
         QDBusConnection::connectToPeer(server_->address(), name_));
     QTRY_VERIFY_WITH_TIMEOUT(served_, 5000);
+    // The server tells of a connection as it accepts it, before the two ends
+    // have authenticated and agreed whether descriptors may pass; until then
+    // the client reports no such capability. An answered Ping (libdbus
+    // answers it on every connection) means they have.
+    const QDBusMessage ping = client_->call(
+        QDBusMessage::createMethodCall(QString(), "/", "org.freedesktop.DBus.Peer", "Ping"),
+        QDBus::BlockWithGui, 5000);
+    QCOMPARE(ping.type(), QDBusMessage::ReplyMessage);
   }
   ~BusPeer() {
     client_.reset();
