@@ -33,19 +33,30 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   wineserver -w
 fi
 
-passed=0
-failed=0
-run_stage() {
-  local name=$1
-  shift
-  echo "== windows: $name"
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
-}
+# Each stage and scenario is counted by the scenario runner; the scenarios
+# (tests/win/e2e/) run one at a time, each under a time limit of its own,
+# well above what it takes on a loaded machine.
+here=$root/tests/win/e2e
+source tests/e2e/runner.sh
+echo "== windows: Wine-side tests"
+if ctest --preset windows; then passed=$((passed + 1)); else failed+=("Wine-side tests"); fi
+while read -r scenario limit; do
+  echo "== windows: end to end: $scenario"
+  started=$SECONDS
+  run "$scenario" "$limit"
+  echo "   ($scenario: $((SECONDS - started)) s of $limit s)"
+done <<'SCENARIOS'
+autostart_copy 180
+levels 240
+release 240
+run_script 180
+screen_reader 240
+settings 300
+show_again 420
+texts 300
+tray 240
+window 300
+SCENARIOS
 
-run_stage "Wine-side tests" ctest --preset windows
-for scenario in tests/win/e2e_*.sh; do
-  run_stage "end to end: $(basename "$scenario" .sh)" bash "$scenario"
-done
-
-echo "windows: $passed passed, $failed failed"
-[[ $failed -eq 0 ]]
+echo "windows: $passed passed, ${#failed[@]} failed${failed:+ (${failed[*]})}"
+((${#failed[@]} == 0))

@@ -2,13 +2,15 @@
 # manager and a real XEmbed tray host. Source it from bash:
 #
 #   source tests/e2e/desktop.sh
-#   desktop_start            # or: desktop_start --no-tray
+#   start_desktop            # or: start_desktop --no-tray
 #                            # or, for a desktop that brings its own window
-#                            # manager: desktop_start --bare [--screen WxH]
+#                            # manager: start_desktop --bare [--screen WxH]
 #   ...                      # DISPLAY is exported
 #   desktop_stop
 #
-# Everything started here is stopped by its own process id.
+# Scenarios reach it through their edition's driver (linux_driver.sh,
+# windows_driver.sh beside this file), which sources it. Everything started
+# here is stopped by its own process id.
 
 _desktop_pids=()
 DESKTOP_XVFB_PID=""
@@ -66,6 +68,22 @@ tray_stop() {
   DESKTOP_TRAY_PID=""
 }
 
+# start_desktop [OPTIONS]: desktop_start, tried DESKTOP_TRIES times (once
+# unless the driver says otherwise), the half-started desktop stopped
+# between tries.
+start_desktop() {
+  local try
+  for ((try = 1; try <= ${DESKTOP_TRIES:-1}; try++)); do
+    if ((try > 1)); then
+      desktop_stop
+      sleep 2
+    fi
+    desktop_start "$@" && return 0
+  done
+  return 1
+}
+
+# One try, as the run scripts use it.
 desktop_start() {
   local with_tray=1 with_wm=1
   DESKTOP_SCREEN=1024x768

@@ -1,63 +1,19 @@
-# Helpers shared by the fault scenarios of both editions. Source after
-# tests/e2e/desktop.sh and the edition's own end-to-end library, which give
-# check/pass/fail, E2E_WORK and the program's pid and trace.
+# Helpers shared by the fault scenarios of both editions. Source after the
+# edition's driver (tests/e2e/linux_driver.sh or windows_driver.sh), which
+# gives check, program_running, error_box_count and ERROR_BOX_POLL.
 
-# A log line as the program writes it (the time in the C locale's style, or
-# a 12-hour clock with its designator), without the line end.
-FAULT_LINE_RE='^[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)? Szabad memória: [0-9]+ kB \( *[0-9]+\.[0-9] MB\) [0-9]{1,3}%$'
-
-# Visible windows whose name is an application title, "NN% szabad memória":
-# the error report's caption. The main window's name ends in "szabad".
-titled_windows() { xdotool search --onlyvisible --name '^[0-9]+% szabad memória$' 2>/dev/null; }
-error_box_count() {
-  local n
-  n=$(titled_windows | grep -c . || true)
-  echo "${n:-0}"
-}
-error_box_open() { test "$(error_box_count)" -ge 1; }
-no_error_box() { test "$(error_box_count)" -eq 0; }
-error_box_caption() { xdotool getwindowname "$(titled_windows | head -n 1)" 2>/dev/null; }
-
-# Presses OK (the default button) on the open error box.
-close_error_box() {
-  local box
-  box=$(titled_windows | head -n 1)
-  [[ -n "$box" ]] || return 1
-  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
-  xdotool key Return
-  wait_until 5 bash -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable"
-}
-
-# Samples the number of open error boxes every 0.2 s for SECONDS (whole
-# seconds) and prints the largest count seen.
+# Samples the number of open error boxes for SECONDS (whole seconds), every
+# ERROR_BOX_POLL seconds (0: one count after another, when each takes a
+# moment), and prints the largest count seen.
 most_error_boxes_during() {
   local seconds=$1 most=0 n deadline
   deadline=$((SECONDS + seconds))
   while ((SECONDS < deadline)); do
     n=$(error_box_count)
     ((n > most)) && most=$n
-    sleep 0.2
+    [[ $ERROR_BOX_POLL == 0 ]] || sleep "$ERROR_BOX_POLL"
   done
   echo "$most"
-}
-
-# Lines of FILE that are not a well-formed log line; with a second pattern,
-# lines matching either count as well formed (another writer's own lines).
-malformed_lines() {
-  local file=$1 other=${2:-}
-  if [[ -n "$other" ]]; then
-    LC_ALL=C.UTF-8 grep -avE "$FAULT_LINE_RE|$other" "$file" || true
-  else
-    LC_ALL=C.UTF-8 grep -avE "$FAULT_LINE_RE" "$file" || true
-  fi
-}
-all_lines_well_formed() { test -z "$(malformed_lines "$@")"; }
-# The file ends with a line end (no half line at its end).
-ends_with_line_end() { test ! -s "$1" || test "$(tail -c 1 "$1" | od -An -c | tr -d ' ')" = '\n'; }
-program_line_count() {
-  local n
-  n=$(LC_ALL=C.UTF-8 grep -acE "$FAULT_LINE_RE" "$1" || true)
-  echo "${n:-0}"
 }
 
 # Resident set size (kB) of a process.

@@ -40,7 +40,7 @@ box_ink() {
 
 # Shows the window and presses Space on CheckBox2 (four tabs from
 # TrackBar1, which has the focus at the first activation).
-show_window() {
+show_and_activate() {
   tray_double_click_of "$PROG_PID"
   wait_until 10 main_window_exists_of "$PROG_PID" || return 1
   win=$(main_window_of "$PROG_PID")
@@ -56,17 +56,17 @@ click_box() {
   wait_until 5 states_beyond "$n"
 }
 
-desktop_start || exit 1
+start_desktop || exit 1
 check "program starts as an unprivileged user with a read-only autostart folder" \
   launch_program "$home" --user --config "$config"
 check "the icon docks" wait_until 10 icon_docked
 check "the box starts unticked: no entry" test "$(box_state)" = unchecked
-check "the window shows" show_window
+check "the window shows" show_and_activate
 unticked_ink=$(box_ink)
 check "ticking it is answered" click_box
 check "an error box tells the user" wait_until 5 error_box_open
 check "it says Failed to set data for 'Kolbrix' ($(last_report "$PROG_TRACE"))" \
-  grep -qF "] Failed to set data for 'Kolbrix'" <<<"$(last_report "$PROG_TRACE")"
+  error_box_says "Failed to set data for 'Kolbrix'"
 check "captioned with the application title ($(error_box_caption))" \
   grep -qE '^[0-9]+% szabad memória$' <<<"$(error_box_caption)"
 check "the box went back to the truth: unticked" test "$(box_state)" = unchecked
@@ -89,14 +89,14 @@ check "the box starts ticked: the entry is there" test "$(box_state)" = checked
 sleep 1
 check "nothing to tell at start: the user asked for nothing" no_error_box
 check "the entry is left as it was (it cannot be renewed)" cmp -s "$entry" "$E2E_WORK/entry.before"
-check "the window shows" show_window
+check "the window shows" show_and_activate
 ticked_ink=$(box_ink)
 check "on the screen the box is ticked ($ticked_ink dark pixels, unticked: $unticked_ink)" \
   test "$ticked_ink" -gt $((unticked_ink + 10))
 check "unticking it is answered" click_box
 check "an error box tells the user" wait_until 5 error_box_open
 check "it says Failed to delete data for 'Kolbrix' ($(last_report "$PROG_TRACE"))" \
-  grep -qF "] Failed to delete data for 'Kolbrix'" <<<"$(last_report "$PROG_TRACE")"
+  error_box_says "Failed to delete data for 'Kolbrix'"
 check "the box stays at the truth: ticked" test "$(box_state)" = checked
 check "the entry is still there" cmp -s "$entry" "$E2E_WORK/entry.before"
 check "OK closes the error box" close_error_box

@@ -27,7 +27,7 @@ ticks_stopped() { # no tick traced over the next second
   test "$(tick_count)" -eq "$n"
 }
 
-desktop_start || exit 1
+start_desktop || exit 1
 check "program starts over a fake meminfo" \
   launch_program "$E2E_WORK" --ns "mount --bind '$good' /proc/meminfo"
 check "the icon docks" wait_until 10 icon_docked
@@ -50,7 +50,7 @@ unreadable() {
   rewrite_in_place "$file" "$good"
   check "$name: an error box opens" wait_until 5 error_box_open
   check "$name: it says \"$message\" ($(last_report "$PROG_TRACE"))" \
-    grep -qF "] $message" <<<"$(last_report "$PROG_TRACE")"
+    error_box_says "$message"
   check "$name: captioned with the title of the last good tick ($(error_box_caption))" \
     test "$(error_box_caption)" = "25% szabad memória"
   check "$name: no figures shown meanwhile" ticks_stopped
@@ -60,7 +60,7 @@ unreadable() {
   check "$name: the window keeps its caption" \
     test "$(main_caption_of "$PROG_PID" "$PROG_TRACE")" = "512.0 MB (25%) szabad"
   check "$name: the program runs on" program_running
-  check "$name: the icon stays" icon_docked_of "$PROG_PID"
+  check "$name: the icon stays" icon_docked "$PROG_PID"
   ticks=$(tick_count)
   rewrite_in_place "$saved" "$good"
   check "$name: the figures return with the text" wait_until 5 ticks_beyond "$ticks"
@@ -81,7 +81,7 @@ check "program starts over an empty meminfo" \
 named_box_open() { xdotool search --onlyvisible --name '^pirkamero$' >/dev/null 2>&1; }
 check "an error box opens at start, captioned pirkamero" wait_until 10 named_box_open
 check "it says No MemTotal line in /proc/meminfo ($(last_report "$PROG_TRACE"))" \
-  grep -qF '] No MemTotal line in /proc/meminfo' <<<"$(last_report "$PROG_TRACE")"
+  error_box_says 'No MemTotal line in /proc/meminfo'
 check "no tick was shown" test "$(tick_count)" -eq 0
 check "Label2 keeps its layout text" grep -qx 'pirkamero: label2: Label2' "$PROG_TRACE"
 check "the empty file's mount can be taken away" in_program_ns umount /proc/meminfo

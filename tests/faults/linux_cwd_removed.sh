@@ -11,16 +11,16 @@ echo "== linux_cwd_removed"
 cwd="$E2E_WORK/gone"
 mkdir -p "$cwd"
 
-desktop_start || exit 1
+start_desktop || exit 1
 check "program starts and ticks" launch_program "$cwd"
 check "the icon docks" wait_until 10 icon_docked
-toggle_logging_of "$PROG_PID"
+set_logging 1
 check "logging writes mem.log" wait_until 5 test -s "$cwd/mem.log"
 
 rm -rf "$cwd"
 check "an error box opens" wait_until 5 error_box_open
 check "its message is I/O error 103 ($(last_report "$PROG_TRACE"))" \
-  grep -qF '] I/O error 103' <<<"$(last_report "$PROG_TRACE")"
+  error_box_says 'I/O error 103'
 check "its caption is the application title ($(error_box_caption))" \
   grep -qE '^[0-9]+% szabad memória$' <<<"$(error_box_caption)"
 most=$(most_error_boxes_during 3)
@@ -28,7 +28,7 @@ check "one box at a time while the folder stays gone (at most $most)" test "$mos
 check "no crash: the program runs on" program_running
 ticks=$(tick_count)
 check "ticks go on" wait_until 5 ticks_beyond "$ticks"
-check "the icon stays" icon_docked_of "$PROG_PID"
+check "the icon stays" icon_docked "$PROG_PID"
 
 tray_double_click_of "$PROG_PID"
 # The window was never shown before: it exists only once the click is taken.

@@ -13,7 +13,7 @@ echo "== linux_full_disk"
 disk="$E2E_WORK/disk"
 mkdir -p "$disk"
 
-desktop_start || exit 1
+start_desktop || exit 1
 # The tmpfs is mounted over the working folder before the program starts in
 # it; from outside it is reached through /proc/PID/cwd.
 check "program starts on a 16 kB file system" \
@@ -40,10 +40,10 @@ check "the earlier log is 10 bytes short of a page" test "$(stat -c %s "$fs/mem.
 dd if=/dev/zero of="$fs/filler" bs=1k 2>/dev/null
 check "the file system is full" test "$(stat -f -c %a "$fs/")" -eq 0
 
-toggle_logging_of "$PROG_PID"
+set_logging 1
 check "an error box opens" wait_until 5 error_box_open
 check "its message is I/O error 112 ($(last_report "$PROG_TRACE"))" \
-  grep -qF '] I/O error 112' <<<"$(last_report "$PROG_TRACE")"
+  error_box_says 'I/O error 112'
 check "its caption is the application title ($(error_box_caption))" \
   grep -qE '^[0-9]+% szabad memória$' <<<"$(error_box_caption)"
 most=$(most_error_boxes_during 2)
@@ -52,14 +52,14 @@ check "writes failed meanwhile ($(log_failed_count "$PROG_TRACE"))" \
   test "$(log_failed_count "$PROG_TRACE")" -ge 5
 check "no part of a line was left in the file" cmp -s "$E2E_WORK/earlier.log" "$fs/mem.log"
 check "the program runs on" program_running
-check "the icon stays" icon_docked_of "$PROG_PID"
+check "the icon stays" icon_docked "$PROG_PID"
 
 rm "$fs/filler"
 log_grew() { test "$(stat -c %s "$fs/mem.log")" -gt 4086; }
 check "logging resumes once space is freed" wait_until 5 log_grew
 close_error_box
 sleep 1
-toggle_logging_of "$PROG_PID"
+set_logging 0
 sleep 0.5
 cp "$fs/mem.log" "$E2E_WORK/after.log"
 bad=$(malformed_lines "$E2E_WORK/after.log" | head -n 3)
@@ -69,5 +69,5 @@ check "the earlier lines are kept" \
   cmp -s "$E2E_WORK/earlier.log" <(head -c 4086 "$E2E_WORK/after.log")
 written=$(log_ok_count "$PROG_TRACE")
 check "the file holds the earlier lines and each line reported written ($written)" \
-  test "$(program_line_count "$E2E_WORK/after.log")" -eq $((64 + written))
+  test "$(log_line_count "$E2E_WORK/after.log")" -eq $((64 + written))
 e2e_finish linux_full_disk

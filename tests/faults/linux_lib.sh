@@ -2,11 +2,10 @@
 # unprivileged user, in a private mount namespace when a scenario needs to
 # change what the program sees, and driving it from outside.
 # Source from a scenario:
-#   source "$here/linux_lib.sh"   (it sources the desktop harness and the
-#                                  Linux edition's end-to-end library)
+#   source "$here/linux_lib.sh"   (it sources the Linux edition's driver,
+#                                  tests/e2e/linux_driver.sh)
 FAULTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$FAULTS_DIR/../e2e/desktop.sh"
-source "$FAULTS_DIR/../linux/e2e/e2e_lib.sh"
+source "$FAULTS_DIR/../e2e/linux_driver.sh"
 source "$FAULTS_DIR/common.sh"
 
 # File modes do not bind root, and the CI runs as root: faults that need a
@@ -74,36 +73,6 @@ launch_program() {
   return $rc
 }
 
-# Screen centre "X Y" of the tray icon of the program with this pid.
-tray_icon_xy_of() {
-  local pid=$1 icon
-  for icon in $(tray_icons); do
-    if xprop -id "$icon" _NET_WM_PID 2>/dev/null | grep -q "= $pid\$"; then
-      xwininfo -id "$icon" | awk '
-        /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-        /Width:/ { w = $2 } /Height:/ { h = $2 }
-        END { if (w == "") exit 1; printf "%d %d\n", x + w / 2, y + h / 2 }'
-      return
-    fi
-  done
-  return 1
-}
-icon_docked_of() { tray_icon_xy_of "$1" >/dev/null; }
-
-# Opens the tray menu of that program's icon and chooses an item by its
-# access key; shows its window with a double-click on its icon.
-tray_menu_choose_of() {
-  local xy
-  xy=$(tray_icon_xy_of "$1") || return 1
-  tray_menu_choose_at $xy "$2"
-}
-tray_double_click_of() {
-  local xy
-  xy=$(tray_icon_xy_of "$1") || return 1
-  set -- $xy
-  xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1
-}
-
 # The main window of that program (its name ends in "szabad").
 main_window_of() { xdotool search --all --pid "$1" --name 'szabad$' 2>/dev/null | head -n 1; }
 main_window_exists_of() { test -n "$(main_window_of "$1")"; }
@@ -121,9 +90,6 @@ main_caption_of() {
   fi
 }
 window_hidden() { [[ -n "$1" ]] && ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-
-# "Naplózás" from the tray menu, as a user switches logging.
-toggle_logging_of() { tray_menu_choose_of "$1" n; }
 
 # Moves TrackBar1 to its first position (200 ms) with real input: shows the
 # window with a double-click, where the first activation puts the focus on
@@ -153,7 +119,6 @@ tick_rate() {
   echo $(((after - before) / seconds))
 }
 
-# Lines of the log the program reports as accepted, and its error reports.
 # Swaps two paths in one step (renameat2 with RENAME_EXCHANGE), whatever
 # each is: a file, a folder, a link, a FIFO. A tick at 200 ms then never
 # finds the name missing and creates a new file that a second step would
@@ -166,7 +131,6 @@ if libc.renameat2(here, os.fsencode(sys.argv[1]), here, os.fsencode(sys.argv[2])
     sys.exit("exchange_paths: " + os.strerror(ctypes.get_errno()))' "$1" "$2"
 }
 
+# Lines of the log the program reports as accepted, and refused.
 log_ok_count() { grep -c ' log=ok$' "$1" || true; }
 log_failed_count() { grep -c ' log=failed$' "$1" || true; }
-reports_shown() { grep -c '^pirkamero: error:' "$1" || true; }
-last_report() { grep '^pirkamero: error:' "$1" | tail -n 1; }

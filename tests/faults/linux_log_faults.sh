@@ -20,16 +20,16 @@ home="$E2E_WORK/home"
 user_dir "$home"
 log="$home/mem.log"
 
-desktop_start || exit 1
+start_desktop || exit 1
 check "program starts as an unprivileged user and ticks" launch_program "$home" --user
 check "it runs as that user" test "$(stat -c %u "/proc/$PROG_PID")" -eq "$FAULT_UID"
 check "the icon docks" wait_until 10 icon_docked
 check "TrackBar1 to 200 ms" fast_interval_of "$PROG_PID" "$PROG_TRACE"
-toggle_logging_of "$PROG_PID"
+set_logging 1
 check "logging on writes mem.log" wait_until 5 test -s "$log"
 main_win=$(main_window_of "$PROG_PID")
 
-lines_now() { program_line_count "$log"; }
+lines_now() { log_line_count "$log"; }
 lines_beyond() { test "$(lines_now)" -gt "$1"; }
 
 # fault NAME EXPECTED_MESSAGE BREAK FIX: one cause, from its start to its end.
@@ -46,14 +46,14 @@ fault() {
   check "$name: its caption is the application title ($caption)" \
     test -n "$caption" -a "$caption" = "$title"
   check "$name: the message is \"$message\" ($(last_report "$PROG_TRACE"))" \
-    grep -qF "] $message" <<<"$(last_report "$PROG_TRACE")"
+    error_box_says "$message"
   most=$(most_error_boxes_during 2)
   check "$name: one box at a time while the failure repeats (at most $most)" test "$most" -eq 1
   check "$name: the failure repeated meanwhile" \
     test "$(log_failed_count "$PROG_TRACE")" -ge $((failed + 5))
   check "$name: it was reported once" test "$(reports_shown "$PROG_TRACE")" -eq $((reports + 1))
   check "$name: the program runs on" program_running
-  check "$name: the icon stays" icon_docked_of "$PROG_PID"
+  check "$name: the icon stays" icon_docked "$PROG_PID"
   check "$name: the main window is still there" test "$(main_window_of "$PROG_PID")" = "$main_win"
   eval "$fix_it"
   check "$name: logging works again once the cause is gone" wait_until 5 lines_beyond "$lines"
@@ -102,7 +102,7 @@ check "held open for writing: the other writer's lines are all there" \
   test "$(grep -c '^other writer [0-9]*$' "$log")" -eq 40
 
 # Stop logging, so the file and the trace agree when they are read.
-toggle_logging_of "$PROG_PID"
+set_logging 0
 sleep 1
 bad=$(malformed_lines "$log" '^other writer [0-9]+$' | head -n 3)
 check "every line in mem.log is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"

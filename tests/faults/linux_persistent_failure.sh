@@ -18,7 +18,7 @@ fake="$E2E_WORK/meminfo"
 fake_meminfo "$fake" 2097152 524288 # 2048 MB, 512 MB available: 25 %
 chmod 644 "$fake"
 
-desktop_start || exit 1
+start_desktop || exit 1
 check "program starts as an unprivileged user over a fake meminfo" \
   launch_program "$home" --user --ns "mount --bind '$fake' /proc/meminfo"
 check "the icon docks" wait_until 10 icon_docked
@@ -26,7 +26,7 @@ check "TrackBar1 to 200 ms" fast_interval_of "$PROG_PID" "$PROG_TRACE"
 rate=$(tick_rate "$PROG_TRACE" 2)
 check "about five ticks a second ($rate)" test "$rate" -ge 4 -a "$rate" -le 6
 win=$(main_window_of "$PROG_PID")
-toggle_logging_of "$PROG_PID"
+set_logging 1
 check "logging writes mem.log" wait_until 5 test -s "$log"
 check "the caption reads 512.0 MB (25%) szabad" \
   test "$(main_caption_of "$PROG_PID" "$PROG_TRACE")" = "512.0 MB (25%) szabad"
@@ -90,7 +90,7 @@ check "each of them failed to log ($(($(log_failed_count "$PROG_TRACE") - failed
   test $(($(log_failed_count "$PROG_TRACE") - failed)) -ge $((elapsed * 4))
 check "two reports in all: one before and one after OK" test "$(reports_shown "$PROG_TRACE")" -eq 2
 check "the program runs on" program_running
-check "the icon stays" icon_docked_of "$PROG_PID"
+check "the icon stays" icon_docked "$PROG_PID"
 
 chmod 644 "$log"
 # A hidden window's caption waits for the next showing.

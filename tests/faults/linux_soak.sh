@@ -14,20 +14,20 @@ echo "== linux_soak ($minutes min)"
 
 log="$E2E_WORK/mem.log"
 samples="$E2E_WORK/samples"
-desktop_start || exit 1
+start_desktop || exit 1
 check "program starts and ticks" launch_program "$E2E_WORK"
 check "the icon docks" wait_until 10 icon_docked
 check "TrackBar1 to 200 ms" fast_interval_of "$PROG_PID" "$PROG_TRACE"
 
 on_at=$(date +%s%N)
-toggle_logging_of "$PROG_PID"
+set_logging 1
 check "logging writes mem.log" wait_until 5 test -s "$log"
 duration=$((minutes * 60))
 # Resident kB, open descriptors, lines so far.
 figures() { echo "$(rss_kb "$PROG_PID") $(fd_count "$PROG_PID") $(wc -l <"$log")"; }
 soak_samples "$duration" "$samples" figures
 check "the program ran all the while" program_running
-toggle_logging_of "$PROG_PID"
+set_logging 0
 off_at=$(date +%s%N)
 sleep 1
 

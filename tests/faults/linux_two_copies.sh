@@ -27,7 +27,7 @@ stop_copies() {
 }
 ticked() { grep -q '^pirkamero: tick:' "$1"; }
 
-desktop_start || exit 1
+start_desktop || exit 1
 launch "$trace_a" "$dir" --no-wait
 pid_a=$LAUNCHED_PID
 launch "$trace_b" "$dir" --no-wait
@@ -37,11 +37,11 @@ check "copy B starts and ticks" wait_until 20 ticked "$trace_b"
 check "both icons dock" wait_until 10 bash -c "test \$(source '$here/../e2e/desktop.sh'; tray_icon_count) -eq 2"
 check "copy A to 200 ms" fast_interval_of "$pid_a" "$trace_a"
 check "copy B to 200 ms" fast_interval_of "$pid_b" "$trace_b"
-toggle_logging_of "$pid_a"
-toggle_logging_of "$pid_b"
+set_logging 1 "$pid_a" "$trace_a"
+set_logging 1 "$pid_b" "$trace_b"
 sleep 20
-toggle_logging_of "$pid_a"
-toggle_logging_of "$pid_b"
+set_logging 0 "$pid_a" "$trace_a"
+set_logging 0 "$pid_b" "$trace_b"
 sleep 1
 
 check "copy A runs on" kill -0 "$pid_a"
@@ -54,6 +54,6 @@ check "no failure and no error box" \
 bad=$(malformed_lines "$log" | head -n 3)
 check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
 check "the file ends with a line end" ends_with_line_end "$log"
-check "it holds every line both wrote ($(program_line_count "$log") = $ok_a + $ok_b)" \
-  test "$(program_line_count "$log")" -eq $((ok_a + ok_b))
+check "it holds every line both wrote ($(log_line_count "$log") = $ok_a + $ok_b)" \
+  test "$(log_line_count "$log")" -eq $((ok_a + ok_b))
 e2e_finish linux_two_copies

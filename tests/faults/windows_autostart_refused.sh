@@ -25,16 +25,16 @@ click_autostart() { click_main 184 176; }
 # refused with MESSAGE and the box shows BEFORE again.
 refused_click() {
   local name=$1 before=$2 message=$3 caption
-  check "$name: no box at start" no_box
+  check "$name: no box at start" no_error_box
   check "$name: the autostart box shows the key's state" autostart_is "$before"
-  require "$name: the window shows" show_main
+  require "$name: the window shows" show_window
   click_autostart
-  check "$name: an error box opens" wait_until 10 one_box
-  check "$name: it reads \"$message\"" box_says "$message"
-  caption=$(box_caption)
+  check "$name: an error box opens" wait_until 10 one_error_box
+  check "$name: it reads \"$message\"" error_box_says "$message"
+  caption=$(error_box_caption)
   check "$name: captioned with the application title ($caption)" \
     grep -qE '^[0-9]+% szabad memória$' <<<"$caption"
-  check "$name: OK closes it" press_ok
+  check "$name: OK closes it" close_error_box
   check "$name: the autostart box is back to the key's state" wait_until 5 autostart_is "$before"
   check "$name: the program runs on" program_running
 }
@@ -45,7 +45,7 @@ quoted="\"$(winepath -w "$PIRKAMERO_EXE" 2>/dev/null | tr -d '\r')\""
 wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /f >/dev/null 2>&1
 require "the Run key refuses writes" test "$(key_rights deny)" = refused
 start_program "$WORK" || { echo "FAIL - the program did not start"; exit 1; }
-require "the icon docks" wait_until 10 tray_has_icon
+require "the icon docks" wait_until 10 icon_docked
 sleep 1
 refused_click "not registered, ticked" 0 "Failed to set data for 'Kolbrix'"
 check "nothing was written" absent
@@ -58,7 +58,7 @@ wine reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /t 
 require "the program registered" registered
 require "the Run key refuses writes again" test "$(key_rights deny)" = refused
 start_program "$WORK" || { echo "FAIL - the program did not start again"; exit 1; }
-require "the icon docks" wait_until 10 tray_has_icon
+require "the icon docks" wait_until 10 icon_docked
 sleep 1
 refused_click "registered, unticked" 1 "Failed to delete data for 'Kolbrix'"
 check "the value is still there" registered

@@ -12,23 +12,23 @@ cwd="$WORK/gone"
 mkdir -p "$cwd"
 start_desktop || exit 1
 start_program "$cwd" || { echo "FAIL - the program did not start"; exit 1; }
-require "the icon docks" wait_until 10 tray_has_icon
+require "the icon docks" wait_until 10 icon_docked
 require "logging on from the tray menu" set_logging 1
 check "logging writes mem.log" wait_until 10 lines_beyond "$cwd/mem.log" 0
 
 rm -rf "$cwd"
-check "an error box opens" wait_until 10 one_box
-check "it reads \"I/O error 103.\"" box_says "I/O error 103."
-check "captioned with the application title ($(box_caption))" \
-  grep -qE '^[0-9]+% szabad memória$' <<<"$(box_caption)"
-most=$(most_boxes_during 3)
+check "an error box opens" wait_until 10 one_error_box
+check "it reads \"I/O error 103.\"" error_box_says "I/O error 103."
+check "captioned with the application title ($(error_box_caption))" \
+  grep -qE '^[0-9]+% szabad memória$' <<<"$(error_box_caption)"
+most=$(most_error_boxes_during 3)
 check "one box at a time (at most $most)" test "$most" -eq 1
 check "no crash: the program runs on" program_running
-check "the icon stays" tray_has_icon
-check "the window shows on request" show_main
+check "the icon stays" icon_docked
+check "the window shows on request" show_window
 check "and hides" hide_main
-check "OK closes the box" press_ok
-check "the failure goes on and is reported again" wait_until 10 one_box
-check "OK closes it" press_ok
+check "OK closes the box" close_error_box
+check "the failure goes on and is reported again" wait_until 10 one_error_box
+check "OK closes it" close_error_box
 check "Kilép ends the program" quit_program
 scenario_end windows_cwd_removed

@@ -35,31 +35,31 @@ line_of_bytes() { # a well-formed line of exactly $1 bytes, CR LF included
 } >"$WORK/earlier.log"
 cp "$WORK/earlier.log" "$log"
 require "the earlier log is 10 bytes short of a page" test "$(stat -c %s "$log")" -eq 4086
-require "and well formed" test -z "$(win_malformed_lines "$log")"
+require "and well formed" test -z "$(malformed_lines "$log")"
 
 start_fast_program "$disk"
 dd if=/dev/zero of="$disk/filler" bs=1k 2>/dev/null
 require "the file system is full" test "$(stat -f -c %a "$disk/")" -eq 0
 
 require "logging on from the tray menu" set_logging 1
-check "an error box opens" wait_until 10 one_box
-check "it reads \"I/O error 112.\"" box_says "I/O error 112."
-check "captioned with the application title ($(box_caption))" \
-  grep -qE '^[0-9]+% szabad memória$' <<<"$(box_caption)"
-most=$(most_boxes_during 3)
+check "an error box opens" wait_until 10 one_error_box
+check "it reads \"I/O error 112.\"" error_box_says "I/O error 112."
+check "captioned with the application title ($(error_box_caption))" \
+  grep -qE '^[0-9]+% szabad memória$' <<<"$(error_box_caption)"
+most=$(most_error_boxes_during 3)
 check "one box at a time while the disk stays full (at most $most)" test "$most" -eq 1
 check "no part of a line was left in the file" cmp -s "$WORK/earlier.log" "$log"
 check "the program runs on" program_running
-check "the icon stays" tray_has_icon
+check "the icon stays" icon_docked
 
 rm "$disk/filler"
 check "logging resumes once space is freed" wait_until 10 lines_beyond "$log" 64
-check "OK closes the box" press_ok
+check "OK closes the box" close_error_box
 check "logging off from the tray menu" set_logging 0
 sleep 1
 cp "$log" "$WORK/after.log"
-bad=$(win_malformed_lines "$WORK/after.log" | head -n 3 | cat -v)
+bad=$(malformed_lines "$WORK/after.log" | head -n 3 | cat -v)
 check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
-check "the file ends with CR LF" win_ends_with_crlf "$WORK/after.log"
+check "the file ends with CR LF" ends_with_line_end "$WORK/after.log"
 check "the earlier lines are kept" cmp -s "$WORK/earlier.log" <(head -c 4086 "$WORK/after.log")
 scenario_end windows_full_disk

@@ -22,21 +22,21 @@ check "about five lines a second at 200 ms ($rate)" test "$rate" -ge 4 -a "$rate
 # fault NAME MESSAGE BREAK FIX
 fault() {
   local name=$1 message=$2 break_it=$3 fix_it=$4 lines caption most
-  lines=$(win_line_count "$log")
+  lines=$(log_line_count "$log")
   eval "$break_it"
-  check "$name: an error box opens" wait_until 10 one_box
-  caption=$(box_caption)
+  check "$name: an error box opens" wait_until 10 one_error_box
+  caption=$(error_box_caption)
   check "$name: captioned with the application title ($caption)" \
     grep -qE '^[0-9]+% szabad memória$' <<<"$caption"
-  check "$name: it reads \"$message\"" box_says "$message"
-  most=$(most_boxes_during 3)
+  check "$name: it reads \"$message\"" error_box_says "$message"
+  most=$(most_error_boxes_during 3)
   check "$name: one box at a time while the failure repeats (at most $most)" test "$most" -eq 1
   check "$name: the program runs on" program_running
-  check "$name: the icon stays" tray_has_icon
+  check "$name: the icon stays" icon_docked
   eval "$fix_it"
   check "$name: logging works again once the cause is gone" wait_until 5 lines_beyond "$log" "$lines"
-  check "$name: OK closes the box" press_ok
-  most=$(most_boxes_during 2)
+  check "$name: OK closes the box" close_error_box
+  most=$(most_error_boxes_during 2)
   check "$name: no further box" test "$most" -eq 0
 }
 
@@ -60,7 +60,7 @@ fault "a link to /dev/full" "I/O error 112." \
 
 check "logging off from the tray menu" set_logging 0
 sleep 1
-bad=$(win_malformed_lines "$log" | head -n 3 | cat -v)
+bad=$(malformed_lines "$log" | head -n 3 | cat -v)
 check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
-check "the file ends with CR LF" win_ends_with_crlf "$log"
+check "the file ends with CR LF" ends_with_line_end "$log"
 scenario_end windows_log_faults

@@ -26,19 +26,19 @@ label1_pixels() {
 }
 
 chmod 444 "$log"
-require "an error box opens" wait_until 10 one_box
-check "it reads \"I/O error 103.\"" box_says "I/O error 103."
+require "an error box opens" wait_until 10 one_error_box
+check "it reads \"I/O error 103.\"" error_box_says "I/O error 103."
 
 samples="$WORK/boxes"
 (
   end=$((SECONDS + 30))
-  while ((SECONDS < end)); do error_boxes; done
+  while ((SECONDS < end)); do error_box_count; done
 ) >"$samples" &
 sampler=$!
 start=$SECONDS
 
 sleep 2
-check "responsive: a double-click on the icon shows the window" show_main
+check "responsive: a double-click on the icon shows the window" show_window
 # Read while shown: a hidden window's caption waits for the next showing.
 caption=$(main_caption)
 sleep 1
@@ -67,11 +67,11 @@ most=$(sort -n "$samples" | tail -n 1)
 check "never more than one box in $(wc -l <"$samples") samples over $elapsed s (at most $most)" \
   test "${most:-9}" -eq 1
 check "the program runs on" program_running
-check "the icon stays" tray_has_icon
+check "the icon stays" icon_docked
 
 chmod 644 "$log"
-press_ok
-check "the window shows again" show_main
+close_error_box
+check "the window shows again" show_window
 caption_moved() { test "$(main_caption)" != "$caption"; }
 check "the cause gone: the caption follows the memory again" wait_until 15 caption_moved
 scenario_end windows_persistent_failure

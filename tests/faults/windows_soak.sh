@@ -20,20 +20,20 @@ log="$WORK/mem.log"
 start_fast_program "$WORK"
 require "logging on from the tray menu" set_logging 1
 require "logging writes mem.log" wait_until 10 lines_beyond "$log" 0
-first=$(win_line_count "$log")
+first=$(log_line_count "$log")
 on_at=$(date +%s%N)
 duration=$((minutes * 60))
 samples="$WORK/samples"
 # Resident kB, descriptors, Windows handles, lines so far.
 figures() {
-  echo "$(rss_kb "$PROGRAM_PID") $(fd_count "$PROGRAM_PID") $(win_handles) $(win_line_count "$log")"
+  echo "$(rss_kb "$PROGRAM_PID") $(fd_count "$PROGRAM_PID") $(win_handles) $(log_line_count "$log")"
 }
 soak_samples "$duration" "$samples" figures
 off_at=$(date +%s%N)
-lines=$(($(win_line_count "$log") - first))
+lines=$(($(log_line_count "$log") - first))
 check "the program ran all the while" program_running
-check "no error box" no_box
-bad=$(win_malformed_lines "$log" | head -n 3 | cat -v)
+check "no error box" no_error_box
+bad=$(malformed_lines "$log" | head -n 3 | cat -v)
 check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
 # One line per tick at 200 ms: the timer fires at most on time, and a late
 # WM_TIMER stands for all the ticks it missed.

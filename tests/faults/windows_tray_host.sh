@@ -18,21 +18,21 @@ start_program "$WORK" || { echo "FAIL - the program did not start"; exit 1; }
 check "without a tray host no icon is docked" test "$(tray_icon_count)" -eq 0
 sleep 2
 tray_start || exit 1
-check "absent at start, started later: the icon docks" wait_until 15 tray_has_icon
+check "absent at start, started later: the icon docks" wait_until 15 icon_docked
 check "the program runs on" program_running
 
 kill -9 "$DESKTOP_TRAY_PID"
 wait "$DESKTOP_TRAY_PID" 2>/dev/null
 DESKTOP_TRAY_PID=""
 tray_start || exit 1
-check "killed and restarted at once: the icon docks again" wait_until 15 tray_has_icon
+check "killed and restarted at once: the icon docks again" wait_until 15 icon_docked
 check "the program runs on" program_running
 
 tray_stop
 sleep 4
 check "the program runs on without a tray host" program_running
 tray_start || exit 1
-check "stopped for a while and started again: the icon docks again" wait_until 15 tray_has_icon
+check "stopped for a while and started again: the icon docks again" wait_until 15 icon_docked
 sleep 2
 check "exactly one icon" test "$(tray_icon_count)" -eq 1
 check "the program runs on" program_running

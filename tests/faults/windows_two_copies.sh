@@ -42,7 +42,7 @@ done
 check "the log fills" wait_until 10 lines_beyond "$log" 0
 rate=$(line_rate "$log" 10)
 check "about ten lines a second from the two ($rate)" test "$rate" -ge 8 -a "$rate" -le 11
-most=$(most_boxes_during 10)
+most=$(most_error_boxes_during 10)
 check "error boxes never stack (at most $most open at once, one per copy)" test "$most" -le 2
 check "neither copy crashed" both_running
 
@@ -51,8 +51,8 @@ for form in $(forms); do
   check "copy $form: logging off" wait_until 5 eval '[[ $(logging_of '"$form"') == 0 ]]'
 done
 sleep 1
-bad=$(win_malformed_lines "$log" | head -n 3 | cat -v)
+bad=$(malformed_lines "$log" | head -n 3 | cat -v)
 check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
-check "the file ends with CR LF" win_ends_with_crlf "$log"
+check "the file ends with CR LF" ends_with_line_end "$log"
 check "both still run" both_running
 scenario_end windows_two_copies

@@ -7,8 +7,8 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-source "$root/tests/e2e/desktop.sh"
-source "$root/tests/linux/e2e/e2e_lib.sh"
+
+source "$root/tests/e2e/linux_driver.sh"
 
 deb=$(readlink -f "${1:?usage: linux.sh DEB}")
 source "$root/build/release/packaging/release.env"
@@ -94,7 +94,7 @@ check "ldd finds every library it needs" bash -c '! ldd /usr/bin/pirkamero | gre
 config=$E2E_WORK/xdg
 entry=$config/autostart/Kolbrix.desktop
 mkdir -p "$config"
-desktop_start || exit 1
+start_desktop || exit 1
 : >"$PROG_TRACE"
 env LC_ALL=C.UTF-8 PIRKAMERO_TRACE=1 XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=xcb \
   PIRKAMERO_PACKAGE_TEST="$E2E_WORK" gio launch "$launcher" 2>"$PROG_TRACE"
@@ -116,7 +116,7 @@ check "the launcher's Exec starts /usr/bin/pirkamero" test -n "$PROG_PID"
 check "its icon docks in the tray" wait_until 20 icon_docked
 
 # Tick "Automatikus indítás" in the window, as the user would.
-check "a double-click shows the main window" show_main_window
+check "a double-click shows the main window" show_window
 tick_autostart
 check "ticking 'Automatikus indítás' writes the entry" wait_until 5 test -f "$entry"
 check "its Exec names /usr/bin/pirkamero" grep -qxF 'Exec="/usr/bin/pirkamero"' "$entry"

@@ -20,8 +20,8 @@ install_dir_unix="$WINEPREFIX/drive_c/Program Files/Pirkamérő"
 install_dir='C:\Program Files\Pirkamérő'
 export PIRKAMERO_EXE="$install_dir_unix/pirkamero.exe"
 export WINPROBE_EXE=$build/tests/win/winprobe.exe
-source "$root/tests/e2e/desktop.sh"
-source "$root/tests/win/scenario_steps.sh"
+
+source "$root/tests/e2e/windows_driver.sh"
 # No menu entries on this machine's desktop for what Wine installs.
 export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 
@@ -169,7 +169,6 @@ silent_uninstall() {
   return 1
 }
 
-
 echo "== package: the Windows packages"
 exe_strings=$(strings -el "$build/src/win/pirkamero.exe")
 check "the program's version information is the project's ($PIRKAMERO_VERSION)" \
@@ -251,7 +250,7 @@ check "its EstimatedSize ($(estimated) kB) covers the program ($size_kb kB)" \
 echo "== package: the installed program"
 start_installed
 check "the installed program starts" wait_until 60 installed_running || installed_diagnosis
-check "its icon docks in the tray" wait_until 60 tray_has_icon ||
+check "its icon docks in the tray" wait_until 60 icon_docked ||
   { echo "  icons docked: $(tray_icon_count)"; installed_diagnosis; }
 check "its window is up (hidden)" wait_until 30 main_window_id
 quoted="\"$install_dir\\pirkamero.exe\""

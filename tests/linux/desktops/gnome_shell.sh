@@ -16,7 +16,7 @@ restarts=${1:-5}
 trap panel_cleanup EXIT
 echo "== gnome_shell ($restarts restarts)"
 
-desktop_start --bare --screen 1280x800 || exit 1
+start_desktop --bare --screen 1280x800 || exit 1
 panel_system_bus || exit 1
 gsettings set org.gnome.shell enabled-extensions "['ubuntu-appindicators@ubuntu.com']"
 gsettings set org.gnome.shell disable-user-extensions false

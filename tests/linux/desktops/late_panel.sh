@@ -13,7 +13,7 @@ sni_private_bus "$0" "$@"
 trap sni_cleanup EXIT
 echo "== late_panel"
 
-desktop_start --no-tray || exit 1
+start_desktop --no-tray || exit 1
 meminfo="$E2E_WORK/meminfo"
 fake_meminfo "$meminfo" 2097152 1048576 # 1024 of 2048 MB
 signals_start

@@ -13,7 +13,7 @@ panel_session "$0" "$@" --
 trap panel_cleanup EXIT
 echo "== lxqt_panel"
 
-desktop_start --no-tray --screen 1280x800 || exit 1
+start_desktop --no-tray --screen 1280x800 || exit 1
 # Without /usr/share in the folders the panel finds no default layout.
 export XDG_CURRENT_DESKTOP=LXQt XDG_CONFIG_DIRS=/etc/xdg:/usr/share
 panel_run panel lxqt-panel

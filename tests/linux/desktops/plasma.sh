@@ -20,7 +20,7 @@ plasma_cleanup() {
 trap plasma_cleanup EXIT
 echo "== plasma"
 
-desktop_start --bare --screen 1280x800 || exit 1
+start_desktop --bare --screen 1280x800 || exit 1
 panel_system_bus || exit 1
 export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 QT_QUICK_BACKEND=software
 panel_bus_environment

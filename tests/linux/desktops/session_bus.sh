@@ -10,7 +10,7 @@ sni_private_bus "$0" "$@"
 trap sni_cleanup EXIT
 echo "== session_bus"
 
-desktop_start --no-tray || exit 1
+start_desktop --no-tray || exit 1
 meminfo="$E2E_WORK/meminfo"
 fake_meminfo "$meminfo" 2097152 524288 # 512 of 2048 MB: yellow
 watcher_start || exit 1

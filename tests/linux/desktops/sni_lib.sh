@@ -1,10 +1,10 @@
 # Helpers for the StatusNotifierItem scenarios: the test watcher and host
 # (sni_host.py) on the session bus the scenario runs in, and checks that read
 # the registered item from outside. Source after nothing: it sources the
-# desktop harness and the Linux end-to-end helpers itself.
+# Linux edition's driver (tests/e2e/linux_driver.sh) itself.
 SNI_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$SNI_HERE/../../e2e/desktop.sh"
-source "$SNI_HERE/../e2e/e2e_lib.sh"
+
+source "$SNI_HERE/../../e2e/linux_driver.sh"
 SNI_PY=/usr/bin/python3
 WATCHER_PID=""
 WATCHER_LOG="$E2E_WORK/watcher.log"

@@ -21,7 +21,7 @@ waybar_cleanup() {
 trap waybar_cleanup EXIT
 echo "== waybar"
 
-desktop_start --bare || exit 1
+start_desktop --bare || exit 1
 sway_start 1 x11 || exit 1
 cat >"$E2E_WORK/waybar.json" <<'CONF'
 { "layer": "top", "position": "bottom", "height": 30,

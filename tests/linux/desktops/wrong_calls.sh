@@ -18,7 +18,7 @@ echo "== wrong_calls"
 rss_slack_kb=20480
 rounds=20
 
-desktop_start --no-tray || exit 1
+start_desktop --no-tray || exit 1
 watcher_start || exit 1
 check "program starts" start_program
 check "the icon registers" wait_until 10 item_registered

@@ -31,7 +31,7 @@ panel_cleanup() {
 trap panel_cleanup EXIT
 echo "== xfce_panel"
 
-desktop_start --no-tray || exit 1
+start_desktop --no-tray || exit 1
 NO_AT_BRIDGE=1 xfce4-panel >"$E2E_WORK/panel.log" 2>&1 &
 PANEL_PID=$!
 check "xfce4-panel runs with its systray as a host" wait_until 20 panel_has_host

@@ -3,8 +3,7 @@
 # path, unticking removes it, and a registered entry is renewed at start.
 set -u
 here=$(dirname "$0")
-source "$here/../../e2e/desktop.sh"
-source "$here/e2e_lib.sh"
+source "$here/../../e2e/linux_driver.sh"
 
 config="$E2E_WORK/xdg"
 entry="$config/autostart/Kolbrix.desktop"
@@ -14,7 +13,7 @@ scenario_begin autostart
 check "program starts and ticks" start_program --config "$config"
 check "no entry at start" test ! -e "$entry"
 wait_until 10 icon_docked
-check "a double-click shows the main window" show_main_window
+check "a double-click shows the main window" show_window
 tick_autostart
 check "ticking writes the entry" wait_until 5 test -f "$entry"
 check "Exec holds the quoted path of the program" grep -qxF "Exec=\"$binary\"" "$entry"

@@ -4,13 +4,12 @@
 # CheckBox2's hint says what happens on Linux.
 set -u
 here=$(dirname "$0")
-source "$here/../../e2e/desktop.sh"
-source "$here/e2e_lib.sh"
+source "$here/../../e2e/linux_driver.sh"
 scenario_begin hints
 
 check "program starts and ticks" start_program
 check "the icon docks in the tray" wait_until 10 icon_docked
-check "a double-click shows the main window" show_main_window
+check "a double-click shows the main window" show_window
 client_origin
 
 # A mapped tooltip window of the program: the hint.

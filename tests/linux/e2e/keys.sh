@@ -5,13 +5,12 @@
 # help message, centred on the screen rather than over the main window.
 set -u
 here=$(dirname "$0")
-source "$here/../../e2e/desktop.sh"
-source "$here/e2e_lib.sh"
+source "$here/../../e2e/linux_driver.sh"
 scenario_begin keys
 
 check "program starts and ticks" start_program
 check "the icon docks in the tray" wait_until 10 icon_docked
-check "a double-click shows the main window" show_main_window
+check "a double-click shows the main window" show_window
 # Away from the centre, where the help message must not follow it.
 xdotool windowmove "$WIN" 20 40
 sleep 0.5

@@ -4,8 +4,7 @@
 # byte 0xF3. The locales are generated here when missing (needs root).
 set -u
 here=$(dirname "$0")
-source "$here/../../e2e/desktop.sh"
-source "$here/e2e_lib.sh"
+source "$here/../../e2e/linux_driver.sh"
 scenario_begin locales
 
 have_locale() { locale -a 2>/dev/null | grep -qix "$1"; }

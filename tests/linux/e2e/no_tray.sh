@@ -3,8 +3,7 @@
 # minimises it; once a tray host appears the icon docks and closing hides.
 set -u
 here=$(dirname "$0")
-source "$here/../../e2e/desktop.sh"
-source "$here/e2e_lib.sh"
+source "$here/../../e2e/linux_driver.sh"
 
 wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
 iconic() { test "$(wm_state "$1")" = Iconic; }

@@ -3,8 +3,7 @@
 # column within one refresh.
 set -u
 here=$(dirname "$0")
-source "$here/../../e2e/desktop.sh"
-source "$here/e2e_lib.sh"
+source "$here/../../e2e/linux_driver.sh"
 
 scenario_begin real_meminfo
 check "program starts and ticks" start_program

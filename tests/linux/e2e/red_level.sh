@@ -3,8 +3,7 @@
 # level, the warning shown, the caption with its leading space.
 set -u
 here=$(dirname "$0")
-source "$here/../../e2e/desktop.sh"
-source "$here/e2e_lib.sh"
+source "$here/../../e2e/linux_driver.sh"
 
 scenario_begin red_level
 fake_meminfo "$E2E_WORK/meminfo" 2097152 5120

@@ -7,8 +7,7 @@
 # a slider set through AT-SPI, and the About window's texts.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../e2e/desktop.sh"
-source "$here/e2e_lib.sh"
+source "$here/../../e2e/linux_driver.sh"
 if [[ -z "${PIRKAMERO_PRIVATE_BUS:-}" ]]; then
   rm -rf "$E2E_WORK"
   PIRKAMERO_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@" \
@@ -32,7 +31,7 @@ meminfo="$E2E_WORK/meminfo"
 fake_meminfo "$meminfo" 2097152 524288 # 512 of 2048 MB: 25 %, yellow
 check "program starts and ticks" start_program --meminfo "$meminfo"
 check "the icon docks" wait_until 10 icon_docked
-check "the window shows" show_main_window
+check "the window shows" show_window
 tree_has() { grep -qxF "$1" <<<"$tree"; }
 read_tree() { tree=$(atspi tree | sed 's/^ *//'); }
 check "the tree reads" read_tree

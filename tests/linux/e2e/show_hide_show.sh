@@ -7,15 +7,14 @@
 # caption, gauges and warning of the latest tick.
 set -u
 here=$(dirname "$0")
-source "$here/../../e2e/desktop.sh"
-source "$here/e2e_lib.sh"
+source "$here/../../e2e/linux_driver.sh"
 
 scenario_begin show_hide_show
 meminfo="$E2E_WORK/meminfo"
 fake_meminfo "$meminfo" 2097152 524288 # 25 %
 check "program starts and ticks" start_program --meminfo "$meminfo"
 check "the icon docks in the tray" wait_until 10 icon_docked
-check "a double-click shows the main window" show_main_window
+check "a double-click shows the main window" show_window
 xdotool windowmove "$WIN" 100 80
 sleep 0.5
 moved=$(window_rect "$WIN")

@@ -5,8 +5,7 @@
 # "Naplózás" writes the log, "Kilép" ends the program and takes the icon.
 set -u
 here=$(dirname "$0")
-source "$here/../../e2e/desktop.sh"
-source "$here/e2e_lib.sh"
+source "$here/../../e2e/linux_driver.sh"
 
 scenario_begin tray_and_window
 fake_meminfo "$E2E_WORK/meminfo" 2097152 524288

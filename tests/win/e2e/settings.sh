@@ -4,8 +4,7 @@
 # the help message, the About window, and "Kilép" with it open.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/desktop.sh"
-source "$here/scenario_steps.sh"
+source "$here/../../e2e/windows_driver.sh"
 
 scenario_cleanup() {
   wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /f >/dev/null 2>&1
@@ -16,18 +15,16 @@ scenario_begin
 wine reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /t REG_DWORD /d 1 /f >/dev/null 2>&1
 (cd "$work" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
 PROGRAM_PID=$!
-box_up() { [[ $(error_boxes) -eq 1 ]]; }
-check "a REG_DWORD 'Kolbrix' brings an error box at start" wait_until 30 box_up
+check "a REG_DWORD 'Kolbrix' brings an error box at start" wait_until 30 one_error_box
 # No full stop is added after a closing apostrophe: its code is below the
 # full stop's.
-box_text() { probe texts 'class:#32770' | grep -qx $'Static\tInvalid data type for \'Kolbrix\''; }
-check "the box reads \"Invalid data type for 'Kolbrix'\"" box_text
+check "the box reads \"Invalid data type for 'Kolbrix'\"" error_box_says "Invalid data type for 'Kolbrix'"
 default_title() { probe list | awk -F'\t' '$2 == "#32770" && $4 == "visible=1" { print $3 }' | grep -qx pirkamero; }
 check "the box is captioned with the default title 'pirkamero'" default_title
 no_icon_yet() { [[ $(tray_icon_count) -eq 0 ]]; }
 check "nothing else of the program shows before it" no_icon_yet
 probe press 'class:#32770' OK
-check "after the box the program starts with its icon" wait_until 20 tray_has_icon
+check "after the box the program starts with its icon" wait_until 20 icon_docked
 check "and runs its ticks" wait_until 10 main_window_id
 unchecked_box() { [[ $(probe check class:PirkameroTForm1 'Automatikus indítás') == 0 ]]; }
 check "the autostart box stays unchecked" unchecked_box

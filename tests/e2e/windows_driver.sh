@@ -1,5 +1,11 @@
-# Shared steps of the Windows edition's end-to-end scenarios. Source after
-# tests/e2e/desktop.sh; needs PIRKAMERO_EXE, WINPROBE_EXE and WINEPREFIX.
+# The Windows edition's driver for the end-to-end and fault scenarios, under
+# Wine; it sources the desktop harness. Needs PIRKAMERO_EXE, WINPROBE_EXE
+# and WINEPREFIX. linux_driver.sh offers the same verbs for the Linux
+# edition: start_desktop, start_program, icon_docked, show_window,
+# set_logging, error_box_count / error_box_caption / error_box_says,
+# LOG_LINE_RE.
+
+source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 
 : "${PIRKAMERO_EXE:?}" "${WINPROBE_EXE:?}" "${WINEPREFIX:?}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -43,13 +49,9 @@ scenario_end() {
   [[ $E2E_FAILED -eq 0 ]]
 }
 
-# The virtual desktop; a second try when the first did not come up.
-start_desktop() {
-  desktop_start && return 0
-  desktop_stop
-  sleep 2
-  desktop_start
-}
+# The virtual desktop (start_desktop): a second try when the first did not
+# come up.
+DESKTOP_TRIES=2
 
 # No standard input: a caller may be reading a table from it.
 probe() { wine "$WINPROBE_EXE" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
@@ -178,7 +180,7 @@ icon_xy() {
   local attempt
   for attempt in 1 2 3; do
     [[ -n "$ICON_XY" ]] && break
-    wait_until 15 tray_has_icon || return 1
+    wait_until 15 icon_docked || return 1
     find_icon_point && break
     echo "  (the icon answers nowhere: docking it again)" >&2
     tray_stop
@@ -188,7 +190,7 @@ icon_xy() {
   [[ -n "$ICON_XY" ]] && echo "$ICON_XY"
 }
 
-tray_has_icon() { [[ $(tray_icon_count) -eq 1 ]]; }
+icon_docked() { [[ $(tray_icon_count) -eq 1 ]]; }
 
 icon_double_click() {
   local x y
@@ -228,8 +230,8 @@ tray_menu() {
 
 # Once the icon docks: "Ablakban" from its menu, the window shown and the
 # menu gone.
-show_main_from_menu() {
-  wait_until 10 tray_has_icon
+show_window_from_menu() {
+  wait_until 10 icon_docked
   tray_menu 1
   wait_until 10 main_visible || return 1
   menu_closed || close_menu
@@ -251,7 +253,42 @@ mark_pixels() {
 marked() { [[ $(mark_pixels) -gt 0 ]]; }
 unmarked() { [[ $(mark_pixels) -eq 0 ]]; }
 
-error_boxes() { probe list | awk -F'\t' '$2 == "#32770" && $4 == "visible=1"' | grep -c . || true; }
+# The open error boxes (dialog class) and their caption and text, as Wine
+# has them.
+error_box_count() { probe list | awk -F'\t' '$2 == "#32770" && $4 == "visible=1"' | grep -c . || true; }
+error_box_caption() { probe list | awk -F'\t' '$2 == "#32770" && $4 == "visible=1" { print $3 }' | head -n 1; }
+error_box_says() { probe texts 'class:#32770' | grep -qxF "$(printf 'Static\t%s' "$1")"; }
+one_error_box() { test "$(error_box_count)" -eq 1; }
+no_error_box() { test "$(error_box_count)" -eq 0; }
+# For sampling the boxes (most_error_boxes_during): each probe takes a
+# moment under Wine, so one after another.
+ERROR_BOX_POLL=0
+# OK on the open box, then that box gone: a failure that goes on may open
+# the next one at once, so "no box" is not what to wait for.
+error_box_handle() { probe list | awk -F'\t' '$2 == "#32770" && $4 == "visible=1" { print $1 }' | head -n 1; }
+error_box_gone() { ! probe list | awk -F'\t' -v h="$1" '$1 == h && $4 == "visible=1"' | grep -q .; }
+close_error_box() {
+  local box
+  box=$(error_box_handle)
+  [[ -n "$box" ]] || return 1
+  probe press "hwnd:$box" OK && wait_until 5 error_box_gone "$box"
+}
+
+# A line as the Windows edition writes it under Wine's English settings:
+# code page 1252 (ó is 0xF3), a 12-hour clock, CR LF.
+LOG_LINE_RE=$'^[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)? Szabad mem\xF3ria: [0-9]+ kB \\( *[0-9]+\\.[0-9] MB\\) [0-9]{1,3}%\r$'
+malformed_lines() { LC_ALL=C grep -avE "$LOG_LINE_RE" "$1" || true; }
+log_line_count() {
+  local n
+  n=$(LC_ALL=C grep -acE "$LOG_LINE_RE" "$1" 2>/dev/null || true)
+  echo "${n:-0}"
+}
+ends_with_line_end() { test ! -s "$1" || test "$(tail -c 2 "$1" | od -An -c | tr -d ' ')" = '\r\n'; }
+
+# The free share the main window's caption shows, in per cent.
+caption_percent() { main_caption | sed -E 's/.*\(([0-9]+)%\).*/\1/'; }
+# It is within one of PERCENT.
+percent_near() { local p; p=$(caption_percent); ((p >= $1 - 1 && p <= $1 + 1)); }
 
 # Clicks at a point of the main window's client area (x y of the layout).
 click_main() {
@@ -278,3 +315,53 @@ open_about_by_keys() {
 }
 
 run_key() { wine reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix 2>/dev/null | tr -d '\r'; }
+
+# Hides the main window with a click on its close button.
+hide_main() {
+  local x y w h id
+  id=$(main_window_id)
+  [[ -n "$id" ]] || return 1
+  read -r x y w h < <(geometry "$id")
+  xdotool mousemove $((x + w - 12)) $((y + 12)) sleep 0.2 click 1
+  wait_until 5 main_hidden
+}
+# Wine may route a click on the icon elsewhere for a while after it docks,
+# and a menu may close at once: each tray step is checked and tried again,
+# from a fresh search for the icon's spot, and after two misses with the
+# tray host started again (Wine docks the icon anew).
+tray_retry() { # tray_retry ATTEMPT
+  close_menu 2>/dev/null
+  ICON_XY=""
+  if (($1 == 2)); then
+    tray_stop
+    sleep 1 # Wine docks anew only once it has seen the old host go
+    tray_start && wait_until 15 icon_docked
+  fi
+}
+# Shows the main window from the tray: a double-click on the icon, or
+# "Ablakban" from its menu, each tried again.
+show_window() {
+  local attempt
+  for attempt in 1 2 3 4; do
+    main_visible && return 0
+    if ((attempt % 2)); then icon_double_click; else tray_menu 1; fi
+    wait_until 5 main_visible && return 0
+    tray_retry "$attempt"
+  done
+  return 1
+}
+
+# set_logging STATE: "Naplózás" from the tray menu until the (hidden) check
+# box shows STATE (1 on, 0 off).
+logging_state() { probe check class:PirkameroTForm1 Naplózás; }
+logging_is() { test "$(logging_state)" = "$1"; }
+set_logging() {
+  local attempt
+  for attempt in 1 2 3 4; do
+    logging_is "$1" && return 0
+    tray_menu 0
+    wait_until 5 logging_is "$1" && return 0
+    tray_retry "$attempt"
+  done
+  return 1
+}

@@ -5,58 +5,53 @@
 # their fonts; the exit code after "Kilép".
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/desktop.sh"
-source "$here/scenario_steps.sh"
+source "$here/../../e2e/windows_driver.sh"
 scenario_begin
 
 start_program "$work" || { echo "FAIL - the program did not start"; exit 1; }
-check "'Ablakban' shows the window" show_main_from_menu || exit 1
+check "'Ablakban' shows the window" show_window_from_menu || exit 1
 
-logging() { [[ $(probe check class:PirkameroTForm1 Naplózás) == "$1" ]]; }
-set_logging() {
-  logging "$1" && return 0
+# Switches logging with a click on "Naplózás" in the shown window (the tray
+# menu's way is set_logging).
+set_logging_in_window() {
+  logging_is "$1" && return 0
   click_main 232 136
-  wait_until 3 logging "$1"
+  wait_until 3 logging_is "$1"
 }
-LINE_RE=$'^[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)? Szabad mem\xF3ria: [0-9]+ kB \\( *[0-9]+\\.[0-9] MB\\) [0-9]+%\r$'
 lines_of() { LC_ALL=C grep -c '' "$1" 2>/dev/null || echo 0; }
-program_lines() { LC_ALL=C grep -cE "$LINE_RE" "$1" 2>/dev/null || echo 0; }
-more_lines() { (($(program_lines "$1") >= $2)); }
+more_lines() { (($(log_line_count "$1") >= $2)); }
 
 # --- "mem.log" as a symbolic link.
 printf 'kept line\r\n' >"$work/real.log"
 ln -s real.log "$work/mem.log"
-set_logging 1
+set_logging_in_window 1
 check "a link to a file: the lines go into the file it names" wait_until 10 more_lines "$work/real.log" 2
-set_logging 0
+set_logging_in_window 0
 check "and the earlier content stays first" test "$(head -n 1 "$work/real.log")" == $'kept line\r'
 check "and mem.log is still the link" test -L "$work/mem.log"
 
 rm "$work/mem.log"
 ln -s fresh.log "$work/mem.log"
-set_logging 1
+set_logging_in_window 1
 check "a link to a missing file: the first tick creates the file it names" \
   wait_until 10 more_lines "$work/fresh.log" 1
-set_logging 0
+set_logging_in_window 0
 sleep 1.2
-all_lines() { [[ $(lines_of "$work/fresh.log") -eq $(program_lines "$work/fresh.log") ]]; }
+all_lines() { [[ $(lines_of "$work/fresh.log") -eq $(log_line_count "$work/fresh.log") ]]; }
 check "holding only whole program lines ($(lines_of "$work/fresh.log"))" all_lines
 check "and mem.log is still the link" test -L "$work/mem.log"
 
 rm "$work/mem.log"
 mkdir "$work/folder"
 ln -s folder "$work/mem.log"
-one_box() { [[ $(error_boxes) -eq 1 ]]; }
-box_text() { probe texts 'class:#32770' | grep -qx $'Static\tI/O error 103.'; }
-set_logging 1
-check "a link to a folder fails as a folder does: one error box" wait_until 10 one_box
-check "reading 'I/O error 103.'" box_text
+set_logging_in_window 1
+check "a link to a folder fails as a folder does: one error box" wait_until 10 one_error_box
+check "reading 'I/O error 103.'" error_box_says "I/O error 103."
 check "and nothing is written into the folder" test -z "$(ls -A "$work/folder")"
-set_logging 0
+set_logging_in_window 0
 probe press 'class:#32770' OK
-no_box() { [[ $(error_boxes) -eq 0 ]]; }
-wait_until 5 no_box || { probe press 'class:#32770' OK; wait_until 5 no_box; }
-check "OK closes it" no_box
+wait_until 5 no_error_box || { probe press 'class:#32770' OK; wait_until 5 no_error_box; }
+check "OK closes it" no_error_box
 
 # --- The help message: Alt+S, S.
 read -r cx cy < <(main_client)

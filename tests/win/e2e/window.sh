@@ -6,12 +6,11 @@
 # the About window from the keyboard; the icon after the tray host restarts.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/desktop.sh"
-source "$here/scenario_steps.sh"
+source "$here/../../e2e/windows_driver.sh"
 
 scenario_begin
 start_program "$work" || { echo "FAIL - the program did not start"; exit 1; }
-check "'Ablakban' shows the window" show_main_from_menu || exit 1
+check "'Ablakban' shows the window" show_window_from_menu || exit 1
 
 form() { probe form class:PirkameroTForm1; }
 read -r cx cy < <(main_client)
@@ -215,7 +214,7 @@ check "dragged to 9 pixels from the left edge, it lands on it" wait_until 3 plac
 # --- The tray host restarts: the icon comes back and still works.
 tray_stop
 tray_start
-check "after the tray host restarts the icon is docked again" wait_until 20 tray_has_icon
+check "after the tray host restarts the icon is docked again" wait_until 20 icon_docked
 ICON_XY=""
 icon_answers() { icon_xy >/dev/null; }
 check "and answers a right press with its menu" icon_answers

@@ -4,14 +4,13 @@
 # logging, the error report of a read-only log, and "Kilép".
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/desktop.sh"
-source "$here/scenario_steps.sh"
+source "$here/../../e2e/windows_driver.sh"
 
 scenario_begin
 start_program "$work" || { echo "FAIL - the program did not start"; exit 1; }
 
 # --- Start: nothing shown, the icon docked.
-check "starts with its icon docked in the tray" wait_until 10 tray_has_icon
+check "starts with its icon docked in the tray" wait_until 10 icon_docked
 check "starts without a visible window" main_hidden
 
 # --- Double-click: the window, centred in the work area.
@@ -39,7 +38,7 @@ read -r x y w h < <(geometry "$(main_window_id)")
 xdotool mousemove $((x + w - 12)) $((y + 12)) sleep 0.2 click 1
 check "the close button hides the window" wait_until 5 main_hidden
 check "the program runs on after closing" program_running
-check "the icon stays after closing" tray_has_icon
+check "the icon stays after closing" icon_docked
 
 # --- A right press opens the menu before the release.
 icon_right_press
@@ -53,33 +52,29 @@ tray_menu 0
 log_has_lines() { [[ -f "$work/mem.log" && $(grep -c . "$work/mem.log") -ge 2 ]]; }
 check "logging from the tray menu writes mem.log in the working directory" wait_until 10 log_has_lines
 well_formed() {
-  local pattern=$'^[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)? Szabad mem\xF3ria: [0-9]+ kB \\( *[0-9]+\\.[0-9] MB\\) [0-9]+%\r$'
   local lines bad
   lines=$(LC_ALL=C grep -c '' "$work/mem.log")
-  bad=$(LC_ALL=C grep -cvE "$pattern" "$work/mem.log")
+  bad=$(LC_ALL=C grep -cvE "$LOG_LINE_RE" "$work/mem.log")
   [[ $lines -ge 2 && $bad -eq 0 && $(LC_ALL=C tail -c 2 "$work/mem.log" | od -An -c | tr -d ' ') == '\r\n' ]]
 }
 check "every line is well formed, in the ANSI code page, ended by CR LF" well_formed
 
 # --- A read-only log: one error box, captioned with the title.
 chmod a-w "$work/mem.log"
-one_box() { [[ $(error_boxes) -eq 1 ]]; }
-check "a read-only mem.log brings an error box" wait_until 10 one_box
+check "a read-only mem.log brings an error box" wait_until 10 one_error_box
 sleep 3  # three more ticks fail meanwhile
-check "no second box while the first is open" one_box
-box_title=$(probe list | awk -F'\t' '$2 == "#32770" && $4 == "visible=1" { print $3 }' | head -n 1)
+check "no second box while the first is open" one_error_box
+box_title=$(error_box_caption)
 title_form() { [[ "$box_title" =~ ^[0-9]+%\ szabad\ memória$ ]]; }
 check "the box is captioned with the application title: '$box_title'" title_form
-box_text() { probe texts 'class:#32770' | grep -qx $'Static\tI/O error 103.'; }
-check "the box reads 'I/O error 103.'" box_text
+check "the box reads 'I/O error 103.'" error_box_says "I/O error 103."
 icon_right_press
 check "the tray answers while the box is open" wait_until 5 menu_open
 xdotool mouseup 3
 close_menu
 chmod u+w "$work/mem.log"
 probe press 'class:#32770' OK
-no_box() { [[ $(error_boxes) -eq 0 ]]; }
-check "OK closes the box" wait_until 5 no_box
+check "OK closes the box" wait_until 5 no_error_box
 tray_menu 0   # logging off again
 
 # --- Hidden, the ticks go on; shown again, the window has the latest

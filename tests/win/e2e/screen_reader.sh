@@ -9,16 +9,14 @@
 # and the main window's contents after they were released and built again.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/desktop.sh"
-source "$here/scenario_steps.sh"
+source "$here/../../e2e/windows_driver.sh"
 scenario_begin
 
 fake="$work/meminfo"
 set_free_share 25 "$fake"
 start_program_in_namespace "$work" "$fake" || { echo "FAIL - the program did not start"; exit 1; }
-check "'Ablakban' shows the window" show_main_from_menu || exit 1
+check "'Ablakban' shows the window" show_window_from_menu || exit 1
 
-caption_percent() { main_caption | sed -E 's/.*\(([0-9]+)%\).*/\1/'; }
 percent_is() { [[ $(caption_percent) == "$1" ]]; }
 # The client object's children, one a line: ROLE|NAME|VALUE.
 children() { probe acc "$1" | sed -n 's/^  //p'; }
@@ -124,7 +122,7 @@ probe acc class:PirkameroTForm1 >"$work/hidden.txt"
 check "hidden: the window's object answers ($(head -n 1 "$work/hidden.txt"))" test -s "$work/hidden.txt"
 check "with no painted parts or controls ($(grep -c '^  ' "$work/hidden.txt"))" \
   lacks_children "$work/hidden.txt"
-check "shown again" show_main_from_menu
+check "shown again" show_window_from_menu
 children class:PirkameroTForm1 >"$work/again.txt"
 cp "$work/again.txt" "${E2E_ARTIFACTS:-$work}/screen-reader-again.txt" 2>/dev/null
 check "shown again: the controls are read as before" \

@@ -9,8 +9,7 @@
 # library stays in the process whatever the program does.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/desktop.sh"
-source "$here/scenario_steps.sh"
+source "$here/../../e2e/windows_driver.sh"
 
 scenario_begin
 
@@ -43,19 +42,16 @@ log_grows() {
   sleep 2.5
   (($(log_lines) > before))
 }
-one_box() { [[ $(error_boxes) -eq 1 ]]; }
-no_box() { [[ $(error_boxes) -eq 0 ]]; }
-box_text() { probe texts 'class:#32770' | grep -qx $'Static\tI/O error 103.'; }
 about_button() { probe texts class:PirkameroTForm2 | grep -qx $'Button\tOK'; }
 
 # The error box of a read-only log: up, readable, closed by its button.
 error_box_round() {
   chmod a-w "$work/mem.log"
-  check "$1: a read-only mem.log brings an error box" wait_until 10 one_box
-  check "$1: the box reads 'I/O error 103.'" box_text
+  check "$1: a read-only mem.log brings an error box" wait_until 10 one_error_box
+  check "$1: the box reads 'I/O error 103.'" error_box_says "I/O error 103."
   chmod u+w "$work/mem.log"
   probe press 'class:#32770' OK
-  check "$1: OK closes the box" wait_until 5 no_box
+  check "$1: OK closes the box" wait_until 5 no_error_box
   check "$1: the log goes on" wait_until 10 log_grows
   check "$1: the program lives on" program_running
 }
@@ -82,7 +78,7 @@ release_round() {
 }
 
 start_program "$work" || { echo "FAIL - the program did not start"; exit 1; }
-check "the icon docks" wait_until 15 tray_has_icon
+check "the icon docks" wait_until 15 icon_docked
 check "the first showing" show || exit 1
 check "loads the common controls" common_controls_loaded
 # Without these the checks after a release could pass on a probe that does

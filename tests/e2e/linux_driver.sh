@@ -1,10 +1,15 @@
-# Helpers for the Linux edition's end-to-end scenarios. Source after
-# tests/e2e/desktop.sh. Each scenario starts the program on the virtual
-# desktop, reads what it shows from outside (window names, the tray, the
-# screen, files) and from its opt-in trace (PIRKAMERO_TRACE=1 prints each
-# tick's texts to stderr), and stops everything it started by pid.
+# The Linux edition's driver for the end-to-end and fault scenarios; it
+# sources the desktop harness. Each scenario starts the program on the
+# virtual desktop, reads what it shows from outside (window names, the
+# tray, the screen, files) and from its opt-in trace (PIRKAMERO_TRACE=1
+# prints each tick's texts to stderr), and stops everything it started by
+# pid. windows_driver.sh offers the same verbs for the Windows edition:
+# start_desktop, start_program, icon_docked, show_window, set_logging,
+# error_box_count / error_box_caption / error_box_says, LOG_LINE_RE.
 
-E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
+
+E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 PIRKAMERO_BIN=${PIRKAMERO_BIN:-$E2E_ROOT/build/release/src/linux/pirkamero}
 E2E_WORK=$(mktemp -d /tmp/pirkamero-e2e.XXXXXX)
 E2E_FAILURES=0
@@ -114,7 +119,10 @@ main_window() { window_by_name 'szabad$' | head -n 1; }
 main_window_exists() { test -n "$(main_window)"; }
 # Each showing builds the window afresh, under a new id: read it again then.
 main_window_shown() { window_visible "$(main_window)"; }
-icon_docked() { test "$(tray_icon_count)" -ge 1; }
+# icon_docked [PID]: an icon docked, or that program's icon.
+icon_docked() {
+  if (($#)); then tray_icon_xy_of "$1" >/dev/null; else test "$(tray_icon_count)" -ge 1; fi
+}
 no_icon_docked() { test "$(tray_icon_count)" -eq 0; }
 ticks_beyond() { test "$(tick_count)" -gt "$1"; }
 
@@ -144,17 +152,114 @@ icon_colour_pixels() {
   count_colour "$shot" $(($1 - 11)) $(($2 - 11)) 22 22 "$colour"
 }
 
+# Screen centre "X Y" of the tray icon of the program with this pid.
+tray_icon_xy_of() {
+  local pid=$1 icon
+  for icon in $(tray_icons); do
+    if xprop -id "$icon" _NET_WM_PID 2>/dev/null | grep -q "= $pid\$"; then
+      xwininfo -id "$icon" | awk '
+        /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 }
+        END { if (w == "") exit 1; printf "%d %d\n", x + w / 2, y + h / 2 }'
+      return
+    fi
+  done
+  return 1
+}
+
+# Opens the tray menu of that program's icon and chooses an item by its
+# access key; shows its window with a double-click on its icon.
+tray_menu_choose_of() {
+  local xy
+  xy=$(tray_icon_xy_of "$1") || return 1
+  tray_menu_choose_at $xy "$2"
+}
+tray_double_click_of() {
+  local xy
+  xy=$(tray_icon_xy_of "$1") || return 1
+  set -- $xy
+  xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1
+}
+
+# Logging is on while the ticks report how their line went (" log=ok" or
+# " log=failed" at the end of the traced tick).
+logging_is() { # logging_is STATE [TRACE]
+  local tick
+  tick=$(grep '^pirkamero: tick:' "${2:-$PROG_TRACE}" | tail -n 1)
+  if (($1)); then [[ $tick == *' log='* ]]; else [[ -n $tick && $tick != *' log='* ]]; fi
+}
+# set_logging STATE [PID TRACE]: "Naplózás" from the tray menu of the
+# program (the scenario's one by default) when logging is not in STATE (1
+# on, 0 off), then the next ticks show it so.
+set_logging() {
+  local state=$1 pid=${2:-$PROG_PID} trace=${3:-$PROG_TRACE}
+  logging_is "$state" "$trace" && return 0
+  tray_menu_choose_of "$pid" n || return 1
+  wait_until 5 logging_is "$state" "$trace"
+}
+
+# The error report: a message box captioned with the application title,
+# "NN% szabad memória" (the main window's name ends in "szabad"). Its text
+# is not readable from outside; the program traces each report as
+# "pirkamero: error: [CAPTION] TEXT".
+titled_windows() { xdotool search --onlyvisible --name '^[0-9]+% szabad memória$' 2>/dev/null; }
+error_box_count() {
+  local n
+  n=$(titled_windows | grep -c . || true)
+  echo "${n:-0}"
+}
+error_box_open() { test "$(error_box_count)" -ge 1; }
+no_error_box() { test "$(error_box_count)" -eq 0; }
+error_box_caption() { xdotool getwindowname "$(titled_windows | head -n 1)" 2>/dev/null; }
+last_report() { grep '^pirkamero: error:' "${1:-$PROG_TRACE}" | tail -n 1; }
+reports_shown() { grep -c '^pirkamero: error:' "${1:-$PROG_TRACE}" || true; }
+# error_box_says TEXT [TRACE]: the latest report reads TEXT.
+error_box_says() { grep -qF "] $1" <<<"$(last_report "${2:-$PROG_TRACE}")"; }
+# For sampling the boxes (most_error_boxes_during): a count is quick here.
+ERROR_BOX_POLL=0.2
+
+# Presses OK (the default button) on the open error box.
+close_error_box() {
+  local box
+  box=$(titled_windows | head -n 1)
+  [[ -n "$box" ]] || return 1
+  xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+  xdotool key Return
+  wait_until 5 bash -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable"
+}
+
+# A log line as the program writes it (the time in the locale's style, or a
+# 12-hour clock with its designator), in UTF-8, without its line end.
+LOG_LINE_RE='^[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)? Szabad memória: [0-9]+ kB \( *[0-9]+\.[0-9] MB\) [0-9]{1,3}%$'
+# Lines of FILE that are not a well-formed log line; with a second pattern,
+# lines matching either count as well formed (another writer's own lines).
+malformed_lines() {
+  local file=$1 other=${2:-}
+  if [[ -n "$other" ]]; then
+    LC_ALL=C.UTF-8 grep -avE "$LOG_LINE_RE|$other" "$file" || true
+  else
+    LC_ALL=C.UTF-8 grep -avE "$LOG_LINE_RE" "$file" || true
+  fi
+}
+# The file ends with a line end (no half line at its end).
+ends_with_line_end() { test ! -s "$1" || test "$(tail -c 1 "$1" | od -An -c | tr -d ' ')" = '\n'; }
+log_line_count() {
+  local n
+  n=$(LC_ALL=C.UTF-8 grep -acE "$LOG_LINE_RE" "$1" || true)
+  echo "${n:-0}"
+}
+
 # The head of every scenario: cleanup at exit, its name, the desktop
 # (scenario_begin NAME [--no-tray]).
 scenario_begin() {
   trap e2e_cleanup EXIT
   echo "== $1"
-  desktop_start "${@:2}" || exit 1
+  start_desktop "${@:2}" || exit 1
 }
 
 # Shows the main window with a double-click on the icon and activates it;
 # sets WIN to its id.
-show_main_window() {
+show_window() {
   tray_double_click || return 1
   wait_until 10 main_window_exists || return 1
   WIN=$(main_window)
@@ -164,7 +269,7 @@ show_main_window() {
 }
 
 # Works "Automatikus indítás" with the keyboard in the window that
-# show_main_window activated: its first activation gives the focus to
+# show_window activated: its first activation gives the focus to
 # TrackBar1, and four tabs reach CheckBox2.
 tick_autostart() { xdotool key Tab Tab Tab Tab space; }
 

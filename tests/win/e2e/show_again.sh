@@ -10,8 +10,7 @@
 # share, so the gauges and the warning label have known values.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/desktop.sh"
-source "$here/scenario_steps.sh"
+source "$here/../../e2e/windows_driver.sh"
 
 scenario_cleanup() {
   wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /f >/dev/null 2>&1
@@ -77,8 +76,6 @@ bar_at() {
   for p in $(($4 - 1)) "$4" $(($4 + 1)); do ((inner * p / 100 == length)) && return 0; done
   return 1
 }
-caption_percent() { main_caption | sed -E 's/.*\(([0-9]+)%\).*/\1/'; }
-percent_near() { local p; p=$(caption_percent); ((p >= $1 - 1 && p <= $1 + 1)); }
 box_is() { [[ $(probe check class:PirkameroTForm1 "$1") == "$2" ]]; }
 slider() { probe slider class:PirkameroTForm1 "$1" "$2" | cut -d' ' -f1; }
 slider_is() { [[ $(slider "$1" "$2") == "$3" ]]; }
@@ -95,7 +92,7 @@ placed() {
 
 set_free_share 50 "$fake"
 start_program_in_namespace "$work" "$fake" || { echo "FAIL - the program did not start"; exit 1; }
-check "the icon docks" wait_until 15 tray_has_icon
+check "the icon docks" wait_until 15 icon_docked
 # Nothing may ask for the controls before the first showing: no probe of
 # them until then.
 check "never shown, the program has not loaded the common controls" no_common_controls

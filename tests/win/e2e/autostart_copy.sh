@@ -5,8 +5,7 @@
 # owner may write is registered.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/desktop.sh"
-source "$here/scenario_steps.sh"
+source "$here/../../e2e/windows_driver.sh"
 
 run_value() { wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /f; }
 scenario_cleanup() { run_value >/dev/null 2>&1; }
@@ -35,12 +34,10 @@ chmod 755 "$work/closed"
 chmod 755 "$work/open/pirkamero.exe" "$work/closed/pirkamero.exe"
 
 start_copy_and_tick "$work/open/pirkamero.exe"
-box_up() { [[ $(error_boxes) -eq 1 ]]; }
-check "ticking it in a folder everyone may write brings an error box" wait_until 10 box_up
+check "ticking it in a folder everyone may write brings an error box" wait_until 10 one_error_box
 why="Cannot set data for 'Kolbrix': users other than administrators can change the program or its folder"
 # The error box ends a text with a full stop.
-box_says() { probe texts 'class:#32770' | grep -qxF "Static"$'\t'"$why."; }
-check "which says why" box_says
+check "which says why" error_box_says "$why."
 check "no Run value is written" absent
 probe press 'class:#32770' OK
 unticked() { [[ $(box_state) == 0 ]]; }
@@ -50,7 +47,7 @@ stop_program
 start_copy_and_tick "$work/closed/pirkamero.exe"
 check "a copy in a folder only its owner may write is registered" \
   wait_until 10 registered_as "$(quoted "$work/closed/pirkamero.exe")"
-check "without an error box" test "$(error_boxes)" -eq 0
+check "without an error box" test "$(error_box_count)" -eq 0
 stop_program
 
 scenario_end e2e_autostart_copy

@@ -5,9 +5,8 @@
 # it gives to stop it takes down everything it started.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-source "$here/../e2e/desktop.sh"
-source "$here/scenario_steps.sh"
+root=$(cd "$here/../../.." && pwd)
+source "$here/../../e2e/windows_driver.sh"
 
 out=$(mktemp)
 (cd "$root" && exec env -u DISPLAY bash scripts/run.sh --windows) >"$out" 2>&1 </dev/null &
@@ -33,7 +32,7 @@ stop_pid=$(grep -o 'or: kill [0-9]*' "$out" | grep -o '[0-9]*$')
 named() { [[ -n "$1" ]]; }
 check "it says it runs on a virtual display ($display)" named "$display"
 export DISPLAY=$display
-check "the program's icon docks in the tray host there" wait_until 30 tray_has_icon
+check "the program's icon docks in the tray host there" wait_until 30 icon_docked
 
 # What it started: the display, the window manager, the tray host and the
 # program, each a child of the script.

@@ -7,19 +7,16 @@
 # held at the last good tick while Label1 and the gauge move on.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/desktop.sh"
-source "$here/scenario_steps.sh"
+source "$here/../../e2e/windows_driver.sh"
 scenario_begin
 
 fake="$work/meminfo"
 set_free_share 5 "$fake"
 start_program_in_namespace "$work" "$fake" || { echo "FAIL - the program did not start"; exit 1; }
-check "'Ablakban' shows the window" show_main_from_menu || exit 1
+check "'Ablakban' shows the window" show_window_from_menu || exit 1
 main=$(main_window_id)
 
 # Percentage in the caption, e.g. 5 from " 1234.5 MB (5%) szabad".
-caption_percent() { main_caption | sed -E 's/.*\(([0-9]+)%\).*/\1/'; }
-percent_near() { local p; p=$(caption_percent); ((p >= $1 - 1 && p <= $1 + 1)); }
 
 # Pixels of exactly #RRGGBB in a box of the client area.
 client_pixels() {
@@ -113,8 +110,7 @@ tray_menu 0
 log_has_lines() { [[ -f "$work/mem.log" && $(grep -c . "$work/mem.log") -ge 1 ]]; }
 check "logging on writes mem.log" wait_until 10 log_has_lines
 chmod a-w "$work/mem.log"
-one_box() { [[ $(error_boxes) -eq 1 ]]; }
-check "a read-only mem.log brings one error box" wait_until 10 one_box
+check "a read-only mem.log brings one error box" wait_until 10 one_error_box
 sleep 1.5
 held=$(main_caption)
 label1_shot() {
@@ -133,7 +129,7 @@ check "the window caption stays at the last good tick ($held; now $(main_caption
 rest_on_icon
 check "the tip stays at the last good tick ('$held'; shown '$(tip_shown)')" wait_until 6 tip_is "$held"
 xdotool mousemove 5 5
-check "still one error box" one_box
+check "still one error box" one_error_box
 chmod u+w "$work/mem.log"
 tray_menu 0
 probe press 'class:#32770' OK
