@@ -19,12 +19,12 @@ std::uint8_t AlphaForPosition(int position) {
   return static_cast<std::uint8_t>(position * 25 + 5);
 }
 
-LoggingSwitch::View LoggingSwitch::CheckBox1Click(bool boxChecked) {
+LoggingSwitch::Checks LoggingSwitch::CheckBox1Click(bool boxChecked) {
   logEnabled_ = boxChecked;
   return Current();
 }
 
-LoggingSwitch::View LoggingSwitch::OnLoggingItemClicked() {
+LoggingSwitch::Checks LoggingSwitch::OnLoggingItemClicked() {
   return CheckBox1Click(!logEnabled_);
 }
 

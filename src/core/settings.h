@@ -49,20 +49,21 @@ class RefreshTimer {
 // one place that sets them.
 class LoggingSwitch {
  public:
-  struct View {
+  // What the box and the menu item show.
+  struct Checks {
     bool boxChecked = false;
     bool menuChecked = false;
-    friend bool operator==(const View&, const View&) = default;
+    friend bool operator==(const Checks&, const Checks&) = default;
   };
 
   // The box's checked state changed (by the user or the program).
-  View CheckBox1Click(bool boxChecked);
+  Checks CheckBox1Click(bool boxChecked);
 
   // The menu item was chosen: the box turns over and CheckBox1Click follows.
-  View OnLoggingItemClicked();
+  Checks OnLoggingItemClicked();
 
   bool LogEnabled() const { return logEnabled_; }
-  View Current() const { return {logEnabled_, logEnabled_}; }
+  Checks Current() const { return {logEnabled_, logEnabled_}; }
 
  private:
   bool logEnabled_ = false;

@@ -1,6 +1,10 @@
 #include "level_icons.h"
 
 #include <QImageReader>
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
 
 namespace pirkamero::linux_edition {
 namespace {
@@ -29,20 +33,14 @@ QPixmap ArtPicture(const QString& file) {
 // Each level's pictures are decoded when that level is first shown: most
 // runs never leave green, and the others' would only sit in memory.
 const QIcon& LevelIcon(Level level) {
-  switch (level) {
-    case Level::Red: {
-      static const QIcon red = Sizes("red");
-      return red;
-    }
-    case Level::Yellow: {
-      static const QIcon yellow = Sizes("yellow");
-      return yellow;
-    }
-    case Level::Green:
-      break;
-  }
-  static const QIcon green = Sizes("green");
-  return green;
+  static std::array<std::optional<QIcon>, 3> icons;
+  std::optional<QIcon>& icon = icons[static_cast<std::size_t>(level)];
+  if (!icon) icon = Sizes(LevelPictureName(LevelIconName(level)));
+  return *icon;
+}
+
+QString LevelPictureName(std::string_view iconName) {
+  return QString::fromLatin1(iconName.data(), static_cast<qsizetype>(iconName.size())).toLower();
 }
 
 const QIcon& MainIcon() {

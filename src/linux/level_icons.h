@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <string_view>
 
 #include "level.h"
 
@@ -13,6 +14,9 @@ namespace pirkamero::linux_edition {
 // "logo.bmp"), decoded by the format its name gives.
 QPixmap ArtPicture(const QString& file);
 
+// The level's pictures are named after its icon (LevelIconName) in lower
+// case: "red", "yellow", "green" ("red-16.png"...).
+QString LevelPictureName(std::string_view iconName);
 // Loaded once and kept.
 const QIcon& LevelIcon(Level level);
 

@@ -54,6 +54,7 @@ MainView::MainView(TForm1& controller)
 
   // What the controller kept while there was no window.
   ShowFigures();
+  ShowIcon();
   ShowCaption();
   ShowInterval();
   ShowLogging();
@@ -78,8 +79,15 @@ void MainView::ShowFigures() {
   Gauge3->SetProgress(state.gauge3);
   Gauge1->SetForeColor(state.gauge1Colour);
   Label7->setVisible(state.label7Visible);
-  ShowIconOfLevel(state.iconLevel);
   SetAutoSizedText(Label1, state.label1);
+}
+
+void MainView::ShowIcon() {
+  const Level level = controller_.State().iconLevel;
+  // Setting the same picture again would only make the window manager redraw.
+  if (windowIconLevel_ == level) return;
+  setWindowIcon(LevelIcon(level));
+  windowIconLevel_ = level;
 }
 
 void MainView::ShowCaption() {
@@ -119,13 +127,6 @@ void MainView::ShowAlpha() {
   } else {
     setWindowOpacity(alpha / 255.0);
   }
-}
-
-void MainView::ShowIconOfLevel(Level level) {
-  // Setting the same picture again would only make the window manager redraw.
-  if (windowIconLevel_ == level) return;
-  setWindowIcon(LevelIcon(level));
-  windowIconLevel_ = level;
 }
 
 void MainView::SetAutoSizedText(QLabel* label, const std::string& text) {

@@ -32,7 +32,8 @@ class MainView : public QMainWindow {
   ~MainView() override;
 
   // What the controller's state shows, applied again when it changes.
-  void ShowFigures();  // Label1, Label2, the gauges, Label7 and the icon
+  void ShowFigures();  // Label1, Label2, the gauges and Label7
+  void ShowIcon();     // the level's
   void ShowCaption();
   void ShowInterval();  // Label4
   void ShowLogging();   // CheckBox1 (the menu item is the controller's)
@@ -72,7 +73,6 @@ class MainView : public QMainWindow {
   void BuildMenu();
 
   void ShowAlpha();
-  void ShowIconOfLevel(Level level);
   void SetAutoSizedText(QLabel* label, const std::string& text);
   TextFit FitToText(QLabel* label);
   void FitTexts();

@@ -30,7 +30,7 @@ struct MainViewState {
   int alphaPosition = kAlphaStartPosition;
   std::uint8_t alpha = 255;
   bool checkBox2 = false;
-  LoggingSwitch::View logging;
+  LoggingSwitch::Checks logging;
   bool shownOnce = false;
   // Where the window was when last hidden, inside its frame; none before.
   std::optional<QPoint> position;

@@ -15,22 +15,6 @@
 #include "ui_strings.h"
 
 namespace pirkamero::linux_edition {
-namespace {
-
-const char* LevelName(Level level) {
-  switch (level) {
-    case Level::Red:
-      return "red";
-    case Level::Yellow:
-      return "yellow";
-    case Level::Green:
-      break;
-  }
-  return "green";
-}
-
-}  // namespace
-
 TForm1::TForm1(MainWindowPorts ports, QObject* parent)
     : QObject(parent),
       ports_(std::move(ports)),
@@ -142,55 +126,6 @@ bool TForm1::WindowVisible() const {
   return view_ != nullptr && view_->isVisible();
 }
 
-void TForm1::timer1timer() {
-  const CounterSample sample = ports_.counters.Read();
-  std::optional<LogTarget> log;
-  if (logging_.LogEnabled())
-    log.emplace(LogTarget{ports_.log, ports_.timeStyle, ports_.clock.Now()});
-  const TickResult view = monitor_.Tick(sample, log);
-  if (!view.sampled) {
-    // Nothing of this tick is shown; the next one tries again.
-    if (view.error) Report(*view.error);
-    return;
-  }
-
-  if (view.label2) {
-    state_.label2 = *view.label2;
-    Trace("label2: " + *view.label2);
-  }
-  state_.gauge1 = view.gauge1;
-  state_.gauge2 = view.gauge2;
-  state_.gauge3 = view.gauge3;
-  state_.gauge1Colour = view.gauge1Colour;
-  state_.label7Visible = view.label7Visible;
-  state_.iconLevel = view.level;
-  state_.label1 = view.label1;
-  if (view_ != nullptr) view_->ShowFigures();
-  title_ = view.title;
-
-  if (ports_.trace) {
-    Trace("tick: gauges=" + std::to_string(view.gauge1) + "/" + std::to_string(view.gauge2) + "/" +
-          std::to_string(view.gauge3) + " level=" + LevelName(view.level) +
-          " label7=" + (view.label7Visible ? "shown" : "hidden") + " label1=[" + view.label1 +
-          "] title=[" + view.title + "]" +
-          (view.captionAndTip ? " caption=[" + view.caption + "]" : std::string()) +
-          (view.logOutcome ? (view.error ? " log=failed" : " log=ok") : std::string()));
-  }
-  if (view.error) {
-    // A failed log append ends the tick before the caption and the tray.
-    Report(*view.error);
-    return;
-  }
-  if (!view.captionAndTip) return;
-  state_.caption = Q(view.caption);
-  if (view_ != nullptr) view_->ShowCaption();
-  if (trayIconLevel_ != view.level) {
-    tray_->SetIcon(LevelIcon(view.level));
-    trayIconLevel_ = view.level;
-  }
-  tray_->SetTip(state_.caption);
-}
-
 void TForm1::TrackBar1Change(int position) {
   state_.intervalPosition = position;
   const auto interval = static_cast<int>(IntervalForPosition(position));
@@ -206,11 +141,11 @@ void TForm1::TrackBar2Change(int position) {
   state_.alpha = AlphaForPosition(position);
 }
 
-void TForm1::ApplyLogging(const LoggingSwitch::View& view) {
-  state_.logging = view;
+void TForm1::ApplyLogging(const LoggingSwitch::Checks& checks) {
+  state_.logging = checks;
   {
     const QSignalBlocker quiet(loggingItem_);
-    loggingItem_->setChecked(view.menuChecked);
+    loggingItem_->setChecked(checks.menuChecked);
   }
   if (view_ != nullptr) view_->ShowLogging();
 }

@@ -80,10 +80,11 @@ class TForm1 : public QObject {
   void Trace(const std::string& line) const;
 
  private:
+  class TickSteps;  // main_window_tick.cpp
   void BuildMenu();
   void FormCreate();
   void FormDestroy();
-  void ApplyLogging(const LoggingSwitch::View& view);
+  void ApplyLogging(const LoggingSwitch::Checks& checks);
   void Release();
   void TrayDockedChanged(bool docked);
   void TrayWaitEnded();

@@ -100,8 +100,8 @@ void TForm1::FormCreate() {
     errors_.Show(total.error);
   }
   SetWindowIcon(LevelIcon(Level::Green));  // 4
-  AddTrayIcon();              // 5
-  timer1timer();              // 6
+  AddTrayIcon();                           // 5
+  timer1timer();                           // 6
 }
 
 void TForm1::FormDestroy() {

@@ -103,7 +103,7 @@ class TForm1 {
   void OnHelpClicked();
   void CheckBox2Click();
   void OnAboutClicked();
-  void ApplyLoggingView(const LoggingSwitch::View& view);
+  void ApplyLogging(const LoggingSwitch::Checks& checks);
   void ApplyAutostart(const AutostartOutcome& outcome);
   void ShowSettings();
 

@@ -33,21 +33,21 @@ void TForm1::ShowSettings() {
   if (view_) view_->ShowSettings(state_);
 }
 
-void TForm1::ApplyLoggingView(const LoggingSwitch::View& view) {
-  state_.checkBox1 = view.boxChecked;
+void TForm1::ApplyLogging(const LoggingSwitch::Checks& checks) {
+  state_.checkBox1 = checks.boxChecked;
   ShowSettings();
   CheckMenuItem(PopupMenu1.Get(), ids::kLoggingItem,
-                MF_BYCOMMAND | (view.menuChecked ? MF_CHECKED : MF_UNCHECKED));
+                MF_BYCOMMAND | (checks.menuChecked ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void TForm1::CheckBox1Click() {
-  ApplyLoggingView(logging_.CheckBox1Click(view_->CheckBox1Checked()));
+  ApplyLogging(logging_.CheckBox1Click(view_->CheckBox1Checked()));
 }
 
 void TForm1::OnLoggingItemClicked() {
   // Works the same while the window is hidden or was never shown: the box
   // shows it when it is built.
-  ApplyLoggingView(logging_.OnLoggingItemClicked());
+  ApplyLogging(logging_.OnLoggingItemClicked());
 }
 
 void TForm1::Button1Click() {

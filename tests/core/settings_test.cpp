@@ -65,14 +65,14 @@ TEST(RefreshTimer, RetriesARefusedStartAtTheSamePosition) {
 }
 
 TEST(LoggingSwitch, BoxMenuAndLogEnabledAlwaysAgree) {
-  using View = LoggingSwitch::View;
+  using Checks = LoggingSwitch::Checks;
   LoggingSwitch logging;
   EXPECT_FALSE(logging.LogEnabled());
-  EXPECT_EQ(logging.Current(), (View{false, false}));
+  EXPECT_EQ(logging.Current(), (Checks{false, false}));
 
   struct Step {
     const char* action;
-    View expected;
+    Checks expected;
   };
   const Step steps[] = {
       {"menu", {true, true}},   {"menu", {false, false}},
@@ -83,10 +83,10 @@ TEST(LoggingSwitch, BoxMenuAndLogEnabledAlwaysAgree) {
   for (const auto& s : steps) {
     SCOPED_TRACE(s.action);
     const std::string action = s.action;
-    const View view = action == "menu"     ? logging.OnLoggingItemClicked()
-                      : action == "box on" ? logging.CheckBox1Click(true)
-                                           : logging.CheckBox1Click(false);
-    EXPECT_EQ(view, s.expected);
+    const Checks checks = action == "menu"     ? logging.OnLoggingItemClicked()
+                          : action == "box on" ? logging.CheckBox1Click(true)
+                                               : logging.CheckBox1Click(false);
+    EXPECT_EQ(checks, s.expected);
     EXPECT_EQ(logging.LogEnabled(), s.expected.boxChecked);
   }
 }

@@ -1,0 +1,83 @@
+// The refresh tick applied to the window, the tray and the error report.
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "level_icons.h"
+#include "main_view.h"
+#include "main_window.h"
+#include "qt_text.h"
+#include "tick_display.h"
+#include "tray_icon.h"
+
+namespace pirkamero::linux_edition {
+// The tick's steps on the kept state, the window when there is one, the
+// tray icon and the error report.
+class TForm1::TickSteps final : public TickDisplay {
+ public:
+  TickSteps(TForm1& form, const TickResult& tick) : form_(form), tick_(tick) {}
+
+  void ShowFigures(const TickResult& tick) override {
+    MainViewState& state = form_.state_;
+    if (tick.label2) {
+      state.label2 = *tick.label2;
+      form_.Trace("label2: " + *tick.label2);
+    }
+    state.gauge1 = tick.gauge1;
+    state.gauge2 = tick.gauge2;
+    state.gauge3 = tick.gauge3;
+    state.gauge1Colour = tick.gauge1Colour;
+    state.label7Visible = tick.label7Visible;
+    state.label1 = tick.label1;
+    if (form_.view_ != nullptr) form_.view_->ShowFigures();
+  }
+  void ShowLevelIcon(Level level, std::string_view iconName) override {
+    form_.state_.iconLevel = level;
+    if (form_.view_ != nullptr) form_.view_->ShowIcon();
+    levelName_ = LevelPictureName(iconName).toStdString();
+  }
+  void ShowTitle(const std::string& title) override {
+    form_.title_ = title;
+    // Traced before an error box can open, with all the tick will show.
+    if (form_.ports_.trace) form_.Trace(TraceLine());
+  }
+  void ReportError(const std::string& message) override { form_.Report(message); }
+  void ShowCaption(const std::string& caption) override {
+    form_.state_.caption = Q(caption);
+    if (form_.view_ != nullptr) form_.view_->ShowCaption();
+  }
+  void ShowTrayIcon(Level level, std::string_view, const std::string&) override {
+    if (form_.trayIconLevel_ != level) {
+      form_.tray_->SetIcon(LevelIcon(level));
+      form_.trayIconLevel_ = level;
+    }
+    form_.tray_->SetTip(form_.state_.caption);
+  }
+
+ private:
+  std::string TraceLine() const {
+    const TickResult& t = tick_;
+    return "tick: gauges=" + std::to_string(t.gauge1) + "/" + std::to_string(t.gauge2) + "/" +
+           std::to_string(t.gauge3) + " level=" + levelName_ +
+           " label7=" + (t.label7Visible ? "shown" : "hidden") + " label1=[" + t.label1 +
+           "] title=[" + t.title + "]" +
+           (t.captionAndTip ? " caption=[" + t.caption + "]" : std::string()) +
+           (t.logOutcome ? (t.error ? " log=failed" : " log=ok") : std::string());
+  }
+
+  TForm1& form_;
+  const TickResult& tick_;
+  std::string levelName_;
+};
+
+void TForm1::timer1timer() {
+  const CounterSample sample = ports_.counters.Read();
+  std::optional<LogTarget> log;
+  if (logging_.LogEnabled())
+    log.emplace(LogTarget{ports_.log, ports_.timeStyle, ports_.clock.Now()});
+  const TickResult tick = monitor_.Tick(sample, log);
+  TickSteps steps(*this, tick);
+  ApplyTick(tick, steps);
+}
+
+}  // namespace pirkamero::linux_edition
