@@ -86,7 +86,7 @@ start_in() {
 # first position (200 ms) with the keyboard, checks the rate through the
 # log, and hides the window again. $2 double-clicks the tray icon, $3 gives
 # the slider the focus, $4 chooses "Naplózás" in the tray menu (the editions
-# differ under Wine, see tests/win/scenario_steps.sh).
+# differ under Wine, see tests/e2e/windows_driver.sh).
 set_interval_200ms() {
   local dir=$1 show=$2 focus_slider=$3 toggle_log=$4 win lines0 lines1 rate
   "$show" || return 1
@@ -400,7 +400,7 @@ if ((have_windows)) && part windows; then
   export WINEPREFIX="$wine_prefix"
   export PIRKAMERO_EXE="$root/build/bench-windows/src/win/pirkamero.exe"
   export WINPROBE_EXE="$root/build/bench-windows/tests/win/winprobe.exe"
-  source tests/win/scenario_steps.sh
+  source tests/e2e/windows_driver.sh
   echo "== 4: Windows edition and minimal Win32 tray program under Wine at 200 ms, ${window} s"
   wineboot -i >/dev/null 2>&1
   wineserver -w

@@ -19,7 +19,7 @@ if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
 fi
 
 source tests/e2e/desktop.sh
-desktop_start
+start_desktop
 "$program" &
 pid=$!
 stop() {

@@ -46,7 +46,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 0' INT TERM
 
-desktop_start
+start_desktop
 wine "$exe" >/dev/null 2>&1 &
 program=$!
 cat <<MSG

@@ -68,7 +68,7 @@ tray_stop() {
   DESKTOP_TRAY_PID=""
 }
 
-# start_desktop [OPTIONS]: desktop_start, tried DESKTOP_TRIES times (once
+# start_desktop [OPTIONS]: _desktop_start_once, tried DESKTOP_TRIES times (once
 # unless the driver says otherwise), the half-started desktop stopped
 # between tries.
 start_desktop() {
@@ -78,13 +78,13 @@ start_desktop() {
       desktop_stop
       sleep 2
     fi
-    desktop_start "$@" && return 0
+    _desktop_start_once "$@" && return 0
   done
   return 1
 }
 
-# One try, as the run scripts use it.
-desktop_start() {
+# One try.
+_desktop_start_once() {
   local with_tray=1 with_wm=1
   DESKTOP_SCREEN=1024x768
   while (($#)); do
@@ -92,7 +92,7 @@ desktop_start() {
       --no-tray) with_tray=0; shift ;;
       --bare) with_tray=0; with_wm=0; shift ;;
       --screen) DESKTOP_SCREEN=$2; shift 2 ;;
-      *) echo "desktop_start: unknown $1" >&2; return 2 ;;
+      *) echo "start_desktop: unknown $1" >&2; return 2 ;;
     esac
   done
   _desktop_start_display || return 1
