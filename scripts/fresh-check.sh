@@ -9,7 +9,7 @@
 # pivot_root, so its programs see a mount table of their own as on a machine
 # (a plain chroot shows them the host's), with /proc, /sys, /dev, /dev/shm and
 # /run of its own, and /tmp on the root's disk as a machine has it. Its
-# process 1 reaps orphans half a second late, as this machine's init does,
+# process 1 reaps orphans every two seconds, as this machine's init does,
 # not at once as a shell would. Every mount lives in that namespace and every process in
 # that pid namespace: both go when it ends, interrupted or not, before the
 # root is removed.
