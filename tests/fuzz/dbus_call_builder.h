@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-
 namespace dbus_call {
 
 // Far below libdbus's limit per message, past which it drops the connection.
