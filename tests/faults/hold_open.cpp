@@ -2,7 +2,7 @@
 // writing without letting others write, as another program may do with the
 // log. Usage: hold_open FILE SECONDS. Prints "held" once the file is open,
 // closes it after SECONDS and exits 0; exits 1 when the file cannot be
-// opened.
+// opened (held by another writer for ten seconds counts as cannot).
 #include <windows.h>
 
 #include <cstdio>
@@ -13,8 +13,16 @@ int wmain(int argc, wchar_t** argv) {
     std::fputs("usage: hold_open FILE SECONDS\n", stderr);
     return 2;
   }
-  const HANDLE file = CreateFileW(argv[1], GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  // The program under test opens the log for each line and lets nobody
+  // else write meanwhile: an open that meets one of those moments is tried
+  // again, for up to ten seconds, until the file is ours.
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int tries = 0; tries < 1000; ++tries) {
+    file = CreateFileW(argv[1], GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
+    Sleep(10);
+  }
   if (file == INVALID_HANDLE_VALUE) {
     std::fprintf(stderr, "hold_open: cannot open (error %lu)\n", GetLastError());
     return 1;
