@@ -34,6 +34,7 @@ Comctl32 Comctl32Of(HMODULE library) {
   Comctl32 calls;
   Find(library, calls.InitCommonControlsEx, "InitCommonControlsEx");
   Find(library, calls.TaskDialogIndirect, "TaskDialogIndirect");
+  Find(library, calls.LoadIconWithScaleDown, "LoadIconWithScaleDown");
   return calls;
 }
 
@@ -44,8 +45,11 @@ Comctl32 MappedComctl32() {
 const User32& GetUser32() {
   static const User32 calls = [] {
     User32 found;
-    Find(GetModuleHandleW(L"user32.dll"), found.ChangeWindowMessageFilterEx,
-         "ChangeWindowMessageFilterEx");
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    Find(user32, found.ChangeWindowMessageFilterEx, "ChangeWindowMessageFilterEx");
+    Find(user32, found.GetDpiForWindow, "GetDpiForWindow");
+    Find(user32, found.GetSystemMetricsForDpi, "GetSystemMetricsForDpi");
+    Find(user32, found.AdjustWindowRectExForDpi, "AdjustWindowRectExForDpi");
     return found;
   }();
   return calls;

@@ -36,6 +36,10 @@ struct Comctl32 {
   BOOL(WINAPI* InitCommonControlsEx)(const INITCOMMONCONTROLSEX*) = nullptr;
   // Only version 6 has it.
   HRESULT(WINAPI* TaskDialogIndirect)(const TASKDIALOGCONFIG*, int*, int*, BOOL*) = nullptr;
+  // An icon resource drawn at the size asked for, scaled down from the
+  // nearest larger image where the resource has no image of that size;
+  // from Windows Vista.
+  HRESULT(WINAPI* LoadIconWithScaleDown)(HINSTANCE, PCWSTR, int, int, HICON*) = nullptr;
 };
 // Maps the library; empty when it could not be loaded.
 UniqueModule LoadComctl32();
@@ -48,6 +52,11 @@ Comctl32 MappedComctl32();
 struct User32 {
   // Before Windows 7 there is none.
   BOOL(WINAPI* ChangeWindowMessageFilterEx)(HWND, UINT, DWORD, PCHANGEFILTERSTRUCT) = nullptr;
+  // The dots per inch of each window's monitor, from Windows 10 (1607);
+  // before it the whole desktop has one, the screen's.
+  UINT(WINAPI* GetDpiForWindow)(HWND) = nullptr;
+  int(WINAPI* GetSystemMetricsForDpi)(int, UINT) = nullptr;
+  BOOL(WINAPI* AdjustWindowRectExForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;
 };
 const User32& GetUser32();
 

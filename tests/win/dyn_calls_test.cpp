@@ -16,13 +16,18 @@ TEST(DynCallsTest, FindsEveryFunctionInItsLibrary) {
   EXPECT_NE(oleacc.AccessibleObjectFromWindow, nullptr);
   EXPECT_TRUE(oleacc.Loaded());
 
-  EXPECT_NE(GetUser32().ChangeWindowMessageFilterEx, nullptr);
+  const User32& user32 = GetUser32();
+  EXPECT_NE(user32.ChangeWindowMessageFilterEx, nullptr);
+  EXPECT_NE(user32.GetDpiForWindow, nullptr);
+  EXPECT_NE(user32.GetSystemMetricsForDpi, nullptr);
+  EXPECT_NE(user32.AdjustWindowRectExForDpi, nullptr);
 
   const UniqueModule comctl32 = LoadComctl32();
   ASSERT_TRUE(comctl32);
   const Comctl32 calls = Comctl32Of(comctl32.Get());
   EXPECT_NE(calls.InitCommonControlsEx, nullptr);
   EXPECT_NE(calls.TaskDialogIndirect, nullptr);
+  EXPECT_NE(calls.LoadIconWithScaleDown, nullptr);
   // Once mapped, the library is found without loading it again.
   EXPECT_EQ(MappedComctl32().InitCommonControlsEx, calls.InitCommonControlsEx);
 }
@@ -31,6 +36,7 @@ TEST(DynCallsTest, AbsentLibraryOrFunctionGivesNull) {
   const Comctl32 none = Comctl32Of(nullptr);
   EXPECT_EQ(none.InitCommonControlsEx, nullptr);
   EXPECT_EQ(none.TaskDialogIndirect, nullptr);
+  EXPECT_EQ(none.LoadIconWithScaleDown, nullptr);
 
   // A library that lacks them.
   const Comctl32 elsewhere = Comctl32Of(GetModuleHandleW(L"kernel32.dll"));
