@@ -25,6 +25,12 @@ int Lines(HWND window);
 
 // probe_accessible.cpp: what a screen reader gets.
 int Accessible(HWND window);
+int AccessibleBoxes(HWND window);
 int ValueEvents(HWND window, UINT ms);
+
+// probe_dpi.cpp: densities, whether buttons' texts fit, a density change.
+int Dpi(HWND window);
+int Fits(HWND window);
+int DpiChanged(HWND window, UINT dpi, const RECT& suggested);
 
 }  // namespace winprobe

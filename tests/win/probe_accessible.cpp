@@ -42,18 +42,20 @@ std::string Answer(HRESULT hr, BSTR text) {
   return out;
 }
 
+std::string RoleText(IAccessible* object, const VARIANT& self) {
+  Variant role;
+  if (object->get_accRole(self, &role.v) != S_OK || role.v.vt != VT_I4) return "-";
+  wchar_t text[128] = {};
+  GetRoleTextW(static_cast<DWORD>(role.v.lVal), text, std::size(text));
+  return Utf8(text);
+}
+
 void PrintAccessible(IAccessible* object, LONG childId, int depth) {
   VARIANT self;
   VariantInit(&self);
   self.vt = VT_I4;
   self.lVal = childId;
-  std::string role = "-";
-  Variant roleValue;
-  if (object->get_accRole(self, &roleValue.v) == S_OK && roleValue.v.vt == VT_I4) {
-    wchar_t text[128] = {};
-    GetRoleTextW(static_cast<DWORD>(roleValue.v.lVal), text, std::size(text));
-    role = Utf8(text);
-  }
+  const std::string role = RoleText(object, self);
   BSTR name = nullptr;
   const HRESULT nameResult = object->get_accName(self, &name);
   BSTR value = nullptr;
@@ -93,6 +95,62 @@ int Accessible(HWND window) {
     return 1;
   }
   PrintAccessible(client.Get(), CHILDID_SELF, 0);
+  return 0;
+}
+
+namespace {
+
+// ROLE|NAME|left top right bottom, the box in the window's client area
+// (accLocation answers in screen coordinates, as left, top, width, height).
+void PrintBox(IAccessible* object, LONG childId, POINT origin) {
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = childId;
+  BSTR name = nullptr;
+  const HRESULT nameResult = object->get_accName(self, &name);
+  const std::string role = RoleText(object, self);
+  long left = 0, top = 0, width = 0, height = 0;
+  if (object->accLocation(&left, &top, &width, &height, self) != S_OK) {
+    std::printf("%s|%s|-\n", role.c_str(), Answer(nameResult, name).c_str());
+    return;
+  }
+  left -= origin.x;
+  top -= origin.y;
+  std::printf("%s|%s|%ld %ld %ld %ld\n", role.c_str(), Answer(nameResult, name).c_str(), left, top,
+              left + width, top + height);
+}
+
+}  // namespace
+
+int AccessibleBoxes(HWND window) {
+  Com<IAccessible> client;
+  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                        __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(client.Out()))) ||
+      !client.Get()) {
+    return 1;
+  }
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  LONG count = 0;
+  if (client->get_accChildCount(&count) != S_OK || count <= 0) return 0;
+  std::vector<VARIANT> children(static_cast<std::size_t>(count));
+  LONG obtained = 0;
+  if (FAILED(AccessibleChildren(client.Get(), 0, count, children.data(), &obtained))) return 1;
+  for (LONG i = 0; i < obtained; ++i) {
+    VARIANT& child = children[static_cast<std::size_t>(i)];
+    if (child.vt == VT_I4) {
+      PrintBox(client.Get(), child.lVal, origin);
+    } else if (child.vt == VT_DISPATCH && child.pdispVal) {
+      Com<IAccessible> inner;
+      if (SUCCEEDED(child.pdispVal->QueryInterface(__uuidof(IAccessible),
+                                                   reinterpret_cast<void**>(inner.Out())))) {
+        PrintBox(inner.Get(), CHILDID_SELF, origin);
+      }
+    }
+    VariantClear(&child);
+  }
   return 0;
 }
 

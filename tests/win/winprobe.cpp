@@ -44,10 +44,29 @@
 //                                  for each child, indented by depth, as
 //                                  ROLE|NAME|VALUE (the role's English text;
 //                                  "-" where the answer fails)
+//   winprobe accboxes WINDOW       each child of the client area's accessible
+//                                  object as ROLE|NAME|left top right bottom,
+//                                  its location in client coordinates ("-"
+//                                  where it has none)
+//   winprobe dpi WINDOW            the window's density, the system's, the
+//                                  screen's LOGPIXELSY and the window's DPI
+//                                  awareness (0 unaware, 1 system, 2 per
+//                                  monitor)
+//   winprobe fits WINDOW           for each button and check box: its text,
+//                                  client width, the width it asks for
+//                                  (BCM_GETIDEALSIZE) and 1 when that fits
+//   winprobe dpichanged WINDOW DPI LEFT TOP RIGHT BOTTOM
+//                                  sends WM_DPICHANGED as a move to a monitor
+//                                  of DPI would, with that suggested outer
+//                                  rectangle (screen coordinates)
 //   winprobe valueevents WINDOW MS "hooked" once listening, then the
 //                                  value-change events the window's process
 //                                  raises for the window in MS milliseconds:
 //                                  one line each, the object and child id
+//
+// The probe is aware of each monitor's density, so that every position and
+// size it reads or gives is in the screen's own pixels whatever the density
+// (an unaware process would be given them scaled to 96 dots per inch).
 //
 // A window with no controls yet (the program's main window builds them at
 // its first showing) is asked for them before its controls are read or
@@ -210,6 +229,7 @@ using namespace winprobe;
 
 // Wide arguments: titles and texts are Hungarian.
 int wmain(int argc, wchar_t** argv) {
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   if (argc < 2) return 2;
   const std::wstring command = argv[1];
   if (command == L"list") return List();
@@ -220,7 +240,8 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "winprobe: no window named %s\n", Utf8(argv[2]).c_str());
     return 1;
   }
-  for (const wchar_t* reads : {L"texts", L"children", L"check", L"press", L"key", L"slider"}) {
+  for (const wchar_t* reads :
+       {L"texts", L"children", L"check", L"press", L"key", L"slider", L"fits"}) {
     if (command == reads) AskForControls(window);
   }
   if (command == L"texts") {
@@ -238,6 +259,18 @@ int wmain(int argc, wchar_t** argv) {
     const int status = Accessible(window);
     CoUninitialize();
     return status;
+  }
+  if (command == L"accboxes") {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const int status = AccessibleBoxes(window);
+    CoUninitialize();
+    return status;
+  }
+  if (command == L"dpi") return Dpi(window);
+  if (command == L"fits") return Fits(window);
+  if (command == L"dpichanged" && argc >= 8) {
+    const RECT suggested{_wtoi(argv[4]), _wtoi(argv[5]), _wtoi(argv[6]), _wtoi(argv[7])};
+    return DpiChanged(window, static_cast<UINT>(_wtoi(argv[3])), suggested);
   }
   if (command == L"lines") return Lines(window);
   if (command == L"classes") return Classes(window);
