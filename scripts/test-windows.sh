@@ -50,6 +50,7 @@ autostart_copy 180
 levels 240
 release 240
 run_script 180
+scale 600
 screen_reader 240
 settings 300
 show_again 420
