@@ -1,5 +1,6 @@
 #include "about_window.h"
 
+#include "dpi.h"
 #include "fonts.h"
 #include "ui_strings.h"
 #include "win_text.h"
@@ -17,20 +18,32 @@ constexpr int kClientWidth = 193;
 constexpr int kClientHeight = 248;
 constexpr int kButton1Id = 1;
 
-RECT Bounds(int left, int top, int width, int height) {
-  return {left, top, left + width, top + height};
+RECT Bounds(int left, int top, int width, int height, UINT dpi) {
+  return Scale(RECT{left, top, left + width, top + height}, dpi);
 }
 
-// A picture drawn unscaled from the top-left of its box, cut at the box.
-void DrawPicture(HDC dc, HBITMAP picture, RECT box) {
+// A picture drawn from the top-left of its box at the density's scale (as
+// it is at 96 dots per inch), cut at the box.
+void DrawPicture(HDC dc, HBITMAP picture, RECT box, UINT dpi) {
   if (!picture) return;
   BITMAP info{};
   GetObjectW(picture, sizeof info, &info);
   UniqueMemoryDc memory(CreateCompatibleDC(dc));
   Selected select(memory.Get(), picture);
-  const int width = std::min<int>(info.bmWidth, box.right - box.left);
-  const int height = std::min<int>(info.bmHeight, box.bottom - box.top);
-  BitBlt(dc, box.left, box.top, width, height, memory.Get(), 0, 0, SRCCOPY);
+  const int width = std::min<int>(Scale(info.bmWidth, dpi), box.right - box.left);
+  const int height = std::min<int>(Scale(info.bmHeight, dpi), box.bottom - box.top);
+  if (dpi == kLayoutDpi) {
+    BitBlt(dc, box.left, box.top, width, height, memory.Get(), 0, 0, SRCCOPY);
+    return;
+  }
+  // The part of the picture that lands in the box, smoothed as it grows.
+  const int sourceWidth = std::min<int>(info.bmWidth, MulDiv(width, kLayoutDpi, int(dpi)));
+  const int sourceHeight = std::min<int>(info.bmHeight, MulDiv(height, kLayoutDpi, int(dpi)));
+  const int mode = SetStretchBltMode(dc, HALFTONE);
+  SetBrushOrgEx(dc, 0, 0, nullptr);
+  StretchBlt(dc, box.left, box.top, width, height, memory.Get(), 0, 0, sourceWidth, sourceHeight,
+             SRCCOPY);
+  SetStretchBltMode(dc, mode);
 }
 
 }  // namespace
@@ -61,14 +74,11 @@ void TForm2::Release() {
   labels_ = {};
   Image1.Reset();
   Image2.Reset();
-  font_.Reset();
-  authorFont_.Reset();
+  fonts_ = FittedFonts();
 }
 
 bool TForm2::Create() {
   if (hwnd_) return true;
-  font_ = MakeWindowFont(11, false);
-  authorFont_ = MakeWindowFont(16, false);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = RoutedWindowProc<TForm2>;
@@ -83,35 +93,78 @@ bool TForm2::Create() {
   Image2.Reset(static_cast<HBITMAP>(
       LoadImageW(instance_, L"MODULES", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 
+  dpi_ = ScreenDpi();
+  const RECT outer = OuterForClient({0, 0, Scale(kClientWidth, dpi_), Scale(kClientHeight, dpi_)},
+                                    kStyle, false, kExStyle, dpi_);
+  const std::wstring caption = Widen(text::kForm2Caption);
+  CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, Scale(268, dpi_), Scale(126, dpi_),
+                  outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance_,
+                  this);
+  if (!hwnd_) return false;
+
+  Button1 = CreateWindowExW(0, WC_BUTTONW, Widen(text::kOk).c_str(),
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, hwnd_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButton1Id)), instance_,
+                            nullptr);
+  accessible_ = std::make_shared<std::vector<AccessibleItem>>();
+  dpi_ = WindowDpi(hwnd_);
+  Layout();
+  return true;
+}
+
+void TForm2::Layout() {
+  // The client area keeps the layout's size under the system's frame.
+  const int clientWidth = Scale(kClientWidth, dpi_);
+  const int clientHeight = Scale(kClientHeight, dpi_);
+  RECT client{}, window{};
+  GetClientRect(hwnd_, &client);
+  GetWindowRect(hwnd_, &window);
+  if (client.right != clientWidth || client.bottom != clientHeight) {
+    SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left + clientWidth - client.right,
+                 window.bottom - window.top + clientHeight - client.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  const int pixels = Scale(11, dpi_);
   const COLORREF white = RGB(255, 255, 255);
-  auto label = [&](RECT box, std::string_view text, HFONT font) {
-    return win::Label{box, Widen(text), font, white, false, true};
+  auto label = [&](RECT box, std::string_view text, int height) {
+    return win::Label{box, Widen(text), fonts_.At(height), white, false, true, height, false};
   };
   // In drawing order; the pictures come between them (OnPaint).
-  labels_[0] = label(Bounds(32, 96, 129, 13), text::kAboutTitle, font_.Get());          // Label1
-  labels_[1] = label(Bounds(40, 160, 112, 20), text::kAboutAuthor, authorFont_.Get());  // Label2
-  labels_[2] = label(Bounds(0, 232, 193, 13), text::kAboutMade, font_.Get());           // Label3
-  labels_[3] = label(Bounds(40, 144, 113, 13), text::kAboutWrittenBy, font_.Get());     // Label5
-  labels_[4] = label(Bounds(32, 112, 121, 13), text::kAboutVersion, font_.Get());       // Label4
+  labels_[0] = label(Bounds(32, 96, 129, 13, dpi_), text::kAboutTitle, pixels);  // Label1
+  labels_[1] =
+      label(Bounds(40, 160, 112, 20, dpi_), text::kAboutAuthor, Scale(16, dpi_));     // Label2
+  labels_[2] = label(Bounds(0, 232, 193, 13, dpi_), text::kAboutMade, pixels);        // Label3
+  labels_[3] = label(Bounds(40, 144, 113, 13, dpi_), text::kAboutWrittenBy, pixels);  // Label5
+  labels_[4] = label(Bounds(32, 112, 121, 13, dpi_), text::kAboutVersion, pixels);    // Label4
+  {
+    WindowDc dc(hwnd_);
+    for (win::Label& each : labels_) FitLabelFont(each, dc.Get(), fonts_, clientWidth);
+  }
   // Top to bottom, as they are read.
-  accessible_ = std::make_shared<std::vector<AccessibleItem>>();
+  accessible_->clear();
   for (std::size_t i : {0, 4, 3, 1, 2}) {
     accessible_->push_back({ROLE_SYSTEM_STATICTEXT, labels_[i].text, {}, labels_[i].box});
   }
 
-  RECT outer{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-  const std::wstring caption = Widen(text::kForm2Caption);
-  CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, 268, 126, outer.right - outer.left,
-                  outer.bottom - outer.top, nullptr, nullptr, instance_, this);
-  if (!hwnd_) return false;
+  const RECT button = Bounds(40, 184, 113, 41, dpi_);
+  SetWindowPos(Button1, nullptr, button.left, button.top, button.right - button.left,
+               button.bottom - button.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  FitButtonFont(Button1, fonts_, pixels);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
 
-  Button1 = CreateWindowExW(0, WC_BUTTONW, Widen(text::kOk).c_str(),
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 40, 184, 113, 41,
-                            hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButton1Id)),
-                            instance_, nullptr);
-  SendMessageW(Button1, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
-  return true;
+LRESULT TForm2::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+  const UINT dpi = LOWORD(wParam);
+  if (dpi == 0) return 0;
+  dpi_ = dpi;
+  if (const auto* suggested = reinterpret_cast<const RECT*>(lParam)) {
+    SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                 suggested->right - suggested->left, suggested->bottom - suggested->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  Layout();
+  return 0;
 }
 
 void TForm2::Show() {
@@ -149,6 +202,8 @@ LRESULT TForm2::Route(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETOBJECT:
       return AnswerGetObject(hwnd_, wParam, lParam, accessible_);
+    case WM_DPICHANGED:
+      return OnDpiChanged(wParam, lParam);
     case WM_CLOSE:
       FormClose();
       return 0;
@@ -160,11 +215,12 @@ LRESULT TForm2::Route(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT TForm2::OnPaint() {
   PaintScope paint(hwnd_);
   const HDC dc = paint.Dc();
-  DrawPicture(dc, Image2.Get(), Bounds(32, 0, 129, 241));
-  labels_[0].Paint(dc, kClientWidth);
-  labels_[1].Paint(dc, kClientWidth);
-  DrawPicture(dc, Image1.Get(), Bounds(24, 8, 144, 73));
-  for (std::size_t i = 2; i < labels_.size(); ++i) labels_[i].Paint(dc, kClientWidth);
+  const int width = Scale(kClientWidth, dpi_);
+  DrawPicture(dc, Image2.Get(), Bounds(32, 0, 129, 241, dpi_), dpi_);
+  labels_[0].Paint(dc, width);
+  labels_[1].Paint(dc, width);
+  DrawPicture(dc, Image1.Get(), Bounds(24, 8, 144, 73, dpi_), dpi_);
+  for (std::size_t i = 2; i < labels_.size(); ++i) labels_[i].Paint(dc, width);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "fitted_fonts.h"
 #include "handles.h"
 #include "label.h"
 #include "win_api.h"
@@ -37,8 +38,11 @@ class TForm2 {
   friend LRESULT CALLBACK RoutedWindowProc<TForm2>(HWND, UINT, WPARAM, LPARAM);
   LRESULT Route(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // The texts, the button and the client area at the window's density.
+  void Layout();
   LRESULT OnPaint();
   LRESULT OnCtlColor(WPARAM wParam);
+  LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
   void Button1Click();
   void FormClose();
   void KeepPlace();  // where a visible window is, for its next showing
@@ -50,8 +54,8 @@ class TForm2 {
   bool shownOnce_ = false;
   POINT place_{};  // the top-left corner, once shown
 
-  UniqueFont font_;
-  UniqueFont authorFont_;
+  UINT dpi_ = 96;  // the window's density, which its layout is scaled to
+  FittedFonts fonts_;
   UniqueBitmap Image1;  // the logo
   UniqueBitmap Image2;  // the memory modules
   std::array<win::Label, 5> labels_;

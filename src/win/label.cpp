@@ -11,7 +11,7 @@ RECT Label::PaintArea(HDC dc, int limit) const {
   Selected select(dc, font);
   SIZE extent{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-  RECT area{box.left, box.top, std::min<LONG>(box.left + extent.cx, limit), box.top + 13};
+  RECT area{box.left, box.top, std::min<LONG>(box.left + extent.cx, limit), box.bottom};
   return area;
 }
 
@@ -20,7 +20,7 @@ void Label::Paint(HDC dc, int limit) const {
   Selected select(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour);
-  RECT area = autoSize ? RECT{box.left, box.top, limit, box.top + 13} : box;
+  RECT area = autoSize ? RECT{box.left, box.top, limit, box.bottom} : box;
   const UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_TOP | (autoSize ? DT_LEFT : DT_CENTER);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
 }

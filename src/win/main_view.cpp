@@ -1,5 +1,6 @@
 #include "main_view.h"
 
+#include "dpi.h"
 #include "fonts.h"
 #include "main_window_ids.h"
 #include "settings.h"
@@ -11,10 +12,6 @@
 
 namespace pirkamero::win {
 namespace {
-
-RECT Bounds(int left, int top, int width, int height) {
-  return {left, top, left + width, top + height};
-}
 
 bool Checked(HWND box) {
   return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -37,12 +34,16 @@ void SetPosition(HWND slider, int position) {
 
 }  // namespace
 
-MainView::MainView(HWND form, HINSTANCE instance, const MainViewState& state)
+MainView::MainView(HWND form, HINSTANCE instance, const MainViewState& state, UINT dpi)
     : form_(form),
       instance_(instance),
-      font_(MakeWindowFont(11, false)),
-      warningFont_(MakeWindowFont(13, true)),
-      gaugeFont_(MakeWindowFont(11, false, true)) {
+      dpi_(dpi),
+      fontPixels_(Scale(11, dpi)),
+      warningPixels_(Scale(13, dpi)),
+      gaugeFont_(MakeWindowFont(fontPixels_, false, true)),
+      Gauge1(Place(8, 40, 273, 25)),
+      Gauge2(Place(8, 104, 129, 17)),
+      Gauge3(Place(152, 104, 129, 17)) {
   CreateControls();
   CreateHints();
   ShowFigures(state);
@@ -62,13 +63,17 @@ MainView::~MainView() {
   }
 }
 
+RECT MainView::Place(int left, int top, int width, int height) const {
+  return Scale(RECT{left, top, left + width, top + height}, dpi_);
+}
+
 HWND MainView::AddControl(const wchar_t* className, const wchar_t* text, DWORD style, RECT bounds,
                           int id) {
   HWND control = CreateWindowExW(
       0, className, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, bounds.left, bounds.top,
       bounds.right - bounds.left, bounds.bottom - bounds.top, form_,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.At(fontPixels_)), FALSE);
   // A later control lies above the earlier ones it overlaps.
   SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   tabOrder_.push_back(control);
@@ -79,43 +84,50 @@ HWND MainView::AddControl(const wchar_t* className, const wchar_t* text, DWORD s
 void MainView::CreateControls() {
   const COLORREF windowText = GetSysColor(COLOR_WINDOWTEXT);
   auto label = [&](RECT box, std::string_view text, bool autoSize) {
-    return win::Label{box, Widen(text), font_.Get(), windowText, autoSize, true};
+    return win::Label{box,         Widen(text), fonts_.At(fontPixels_), windowText, autoSize, true,
+                      fontPixels_, false};
   };
-  labels_[Label1] = label(Bounds(8, 24, 145, 13), text::kLabel1Layout, true);
-  labels_[Label2] = label(Bounds(8, 0, 32, 13), text::kLabel2Layout, true);
-  labels_[Label4] = label(Bounds(8, 128, 84, 13), text::kLabel4Layout, true);
-  labels_[Label5] = label(Bounds(152, 88, 129, 13), text::kLabel5, false);
-  labels_[Label6] = label(Bounds(8, 88, 129, 13), text::kLabel6, false);
-  labels_[Label7] = win::Label{Bounds(8, 72, 273, 16),
+  labels_[Label1] = label(Place(8, 24, 145, 13), text::kLabel1Layout, true);
+  labels_[Label2] = label(Place(8, 0, 32, 13), text::kLabel2Layout, true);
+  labels_[Label4] = label(Place(8, 128, 84, 13), text::kLabel4Layout, true);
+  labels_[Label5] = label(Place(152, 88, 129, 13), text::kLabel5, false);
+  labels_[Label6] = label(Place(8, 88, 129, 13), text::kLabel6, false);
+  labels_[Label7] = win::Label{Place(8, 72, 273, 16),
                                Widen(text::kLabel7),
-                               warningFont_.Get(),
+                               fonts_.At(warningPixels_, true),
                                RGB(255, 0, 0),
                                false,
-                               false};
-  labels_[Label3] = label(Bounds(8, 176, 54, 13), text::kLabel3, true);
+                               false,
+                               warningPixels_,
+                               true};
+  labels_[Label3] = label(Place(8, 176, 54, 13), text::kLabel3, true);
+  {
+    WindowDc dc(form_);
+    for (win::Label& each : labels_) FitLabelFont(each, dc.Get(), fonts_, ClientWidth());
+  }
 
   // Tick marks at every position below the channel; the range shown as an
   // empty selection; no position tooltip.
   const DWORD slider =
       WS_TABSTOP | TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_ENABLESELRANGE | TBS_FIXEDLENGTH;
-  TrackBar1 = AddControl(TRACKBAR_CLASSW, L"", slider, Bounds(0, 144, 289, 33), ids::kTrackBar1);
+  TrackBar1 = AddControl(TRACKBAR_CLASSW, L"", slider, Place(0, 144, 289, 33), ids::kTrackBar1);
   SendMessageW(TrackBar1, TBM_SETRANGE, FALSE,
                MAKELPARAM(kIntervalMinPosition, kIntervalMaxPosition));
   SendMessageW(TrackBar1, TBM_SETTICFREQ, 1, 0);
   SendMessageW(TrackBar1, TBM_SETPAGESIZE, 0, 2);
   SendMessageW(TrackBar1, TBM_SETLINESIZE, 0, 1);
-  SendMessageW(TrackBar1, TBM_SETTHUMBLENGTH, 20, 0);
+  SendMessageW(TrackBar1, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(Scale(20, dpi_)), 0);
   SendMessageW(TrackBar1, TBM_SETPOS, TRUE, kIntervalStartPosition);
 
   Button1 = AddControl(WC_BUTTONW, Widen(text::kButton1).c_str(), WS_TABSTOP | BS_PUSHBUTTON,
-                       Bounds(120, 128, 49, 17), ids::kButton1);
+                       Place(120, 128, 49, 17), ids::kButton1);
 
-  TrackBar2 = AddControl(TRACKBAR_CLASSW, L"", slider, Bounds(0, 192, 289, 17), ids::kTrackBar2);
+  TrackBar2 = AddControl(TRACKBAR_CLASSW, L"", slider, Place(0, 192, 289, 17), ids::kTrackBar2);
   SendMessageW(TrackBar2, TBM_SETRANGE, FALSE, MAKELPARAM(kAlphaMinPosition, kAlphaMaxPosition));
   SendMessageW(TrackBar2, TBM_SETTICFREQ, 1, 0);
   SendMessageW(TrackBar2, TBM_SETPAGESIZE, 0, 2);
   SendMessageW(TrackBar2, TBM_SETLINESIZE, 0, 1);
-  SendMessageW(TrackBar2, TBM_SETTHUMBLENGTH, 10, 0);
+  SendMessageW(TrackBar2, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(Scale(10, dpi_)), 0);
   SendMessageW(TrackBar2, TBM_SETPOS, TRUE, kAlphaStartPosition);
   // Named by their labels, which are only painted.
   *trackBar1Name_ = labels_[Label4].text;
@@ -125,9 +137,10 @@ void MainView::CreateControls() {
   AnswerAsSlider(TrackBar2, std::make_shared<const std::wstring>(labels_[Label3].text), nullptr);
 
   CheckBox1 = AddControl(WC_BUTTONW, Widen(text::kCheckBox1).c_str(), WS_TABSTOP | BS_AUTOCHECKBOX,
-                         Bounds(224, 128, 65, 17), ids::kCheckBox1);
+                         Place(224, 128, 65, 17), ids::kCheckBox1);
   CheckBox2 = AddControl(WC_BUTTONW, Widen(text::kCheckBox2).c_str(), WS_TABSTOP | BS_AUTOCHECKBOX,
-                         Bounds(176, 168, 113, 17), ids::kCheckBox2);
+                         Place(176, 168, 113, 17), ids::kCheckBox2);
+  for (HWND button : {Button1, CheckBox1, CheckBox2}) FitButtonFont(button, fonts_, fontPixels_);
 }
 
 void MainView::CreateHints() {
@@ -135,7 +148,7 @@ void MainView::CreateHints() {
                            WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                            CW_USEDEFAULT, CW_USEDEFAULT, form_, nullptr, instance_, nullptr);
   if (!hints_) return;
-  SendMessageW(hints_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+  SendMessageW(hints_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.At(fontPixels_)), FALSE);
   SendMessageW(hints_, TTM_SETDELAYTIME, TTDT_INITIAL, 500);
   SendMessageW(hints_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 2500);
   for (const auto& [control, hint] :
@@ -176,10 +189,13 @@ void MainView::ShowFigures(const MainViewState& state) {
   }
 }
 
-// In reading order.
+// In reading order; a label where it paints its text.
 void MainView::UpdateAccessibleItems() {
+  WindowDc dc(form_);
+  const int limit = ClientWidth();
   auto text = [&](LabelIndex index) {
-    return AccessibleItem{ROLE_SYSTEM_STATICTEXT, labels_[index].text, {}, labels_[index].box};
+    return AccessibleItem{
+        ROLE_SYSTEM_STATICTEXT, labels_[index].text, {}, labels_[index].PaintArea(dc.Get(), limit)};
   };
   auto gauge = [](const Gauge& g, std::string_view name) {
     return AccessibleItem{ROLE_SYSTEM_PROGRESSBAR, Widen(name),
@@ -239,6 +255,10 @@ void MainView::SetLabel(std::size_t index, const std::wstring& text) {
   if (labels_[index].text == text) return;
   InvalidateLabel(index);  // the old extent
   labels_[index].text = text;
+  {
+    WindowDc dc(form_);
+    FitLabelFont(labels_[index], dc.Get(), fonts_, ClientWidth());
+  }
   InvalidateLabel(index);  // the new one
   if (index == Label4) *trackBar1Name_ = text;
 }
@@ -254,11 +274,15 @@ void MainView::SetLabelVisible(std::size_t index, bool visible) {
 // context and the server's help at every tick.
 void MainView::InvalidateLabel(std::size_t index) {
   if (!IsWindowVisible(form_)) return;
+  WindowDc dc(form_);
+  const RECT area = labels_[index].PaintArea(dc.Get(), ClientWidth());
+  InvalidateRect(form_, &area, TRUE);
+}
+
+int MainView::ClientWidth() const {
   RECT client{};
   GetClientRect(form_, &client);
-  WindowDc dc(form_);
-  const RECT area = labels_[index].PaintArea(dc.Get(), client.right);
-  InvalidateRect(form_, &area, TRUE);
+  return client.right;
 }
 
 void MainView::InvalidateGauge(const Gauge& gauge) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "fitted_fonts.h"
 #include "gauge.h"
 #include "handles.h"
 #include "label.h"
@@ -19,8 +20,9 @@ namespace pirkamero::win {
 
 class MainView {
  public:
-  // Builds everything on `form`, hidden or not, showing `state`.
-  MainView(HWND form, HINSTANCE instance, const MainViewState& state);
+  // Builds everything on `form`, hidden or not, showing `state`, with the
+  // layout scaled to `dpi`.
+  MainView(HWND form, HINSTANCE instance, const MainViewState& state, UINT dpi);
   MainView(const MainView&) = delete;
   MainView& operator=(const MainView&) = delete;
   // Destroys the controls; objects a screen reader still holds then find
@@ -55,28 +57,34 @@ class MainView {
 
  private:
   void MoveFocus(bool forward);
+  // A box of the layout at 96 dots per inch, at the view's density.
+  RECT Place(int left, int top, int width, int height) const;
   HWND AddControl(const wchar_t* className, const wchar_t* text, DWORD style, RECT bounds, int id);
   void CreateControls();
   void CreateHints();
   void SetLabel(std::size_t index, const std::wstring& text);
   void SetLabelVisible(std::size_t index, bool visible);
   void InvalidateLabel(std::size_t index);
+  int ClientWidth() const;
   void InvalidateGauge(const Gauge& gauge);
   void UpdateAccessibleItems();
 
   HWND form_;
   HINSTANCE instance_;
+  UINT dpi_;
 
-  // The window font, Label7's, and the gauges' unsmoothed copy.
-  UniqueFont font_;
-  UniqueFont warningFont_;
+  // The window font and Label7's at their heights at this density, smaller
+  // ones for texts that would not fit, and the gauges' unsmoothed copy.
+  FittedFonts fonts_;
+  int fontPixels_;
+  int warningPixels_;
   UniqueFont gaugeFont_;
 
   enum LabelIndex : std::size_t { Label1, Label2, Label3, Label4, Label5, Label6, Label7 };
   std::array<win::Label, 7> labels_;
-  Gauge Gauge1{{8, 40, 8 + 273, 40 + 25}};
-  Gauge Gauge2{{8, 104, 8 + 129, 104 + 17}};
-  Gauge Gauge3{{152, 104, 152 + 129, 104 + 17}};
+  Gauge Gauge1;
+  Gauge Gauge2;
+  Gauge Gauge3;
 
   HWND TrackBar1 = nullptr;
   HWND Button1 = nullptr;

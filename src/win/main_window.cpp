@@ -60,6 +60,8 @@ LRESULT TForm1::Route(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnMoving(lParam);
     case WM_SETTINGCHANGE:
       return OnSettingChange(wParam, lParam);
+    case WM_DPICHANGED:
+      return OnDpiChanged(wParam, lParam);
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       // Only the view has controls to colour.
@@ -242,6 +244,27 @@ LRESULT TForm1::OnSettingChange(WPARAM wParam, LPARAM lParam) {
   // The regional time style may have changed.
   timeStyle_ = UserTimeStyle();
   return DefWindowProcW(hwnd_, WM_SETTINGCHANGE, wParam, lParam);
+}
+
+LRESULT TForm1::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+  const UINT dpi = LOWORD(wParam);
+  if (dpi == 0) return 0;
+  dpi_ = dpi;
+  const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+  if (suggested) {
+    SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                 suggested->right - suggested->left, suggested->bottom - suggested->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  SizeToLayout();
+  // A hidden window has no view: the next showing builds it at this density.
+  if (view_) {
+    state_.focus = view_->FocusIndex();
+    view_.reset();
+    BuildView();
+    InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+  return 0;
 }
 
 }  // namespace pirkamero::win

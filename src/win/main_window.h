@@ -57,6 +57,8 @@ class TForm1 {
 
   // Building (main_window_layout.cpp).
   void CreateMenus();
+  // The client area at the layout's size at the window's density.
+  void SizeToLayout();
   void BuildView();
 
   // Life (main_window.cpp).
@@ -75,6 +77,9 @@ class TForm1 {
   LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnMoving(LPARAM lParam);
   LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
+  // Another monitor's density, or this monitor's changed: the suggested
+  // place, and everything laid out again at the new density.
+  LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
   // The tray icon and its menu (main_window_tray.cpp).
   LRESULT IconTray(WPARAM wParam, LPARAM lParam);
@@ -126,6 +131,7 @@ class TForm1 {
   std::wstring caption_;         // the latest tick's, also the tray tip
   std::wstring shownCaption_;    // as last set on the window
   BYTE alpha_ = 255;
+  UINT dpi_ = 96;  // the window's density, which its layout is scaled to
 
   // What the controls show, whether they exist or not.
   MainViewState state_;

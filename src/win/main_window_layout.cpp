@@ -1,6 +1,7 @@
 // Building TForm1: the hidden window with its frame and menus at start, its
 // contents at the first showing.
 #include "common_controls.h"
+#include "dpi.h"
 #include "main_window.h"
 #include "main_window_ids.h"
 #include "settings.h"
@@ -40,33 +41,43 @@ bool TForm1::Create() {
   // The menu bar comes with the window: the frame, and so the place where
   // the window is centred, depend on it.
   CreateMenus();
-  // The outer size follows from the client area, the frame and the menu bar.
-  RECT outer{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&outer, kStyle, TRUE, kExStyle);
+  // The outer size follows from the client area, the frame and the menu bar,
+  // at the density of the screen; the window's own follows once it exists.
+  dpi_ = ScreenDpi();
+  const RECT outer = OuterForClient({0, 0, Scale(kClientWidth, dpi_), Scale(kClientHeight, dpi_)},
+                                    kStyle, true, kExStyle, dpi_);
   const std::wstring caption = Widen(text::kForm1Caption);
-  CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, 200, 116, outer.right - outer.left,
-                  outer.bottom - outer.top, nullptr, MainMenu1.Get(), instance_, this);
+  CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, Scale(200, dpi_), Scale(116, dpi_),
+                  outer.right - outer.left, outer.bottom - outer.top, nullptr, MainMenu1.Get(),
+                  instance_, this);
   if (!hwnd_) return false;
   MainMenu1.Release();  // the window destroys its menu bar
 
   // A layered window shows nothing until its opacity is given.
   SetLayeredWindowAttributes(hwnd_, 0, alpha_, LWA_ALPHA);
-  // A long menu bar may wrap: keep the client area at its size.
-  RECT client{};
-  GetClientRect(hwnd_, &client);
-  if (client.bottom != kClientHeight || client.right != kClientWidth) {
-    RECT window{};
-    GetWindowRect(hwnd_, &window);
-    SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left + kClientWidth - client.right,
-                 window.bottom - window.top + kClientHeight - client.bottom,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  dpi_ = WindowDpi(hwnd_);
+  SizeToLayout();
 
   LoadLevelIcons();
   if (!SetTimerInterval(kStartIntervalMs)) errors_.Show(text::kNotEnoughTimers);
   tray_ = std::make_unique<TrayIcon>(hwnd_, WM_USER);
   FormCreate();
   return true;
+}
+
+void TForm1::SizeToLayout() {
+  // A long menu bar may wrap, and the frame is the system's at the window's
+  // density: the client area is what keeps its size.
+  const int width = Scale(kClientWidth, dpi_);
+  const int height = Scale(kClientHeight, dpi_);
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  if (client.bottom == height && client.right == width) return;
+  RECT window{};
+  GetWindowRect(hwnd_, &window);
+  SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left + width - client.right,
+               window.bottom - window.top + height - client.bottom,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm1::CreateMenus() {
@@ -91,7 +102,7 @@ void TForm1::CreateMenus() {
 void TForm1::BuildView() {
   if (view_) return;
   if (!commonControls_) commonControls_ = LoadCommonControls();
-  view_ = std::make_unique<MainView>(hwnd_, instance_, state_);
+  view_ = std::make_unique<MainView>(hwnd_, instance_, state_, dpi_);
   // The window may be active already (its tray menu makes it so), and
   // then no activation comes to give the controls the focus.
   if (GetActiveWindow() == hwnd_) view_->OnActivate(true);

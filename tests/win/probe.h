@@ -19,8 +19,8 @@ std::vector<HWND> Children(HWND parent);
 HWND Find(const wchar_t* query);
 
 // probe_text.cpp: text on the screen and in static controls.
-int TextMatch(HWND window, int x, int y, int w, int h, int px, bool bold, std::uint32_t rgb,
-              const std::wstring& text);
+int TextMatch(HWND window, int x, int y, int w, int h, int px, bool fit, bool bold,
+              std::uint32_t rgb, const std::wstring& text);
 int Lines(HWND window);
 
 // probe_accessible.cpp: what a screen reader gets.

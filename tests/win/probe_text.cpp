@@ -68,15 +68,36 @@ std::vector<std::uint32_t> ScreenBox(POINT origin, int w, int h) {
   return canvas.Pixels();
 }
 
+HFONT Face(const wchar_t* face, int px, bool bold) {
+  return CreateFontW(-px, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     VARIABLE_PITCH | FF_SWISS, face);
+}
+
+// The largest height from `px` down to 8 at which TEXT in the face is at
+// most `w` wide.
+int FittingPx(const wchar_t* face, int px, bool bold, int w, const std::wstring& text) {
+  HDC screen = GetDC(nullptr);
+  for (; px > 8; --px) {
+    HFONT font = Face(face, px, bold);
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(screen, old);
+    DeleteObject(font);
+    if (extent.cx <= w) break;
+  }
+  ReleaseDC(nullptr, screen);
+  return px;
+}
+
 // TEXT drawn white on black as a label draws it: one line, centred, at the top.
 std::vector<std::uint32_t> Rendered(const wchar_t* face, int w, int h, int px, bool bold,
                                     const std::wstring& text) {
   const Canvas canvas(w, h);
   RECT box{0, 0, w, h};
   FillRect(canvas.Dc(), &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  HFONT font = CreateFontW(-px, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                           VARIABLE_PITCH | FF_SWISS, face);
+  HFONT font = Face(face, px, bold);
   HGDIOBJ oldFont = SelectObject(canvas.Dc(), font);
   SetTextColor(canvas.Dc(), RGB(255, 255, 255));
   SetBkMode(canvas.Dc(), TRANSPARENT);
@@ -102,8 +123,8 @@ std::uint32_t Ground(const std::vector<std::uint32_t>& pixels) {
 
 }  // namespace
 
-int TextMatch(HWND window, int x, int y, int w, int h, int px, bool bold, std::uint32_t rgb,
-              const std::wstring& text) {
+int TextMatch(HWND window, int x, int y, int w, int h, int px, bool fit, bool bold,
+              std::uint32_t rgb, const std::wstring& text) {
   if (w <= 0 || h <= 0) return 2;
   POINT origin{x, y};
   ClientToScreen(window, &origin);
@@ -126,7 +147,8 @@ int TextMatch(HWND window, int x, int y, int w, int h, int px, bool bold, std::u
   int best = 0;
   std::wstring bestFace;
   for (const wchar_t* face : {L"MS Sans Serif", L"Microsoft Sans Serif", L"Tahoma"}) {
-    const auto expected = Rendered(face, w, h, px, bold, text);
+    const int facePx = fit ? FittingPx(face, px, bold, w, text) : px;
+    const auto expected = Rendered(face, w, h, facePx, bold, text);
     int both = 0;
     int either = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -38,7 +38,11 @@
 //                                  the top of the box in colour RRGGBB, in a
 //                                  sans-serif face PX pixels high (bold when
 //                                  BOLD is 1): the shared part of the letters'
-//                                  pixels, drawn and expected, over all of them
+//                                  pixels, drawn and expected, over all of them.
+//                                  PX written "N-": N pixels or, where TEXT is
+//                                  wider than W there, the largest height down
+//                                  to 8 at which it is not, as a label that
+//                                  fits its text draws it
 //   winprobe acc WINDOW            what a screen reader gets from oleacc for
 //                                  the client area: one line for it, then one
 //                                  for each child, indented by depth, as
@@ -280,7 +284,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"textmatch" && argc >= 11) {
     return TextMatch(window, _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), _wtoi(argv[6]),
-                     _wtoi(argv[7]), _wtoi(argv[8]) != 0,
+                     _wtoi(argv[7]), std::wcschr(argv[7], L'-') != nullptr, _wtoi(argv[8]) != 0,
                      static_cast<std::uint32_t>(std::wcstoul(argv[9], nullptr, 16)), argv[10]);
   }
   if (command == L"children") {

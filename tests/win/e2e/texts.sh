@@ -109,10 +109,13 @@ exstyle=${exstyle#exstyle=}
 tool_topmost() { (((exstyle & 0x80) && (exstyle & 0x8))); }
 check "a topmost tool window ($exstyle)" tool_topmost
 check "'OK' at 40,184, 113 x 41" same "$(probe children class:PirkameroTForm2)" $'Button\tOK\t40 184 113 41'
+# A text too wide for its box in the face at hand is drawn smaller: "N-".
 while IFS='|' read -r name box px text; do
   read -r l t w h <<<"$box"
   score=$(probe textmatch class:PirkameroTForm2 "$l" "$t" "$w" "$h" "$px" 0 FFFFFF "$text" | cut -f1)
-  check "$name '$text' at $box in ${px}-pixel letters ($score%)" test "${score:-0}" -ge 60
+  size="${px%-}-pixel letters"
+  [[ "$px" == *- ]] && size+=", or smaller where the text would not fit"
+  check "$name '$text' at $box in $size ($score%)" test "${score:-0}" -ge 60
   if ((${score:-0} < 60)); then
     # What the probe saw, for the record: where Wine has the window, and
     # the box's pixels against the expected letters.
@@ -122,11 +125,11 @@ while IFS='|' read -r name box px text; do
     } >>"${E2E_ARTIFACTS:-$work}/about-textmatch.txt"
   fi
 done <<'TABLE'
-Label1|32 96 129 13|11|Lombvigyázó program
-Label4|32 112 121 13|11|2.1
-Label5|40 144 113 13|11|Írta:
-Label2|40 160 112 20|16|Pirkamérő fejlesztői
-Label3|0 232 193 13|11|Készült: 2006. február - március
+Label1|32 96 129 13|11-|Lombvigyázó program
+Label4|32 112 121 13|11-|2.1
+Label5|40 144 113 13|11-|Írta:
+Label2|40 160 112 20|16-|Pirkamérő fejlesztői
+Label3|0 232 193 13|11-|Készült: 2006. február - március
 TABLE
 small=$(probe textmatch class:PirkameroTForm2 40 160 112 20 11 0 FFFFFF 'Pirkamérő fejlesztői' | cut -f1)
 check "the author line is not in the 11-pixel letters ($small%)" test "${small:-100}" -lt 50
