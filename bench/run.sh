@@ -14,7 +14,7 @@
 # gives 9,000 ticks at 200 ms); the desktop's font set, measured for memory
 # only, takes at most 60 s of it. BENCH_STARTS (default 5) is the number of
 # start-to-icon runs of each program; BENCH_PARTS (default
-# "core linux windows") which parts run.
+# "core linux windows scale") which parts run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -22,7 +22,7 @@ window=${BENCH_SECONDS:-60}
 starts=${BENCH_STARTS:-5}
 early=10  # seconds of settling before the window
 font_window=$((window < 60 ? window : 60))
-parts=" ${BENCH_PARTS:-core linux windows} "
+parts=" ${BENCH_PARTS:-core linux windows scale} "
 part() { [[ "$parts" == *" $1 "* ]]; }
 
 bash scripts/deps.sh core linux desktop windows bench || exit 1
@@ -40,18 +40,31 @@ if [[ -f src/win/CMakeLists.txt ]]; then
   have_windows=1
 fi
 
-source tests/e2e/desktop.sh
 source bench/measure_process.sh
 source bench/desktop_fonts.sh
 
 work=$(mktemp -d /tmp/pirkamero-bench.XXXXXX)
 pids=()
 wine_prefix="$work/prefix"
+# The desktop harness, sourced once: sourcing it again would forget the
+# desktop it started. Where the Windows edition is built, through its
+# driver, which brings the harness along.
+if ((have_windows)); then
+  export WINEPREFIX="$wine_prefix"
+  export PIRKAMERO_EXE="$root/build/bench-windows/src/win/pirkamero.exe"
+  export WINPROBE_EXE="$root/build/bench-windows/tests/win/winprobe.exe"
+  source tests/e2e/windows_driver.sh
+else
+  source tests/e2e/desktop.sh
+fi
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
-  [[ -d "$wine_prefix" ]] && WINEPREFIX="$wine_prefix" wineserver -k 2>/dev/null
+  local prefix
+  for prefix in "$wine_prefix" "$work"/prefix-dpi*; do
+    [[ -d "$prefix" ]] && WINEPREFIX="$prefix" wineserver -k 2>/dev/null
+  done
   desktop_stop
   rm -rf "$work"
 }
@@ -194,7 +207,7 @@ figure "tick / meminfo read (ns)" "$tick_ns/$read_ns" "$(ratio "$tick_ns" "$read
 figure "append 1 GiB log / empty log (ns)" "$large_ns/$empty_ns" "$(ratio "$large_ns" "$empty_ns")" "<=" 1.10
 fi
 
-desktop_start || exit 1
+start_desktop || exit 1
 
 # Starts, side by side, what one font set measures: the Linux edition shown
 # once and hidden at 200 ms ("shown"), a copy never shown ("hidden"), the Qt
@@ -398,9 +411,6 @@ fi
 
 if ((have_windows)) && part windows; then
   export WINEPREFIX="$wine_prefix"
-  export PIRKAMERO_EXE="$root/build/bench-windows/src/win/pirkamero.exe"
-  export WINPROBE_EXE="$root/build/bench-windows/tests/win/winprobe.exe"
-  source tests/e2e/windows_driver.sh
   echo "== 4: Windows edition and minimal Win32 tray program under Wine at 200 ms, ${window} s"
   wineboot -i >/dev/null 2>&1
   wineserver -w
@@ -436,6 +446,41 @@ if ((have_windows)) && part windows; then
   t_win=$(start_to_icon "$work/start-win" wine "$exe")
   t_winfloor=$(start_to_icon "$work/start-winfloor" wine "$floor_exe" 200)
   figure "Windows start to icon / Win32 floor (s)" "$t_win/$t_winfloor" "$(ratio "$t_win" "$t_winfloor")" "<=" 1.2
+fi
+
+# The window shown at 144 dots per inch beside one at 96: each copy in a
+# prefix of its own with that LogPixels (Wine takes a window's density from
+# the desktop that starts with the wineserver), on a desktop of its own, so
+# that each has its only tray icon to show the window from. Both stay shown,
+# at the 1000 ms they start with, over the same window.
+if ((have_windows)) && part scale; then
+  echo "== 6: Windows edition with its window shown at 144 dpi beside 96, under Wine, ${window} s"
+  for dpi in 96 144; do
+    export WINEPREFIX="$work/prefix-dpi$dpi"
+    wineboot -i >/dev/null 2>&1
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    wineserver -k 2>/dev/null
+    wineserver -w
+    ((dpi == 96)) || start_desktop || { echo "no second desktop"; exit 1; }
+    start_in "$work/dpi$dpi" wine "$PIRKAMERO_EXE"
+    printf -v "pid_dpi$dpi" '%s' "$started"
+    wait_until 60 tray_icons_at_least 1 || { echo "the Windows edition did not dock at $dpi dpi"; exit 1; }
+    ICON_XY=""
+    show_window || { echo "could not show the window at $dpi dpi"; exit 1; }
+    echo "   $dpi dpi: $(probe dpi class:PirkameroTForm1), $(probe form class:PirkameroTForm1 | cut -d' ' -f1)"
+    setting[dpi$dpi]="1000 ms, window shown at $dpi dpi, under Wine"
+  done
+  measure_window "$window" "dpi96 $pid_dpi96" "dpi144 $pid_dpi144"
+  made_of "dpi96:$pid_dpi96" "dpi144:$pid_dpi144"
+  read -r _ _ _ anon_dpi96 <<<"$(proc_mem_kb "$pid_dpi96")"
+  read -r _ _ _ anon_dpi144 <<<"$(proc_mem_kb "$pid_dpi144")"
+  for what in uss rss pss anon; do
+    a=${what}_dpi144 b=${what}_dpi96
+    figure "Windows ${what^^} shown at 144 dpi / at 96 (kB)" "${!a}/${!b}" "$(ratio "${!a}" "${!b}")" "" -
+  done
+  figure "Windows CPU shown at 144 dpi / at 96 (s over ${window} s)" "$cpu_dpi144/$cpu_dpi96" \
+    "$(ratio "$cpu_dpi144" "$cpu_dpi96")" "" -
+  for pid in $pid_dpi96 $pid_dpi144; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
 fi
 
 echo
