@@ -9,15 +9,16 @@
 # A screenshot of each window at each density goes to $E2E_ARTIFACTS.
 #
 # How Wine 8 sets a density: LogPixels (DWORD) in HKCU\Control Panel\Desktop
-# is read by each process when it starts, so a new process at once answers
-# GetDpiForSystem and the screen's LOGPIXELSY from the new value. A window
-# keeps the density of its monitor, though, which comes from the desktop
-# started with the wineserver: until the wineserver (and with it the
-# desktop) is restarted, GetDpiForWindow of a window aware of each monitor
-# still answers the old value. So each density is set with the wineserver
-# stopped (wineserver -k for this prefix only) and everything started anew.
-# The scenario has a prefix of its own, so no other scenario meets a density
-# left behind.
+# is read by each process when it starts. Changed while the wineserver runs,
+# a process started after it answers GetDpiForSystem and the screen's
+# LOGPIXELSY with the new value, and the program, started again, lays itself
+# out at it; but GetDpiForWindow asked from another process (the probe) of
+# the program's window still answers the old one, until the wineserver is
+# stopped, and with it the desktop process it started (explorer.exe
+# /desktop); started anew, all agree. So after each change the wineserver
+# of this prefix is stopped (wineserver -k) and everything starts anew. The
+# scenario has a prefix of its own, so that no other scenario meets a
+# density left behind.
 #
 # The program runs with a fake /proc/meminfo at a red level, so that the
 # warning (Label7) is painted and has its item.
