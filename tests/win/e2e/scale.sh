@@ -89,19 +89,20 @@ item_box() { awk -F'|' -v role="$2" -v name="$3" '$1 == role && $2 ~ name { prin
 
 # Every position and size of the main window at DPI; WHAT names the case.
 check_main_layout() {
-  local dpi=$1 what=$2 name class text box role pattern l t found want w h
-  local width height
+  local dpi=$1 what=$2 name class text box role pattern found want l t r b
+  local width height left top right bottom buttons width_ ideal fits
+  in_room() { [[ -n "$right" ]] && ((left == l && top == t && bottom == b && right > left && right <= width)); }
   width=$(s 289 "$dpi") height=$(s 209 "$dpi")
   check "$what: the client area is ${width}x$height" same "$(client_size class:PirkameroTForm1)" \
     "client=${width}x$height"
 
   probe children class:PirkameroTForm1 >"$work/children.txt"
   while IFS='|' read -r name class text box; do
-    read -r l t w h <<<"$(scale_box "$box" "$dpi")"
-    want=$(printf '%s\t%s\t%s %s %s %s' "$class" "$text" "$l" "$t" $((w - l)) $((h - t)))
+    read -r l t r b <<<"$(scale_box "$box" "$dpi")"
+    want=$(printf '%s\t%s\t%s %s %s %s' "$class" "$text" "$l" "$t" $((r - l)) $((b - t)))
     found=$(awk -F'\t' -v c="$class" -v t="$text" '$1 == c && $2 == t {
       split($3, b, " "); print b[1], b[2], b[1] + b[3], b[2] + b[4] }' "$work/children.txt" | paste -sd, -)
-    check "$what: $name at $l $t $w $h (found ${found:-none})" grep -qxF "$want" "$work/children.txt"
+    check "$what: $name at $l $t $r $b (found ${found:-none})" grep -qxF "$want" "$work/children.txt"
   done <<<"$CONTROLS"
 
   probe accboxes class:PirkameroTForm1 >"$work/items.txt"
@@ -113,15 +114,12 @@ check_main_layout() {
   while IFS='|' read -r name pattern box; do
     read -r l t <<<"$box"
     found=$(item_box "$work/items.txt" 'static text' "$pattern")
-    local left top right bottom
     read -r left top right bottom <<<"$found"
     l=$(s "$l" "$dpi") b=$(s $((t + 13)) "$dpi") t=$(s "$t" "$dpi")
-    in_room() { [[ -n "$right" ]] && ((left == l && top == t && bottom == b && right > left && right <= width)); }
     check "$what: $name at $l $t, bottom $b, right within $width (found ${found:-none})" in_room
   done <<<"$AUTO"
 
   probe fits class:PirkameroTForm1 >"$work/fits.txt"
-  local buttons
   buttons=$(grep -c . "$work/fits.txt")
   check "$what: three buttons answer their ideal size ($buttons)" test "$buttons" -eq 3
   while IFS=$'\t' read -r text width_ ideal fits; do
