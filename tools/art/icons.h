@@ -1,5 +1,5 @@
-// The Windows icon files: each image drawn afresh at each size the shell
-// asks for at 100 to 300 per cent, so none is stretched.
+// The Windows icon files: an image drawn afresh at each size the system
+// shows icons at from 100 to 200 per cent, so none is stretched.
 #pragma once
 
 #include <array>
@@ -9,10 +9,9 @@
 
 namespace art {
 
-// The small and large icon sizes at 96, 120 and 144 dots per inch (16/32,
-// 20/40, 24/48); at 192 the small one is 32 and the large one is scaled
-// down from nothing smaller than 48.
-inline constexpr std::array<int, 6> kIconSizes{16, 20, 24, 32, 40, 48};
+// The small and large icon sizes at 96, 120, 144 and 192 dots per inch:
+// 16/32, 20/40, 24/48, 32/64.
+inline constexpr std::array<int, 7> kIconSizes{16, 20, 24, 32, 40, 48, 64};
 
 // A level icon: the pie in the level colour at every size, in the 16
 // standard colours.
