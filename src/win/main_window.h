@@ -134,7 +134,9 @@ class TForm1 {
   Level trayLevel_ = Level::Green;
   HICON shownSmall_ = nullptr;  // as last sent to the window
   HICON shownLarge_ = nullptr;
-  HICON shownIcon_ = nullptr;  // the window's level at the tray's size: AddTrayIcon's
+  // The window's level at the tray's size: what AddTrayIcon adds the
+  // tray icon with.
+  HICON shownIcon_ = nullptr;
 
   std::unique_ptr<TrayIcon> tray_;
   RefreshTimer timer1_;

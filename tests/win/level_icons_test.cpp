@@ -170,17 +170,18 @@ TEST(LevelIconsTest, LoadsAgainOnlyAtAnotherDensity) {
   DeleteObject(info.hbmMask);
 }
 
-// Where the resource lacks an icon, nothing is loaded and what was there
-// stays: a failed load never puts a null icon in place of a good one.
-TEST(LevelIconsTest, AFailedLoadKeepsTheIconsItHad) {
-  LevelIcons good(GetModuleHandleW(nullptr));
-  ASSERT_TRUE(good.Load(96));
-  // kernel32 holds no level icons.
-  LevelIcons none(GetModuleHandleW(L"kernel32.dll"));
+// A module without the icons gives none and says so; its density is not
+// taken as loaded, so a later Load at it tries again rather than keeping
+// nothing for good.
+TEST(LevelIconsTest, AFailedLoadIsReportedAndTriedAgain) {
+  LevelIcons none(GetModuleHandleW(L"kernel32.dll"));  // holds no level icons
   EXPECT_FALSE(none.Load(96));
   EXPECT_EQ(none.Dpi(), 0u);
-  EXPECT_EQ(none.Small(Level::Green), nullptr);
-  EXPECT_EQ(none.Large(Level::Green), nullptr);
+  EXPECT_FALSE(none.Load(96));
+  for (const LevelCase& c : kLevels) {
+    EXPECT_EQ(none.Small(c.level), nullptr);
+    EXPECT_EQ(none.Large(c.level), nullptr);
+  }
 }
 
 }  // namespace
