@@ -257,6 +257,7 @@ LRESULT TForm1::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   SizeToLayout();
+  ReloadLevelIcons(dpi_);
   // A hidden window has no view: the next showing builds it at this density.
   if (view_) {
     state_.focus = view_->FocusIndex();
