@@ -39,7 +39,16 @@ fi
 here=$root/tests/win/e2e
 source tests/e2e/runner.sh
 echo "== windows: Wine-side tests"
-if ctest --preset windows; then passed=$((passed + 1)); else failed+=("Wine-side tests"); fi
+# On a display of their own: some build windows and controls.
+wine_side_tests() (
+  source tests/e2e/desktop.sh
+  start_desktop --bare || exit 1
+  ctest --preset windows
+  status=$?
+  desktop_stop
+  exit "$status"
+)
+if wine_side_tests; then passed=$((passed + 1)); else failed+=("Wine-side tests"); fi
 while read -r scenario limit; do
   echo "== windows: end to end: $scenario"
   started=$SECONDS

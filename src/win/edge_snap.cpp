@@ -1,22 +1,23 @@
 #include "edge_snap.h"
 
+#include "dpi.h"
 #include "window_geometry.h"
 #include "work_areas.h"
 
 namespace pirkamero::win {
 
-void SnapToEdges(HWND window) {
+void SnapToEdges(HWND window, UINT dpi) {
   RECT place{};
   GetWindowRect(window, &place);
-  const Rect snapped = SnapToWorkArea(ToRect(place), WorkAreaOf(place), kSnapDistance);
+  const Rect snapped = SnapToWorkArea(ToRect(place), WorkAreaOf(place), Scale(kSnapDistance, dpi));
   if (snapped.left != place.left || snapped.top != place.top) {
     SetWindowPos(window, nullptr, snapped.left, snapped.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
-void SnapMoving(RECT& rect) {
-  const Rect snapped = SnapToWorkArea(ToRect(rect), WorkAreaOf(rect), kSnapDistance);
+void SnapMoving(RECT& rect, UINT dpi) {
+  const Rect snapped = SnapToWorkArea(ToRect(rect), WorkAreaOf(rect), Scale(kSnapDistance, dpi));
   rect = {snapped.left, snapped.top, snapped.right, snapped.bottom};
 }
 

@@ -75,7 +75,7 @@ LRESULT TForm1::Route(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_USER:
       return IconTray(wParam, lParam);
     case ids::kSnapMessage:
-      SnapToEdges(hwnd_);
+      SnapToEdges(hwnd_, dpi_);
       return 0;
     default:
       if (message == TrayIcon::TaskbarCreatedMessage() && message != 0) {
@@ -236,7 +236,7 @@ LRESULT TForm1::OnWindowPosChanged(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TForm1::OnMoving(LPARAM lParam) {
-  SnapMoving(*reinterpret_cast<RECT*>(lParam));
+  SnapMoving(*reinterpret_cast<RECT*>(lParam), dpi_);
   return TRUE;
 }
 
@@ -257,6 +257,7 @@ LRESULT TForm1::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   SizeToLayout();
+  ReloadLevelIcons(dpi_);
   // A hidden window has no view: the next showing builds it at this density.
   if (view_) {
     state_.focus = view_->FocusIndex();

@@ -15,6 +15,7 @@
 #include "autostart.h"
 #include "error_report.h"
 #include "handles.h"
+#include "level_icons.h"
 #include "log_file_win.h"
 #include "main_view.h"
 #include "main_view_state.h"
@@ -91,11 +92,22 @@ class TForm1 {
   // The refresh tick (main_window_tick.cpp).
   class TickSteps;
   void timer1timer();
+  // A level's icons: the window's two at its density, and the tray's at the
+  // notification area's (the screen's).
+  struct LevelIconSet {
+    Level level;
+    HICON small, large, tray;
+  };
   void LoadLevelIcons();
-  HICON LevelIcon(Level level) const;
+  // The window's icons at `windowDpi` and the tray's at the screen's, both
+  // shown at once for the levels they show.
+  void ReloadLevelIcons(UINT windowDpi);
+  LevelIconSet LevelIcon(Level level) const;
   void ShowCaption();   // while it can be seen
   void ApplyCaption();  // now
-  void SetWindowIcon(HICON icon);
+  // Shows the level on the window; also what the tray is first added with.
+  void SetWindowIcon(const LevelIconSet& icons);
+  void SetTrayIcon(Level level);
   bool SetTimerInterval(UINT intervalMs);
 
   // Settings (main_window_settings.cpp).
@@ -119,10 +131,16 @@ class TForm1 {
   UniqueMenu MainMenu1;   // owned by the window once set; released then
   UniqueMenu PopupMenu1;  // the tray menu, also the window's context menu
 
-  // Level icons by Level, loaded once by the core's names; the window
-  // shows one of them.
-  std::array<HICON, 3> levelIcons_{};
-  HICON shownIcon_ = nullptr;
+  // The level icons by the core's names, at the window's density and at
+  // the notification area's.
+  LevelIcons windowIcons_{instance_};
+  LevelIcons trayIcons_{instance_};
+  Level windowLevel_ = Level::Green;  // the level each shows
+  Level trayLevel_ = Level::Green;
+  HICON shownSmall_ = nullptr;  // as last sent to the window
+  HICON shownLarge_ = nullptr;
+  // The window's level at the tray's size: what AddTrayIcon adds the
+  // tray icon with.
 
   std::unique_ptr<TrayIcon> tray_;
   RefreshTimer timer1_;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "dpi.h"
 #include "log_file_win.h"
 #include "main_window.h"
 #include "main_window_ids.h"
@@ -40,7 +41,8 @@ class TForm1::TickSteps final : public TickDisplay {
     form_.ShowCaption();
   }
   void ShowTrayIcon(Level level, std::string_view, const std::string&) override {
-    form_.tray_->Update(form_.LevelIcon(level), form_.caption_);
+    form_.trayLevel_ = level;
+    form_.tray_->Update(form_.LevelIcon(level).tray, form_.caption_);
   }
 
  private:
@@ -55,14 +57,22 @@ void TForm1::timer1timer() {
 }
 
 void TForm1::LoadLevelIcons() {
-  for (const Level level : {Level::Red, Level::Yellow, Level::Green}) {
-    levelIcons_[static_cast<std::size_t>(level)] =
-        LoadIconW(instance_, Widen(LevelIconName(level)).c_str());
-  }
+  // What cannot be loaded is left without an icon, as LoadIconW left it;
+  // the next density change tries again.
+  (void)windowIcons_.Load(WindowDpi(hwnd_));
+  (void)trayIcons_.Load(ScreenDpi());
 }
 
-HICON TForm1::LevelIcon(Level level) const {
-  return levelIcons_[static_cast<std::size_t>(level)];
+void TForm1::ReloadLevelIcons(UINT windowDpi) {
+  // An icon that failed to load keeps the one shown before.
+  (void)windowIcons_.Load(windowDpi);
+  (void)trayIcons_.Load(ScreenDpi());
+  SetWindowIcon(LevelIcon(windowLevel_));
+  SetTrayIcon(trayLevel_);
+}
+
+TForm1::LevelIconSet TForm1::LevelIcon(Level level) const {
+  return {level, windowIcons_.Small(level), windowIcons_.Large(level), trayIcons_.Small(level)};
 }
 
 void TForm1::ShowCaption() {
@@ -80,11 +90,18 @@ void TForm1::ApplyCaption() {
   SetWindowTextW(hwnd_, caption_.c_str());
 }
 
-void TForm1::SetWindowIcon(HICON icon) {
-  if (icon == shownIcon_) return;
-  shownIcon_ = icon;
-  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+void TForm1::SetWindowIcon(const LevelIconSet& icons) {
+  windowLevel_ = icons.level;
+  if (icons.small == shownSmall_ && icons.large == shownLarge_) return;
+  shownSmall_ = icons.small;
+  shownLarge_ = icons.large;
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons.large));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons.small));
+}
+
+void TForm1::SetTrayIcon(Level level) {
+  trayLevel_ = level;
+  if (tray_) tray_->SetIcon(trayIcons_.Small(level));
 }
 
 bool TForm1::SetTimerInterval(UINT intervalMs) {

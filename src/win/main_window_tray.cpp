@@ -9,7 +9,8 @@
 namespace pirkamero::win {
 
 void TForm1::AddTrayIcon() {
-  if (!tray_->Add(shownIcon_, Widen(text::kFirstTip))) {
+  // With the level the window shows, at the notification area's size.
+  if (!tray_->Add(trayIcons_.Small(windowLevel_), Widen(text::kFirstTip))) {
     // The shell is not ready yet (as at log-on): try again later.
     SetTimer(hwnd_, ids::kTrayRetryTimer, ids::kTrayRetryMs, nullptr);
   }

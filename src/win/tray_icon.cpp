@@ -61,6 +61,19 @@ void TrayIcon::Update(HICON icon, const std::wstring& tip) {
     CopyTip(nid, tip);
     nid.uFlags |= NIF_TIP;
   }
+  Modify();
+}
+
+void TrayIcon::SetIcon(HICON icon) {
+  nid.uFlags = 0;
+  if (icon != nid.hIcon) {
+    nid.hIcon = icon;
+    nid.uFlags |= NIF_ICON;
+  }
+  Modify();
+}
+
+void TrayIcon::Modify() {
   // Without an icon in the shell the new values wait for the next addition.
   if (nid.uFlags != 0 && shown_) shell_.notifyIcon(NIM_MODIFY, &nid);
 }

@@ -35,6 +35,8 @@ class TrayIcon {
   bool AddAgain();
   // Gives the icon a new picture and tip; sends only what changed.
   void Update(HICON icon, const std::wstring& tip);
+  // A new picture alone (the same level at another size).
+  void SetIcon(HICON icon);
   void Remove();
 
   bool Shown() const { return shown_; }
@@ -43,6 +45,9 @@ class TrayIcon {
   static UINT TaskbarCreatedMessage();
 
  private:
+  // Sends what nid.uFlags names, if anything and if the shell has the icon.
+  void Modify();
+
   TrayShell shell_;
   NOTIFYICONDATAW nid{};
   bool shown_ = false;

@@ -1,8 +1,11 @@
 // Reads the encoded files back the way a loader would and checks the
 // pictures the program relies on.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdlib>
 
+#include "icons.h"
 #include "pictures.h"
 #include "writers.h"
 
@@ -72,7 +75,15 @@ std::vector<DecodedIcon> DecodeIco(const Bytes& file) {
   return icons;
 }
 
-TEST(LevelIcon, IsAPieInTheStandardSixteenColours) {
+// The bytes of image `i` of an icon file.
+Bytes ImageBytes(const Bytes& file, std::size_t i) {
+  const std::size_t entry = 6 + 16 * i, size = U32(file, entry + 8), at = U32(file, entry + 12);
+  return Bytes(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + size));
+}
+
+// Each size the shell asks for has its own image, drawn at that size in the
+// 16 standard colours: none is a stretched copy of another.
+TEST(LevelIcon, HoldsThePieAtEveryIconSizeInTheStandardSixteenColours) {
   struct Case {
     Rgba colour;
     int paletteIndex;
@@ -80,30 +91,43 @@ TEST(LevelIcon, IsAPieInTheStandardSixteenColours) {
   const Case cases[] = {{{0, 255, 0, 255}, 10}, {{255, 255, 0, 255}, 11}, {{255, 0, 0, 255}, 9}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.paletteIndex);
+    const Bytes file = EncodeLevelIcon(c.colour);
+    const auto icons = DecodeIco(file);
+    ASSERT_EQ(icons.size(), kIconSizes.size());
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+      const int size = kIconSizes[i];
+      SCOPED_TRACE(size);
+      const DecodedIcon& icon = icons[i];
+      EXPECT_EQ(icon.width, size);
+      EXPECT_EQ(icon.height, size);
+      EXPECT_EQ(icon.colourCount, 16);
+      EXPECT_EQ(icon.bits, 4);
+      EXPECT_EQ(icon.palette[c.paletteIndex], c.colour);
+      const int last = size - 1, mid = size / 2;
+      // Outside the disc: the corners are transparent.
+      for (const auto& [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}}) {
+        EXPECT_TRUE(icon.Clear(x, y)) << x << "," << y;
+      }
+      // The outline, at the edges' midpoints, is opaque black.
+      for (const auto& [x, y] : {std::pair{mid, 0}, {0, mid}, {last, mid}, {mid, last}}) {
+        EXPECT_FALSE(icon.Clear(x, y)) << x << "," << y;
+        EXPECT_EQ(icon.At(x, y), 0) << x << "," << y;
+      }
+      // Positions as shares of the size, as in the 32-pixel design.
+      auto at = [&](int x, int y) { return icon.At(x * size / 32, y * size / 32); };
+      EXPECT_EQ(at(9, 12), 15);               // upper left: the white third
+      EXPECT_EQ(at(22, 10), c.paletteIndex);  // upper right
+      EXPECT_EQ(at(16, 24), c.paletteIndex);  // bottom
+      EXPECT_EQ(icon.At(mid, size / 5), 0);   // the radius toward 12 o'clock
+      // The radius toward 8 o'clock runs down-left from the centre.
+      EXPECT_EQ(at(8, 20), 0);
+    }
+    // The 32-pixel image is the one the icon has always carried, byte for byte.
     const Image pie = DrawPie(c.colour);
-    const auto icons = DecodeIco(EncodeIco({{&pie, 4}}));
-    ASSERT_EQ(icons.size(), 1u);
-    const DecodedIcon& icon = icons[0];
-    EXPECT_EQ(icon.width, 32);
-    EXPECT_EQ(icon.height, 32);
-    EXPECT_EQ(icon.colourCount, 16);
-    EXPECT_EQ(icon.bits, 4);
-    EXPECT_EQ(icon.palette[c.paletteIndex], c.colour);
-    // Outside the disc: the corners are transparent.
-    for (const auto& [x, y] : {std::pair{0, 0}, {31, 0}, {0, 31}, {31, 31}}) {
-      EXPECT_TRUE(icon.Clear(x, y)) << x << "," << y;
-    }
-    // The outline, at the edges' midpoints, is opaque black.
-    for (const auto& [x, y] : {std::pair{16, 0}, {0, 16}, {31, 16}, {16, 31}}) {
-      EXPECT_FALSE(icon.Clear(x, y));
-      EXPECT_EQ(icon.At(x, y), 0) << x << "," << y;
-    }
-    EXPECT_EQ(icon.At(9, 12), 15);               // upper left: the white third
-    EXPECT_EQ(icon.At(22, 10), c.paletteIndex);  // upper right
-    EXPECT_EQ(icon.At(16, 24), c.paletteIndex);  // bottom
-    EXPECT_EQ(icon.At(16, 6), 0);                // the radius toward 12 o'clock
-    // The radius toward 8 o'clock runs down-left from the centre.
-    EXPECT_EQ(icon.At(8, 20), 0);
+    const auto found = std::find(kIconSizes.begin(), kIconSizes.end(), 32);
+    ASSERT_NE(found, kIconSizes.end());
+    EXPECT_EQ(ImageBytes(file, static_cast<std::size_t>(found - kIconSizes.begin())),
+              ImageBytes(EncodeIco({{&pie, 4}}), 0));
   }
 }
 
@@ -133,20 +157,25 @@ TEST(LevelIcon, IsDrawnAtEveryTraySize) {
   EXPECT_EQ(DrawPie(yellow, 32).pixels, DrawPie(yellow).pixels);
 }
 
-TEST(MainIcon, HasSixImagesAndATransparentGround) {
-  const Image c16 = DrawChip(16), c32 = DrawChip(32), c48 = DrawChip(48);
-  const auto icons =
-      DecodeIco(EncodeIco({{&c16, 4}, {&c32, 4}, {&c48, 4}, {&c16, 8}, {&c32, 8}, {&c48, 8}}));
-  ASSERT_EQ(icons.size(), 6u);
-  const int sizes[] = {16, 32, 48, 16, 32, 48};
+// Every icon size in 16 colours, then every one in 256 for the displays
+// that have them.
+TEST(MainIcon, HoldsTheChipAtEveryIconSizeInBothDepths) {
+  const auto icons = DecodeIco(EncodeMainIcon());
+  ASSERT_EQ(icons.size(), 2 * kIconSizes.size());
   for (std::size_t i = 0; i < icons.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(icons[i].width, sizes[i]);
-    EXPECT_EQ(icons[i].bits, i < 3 ? 4 : 8);
-    EXPECT_EQ(icons[i].palette.size(), i < 3 ? 16u : 256u);
-    EXPECT_TRUE(icons[i].Clear(0, 0));
-    EXPECT_FALSE(icons[i].Clear(sizes[i] / 2, sizes[i] / 2));  // the chip body
-    const Rgba body = icons[i].palette[icons[i].At(sizes[i] / 2, sizes[i] / 2)];
+    const int size = kIconSizes[i % kIconSizes.size()];
+    const bool sixteen = i < kIconSizes.size();
+    SCOPED_TRACE(::testing::Message() << size << (sixteen ? " in 16" : " in 256"));
+    const DecodedIcon& icon = icons[i];
+    EXPECT_EQ(icon.width, size);
+    EXPECT_EQ(icon.height, size);
+    EXPECT_EQ(icon.bits, sixteen ? 4 : 8);
+    EXPECT_EQ(icon.colourCount, sixteen ? 16 : 0);
+    EXPECT_EQ(icon.palette.size(), sixteen ? 16u : 256u);
+    EXPECT_TRUE(icon.Clear(0, 0));
+    EXPECT_TRUE(icon.Clear(size - 1, 0));
+    EXPECT_FALSE(icon.Clear(size / 2, size / 2));  // the chip body
+    const Rgba body = icon.palette[icon.At(size / 2, size / 2)];
     EXPECT_EQ(body.r, body.g);  // grey
   }
 }

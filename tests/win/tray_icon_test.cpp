@@ -107,6 +107,21 @@ TEST_F(TrayIconTest, AnIconFoundByModificationKeepsChanging) {
   EXPECT_EQ(FakeShell::sent[0].tip, L"25% szabad");
 }
 
+// At another density the same level comes as another icon: the picture
+// alone is sent, once, and the tip stays.
+TEST_F(TrayIconTest, ANewPictureAloneLeavesTheTip) {
+  TrayIcon tray(owner, WM_USER, FakeShell::Shell());
+  tray.Add(green, L"first tip");
+  FakeShell::sent.clear();
+  const HICON largerGreen = reinterpret_cast<HICON>(0x30);
+  tray.SetIcon(largerGreen);
+  tray.SetIcon(largerGreen);
+  ASSERT_EQ(Messages(), std::vector<DWORD>{NIM_MODIFY});
+  EXPECT_EQ(FakeShell::sent[0].flags, static_cast<UINT>(NIF_ICON));
+  EXPECT_EQ(FakeShell::sent[0].icon, largerGreen);
+  EXPECT_EQ(FakeShell::sent[0].tip, L"first tip");
+}
+
 TEST_F(TrayIconTest, WithoutTheIconInTheShellChangesWaitForTheNextAddition) {
   FakeShell::addAnswer = FALSE;
   FakeShell::modifyAnswer = FALSE;

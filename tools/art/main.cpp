@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "icons.h"
 #include "pictures.h"
 #include "writers.h"
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
         {"green", {0, 255, 0, 255}}, {"yellow", {255, 255, 0, 255}}, {"red", {255, 0, 0, 255}}};
     for (const auto& level : levels) {
       const art::Image pie = art::DrawPie(level.colour);
-      art::WriteFile(dir + level.name + ".ico", art::EncodeIco({{&pie, 4}}));
+      art::WriteFile(dir + level.name + ".ico", art::EncodeLevelIcon(level.colour));
       art::WriteFile(dir + level.name + ".png", art::EncodePng(pie));
       // The tray sizes panels ask for, each drawn at its size.
       for (const int size : {16, 22, 24, 48, 64}) {
@@ -31,13 +32,8 @@ int main(int argc, char** argv) {
                        art::EncodePng(art::DrawPie(level.colour, size)));
       }
     }
-    const art::Image chip16 = art::DrawChip(16), chip32 = art::DrawChip(32),
-                     chip48 = art::DrawChip(48);
-    art::WriteFile(
-        dir + "mainicon.ico",
-        art::EncodeIco(
-            {{&chip16, 4}, {&chip32, 4}, {&chip48, 4}, {&chip16, 8}, {&chip32, 8}, {&chip48, 8}}));
-    art::WriteFile(dir + "mainicon.png", art::EncodePng(chip48));
+    art::WriteFile(dir + "mainicon.ico", art::EncodeMainIcon());
+    art::WriteFile(dir + "mainicon.png", art::EncodePng(art::DrawChip(48)));
     art::WriteFile(dir + "modules.bmp", art::EncodeBmp24(art::DrawModules()));
     art::WriteFile(dir + "logo.bmp", art::EncodeBmp24(art::DrawLogo()));
     // For screens at twice the density, drawn at that size.
