@@ -189,6 +189,8 @@ check "the close button hides the main window" hide_main
 check "hidden, WM_DPICHANGED to 144 is answered" \
   probe dpichanged class:PirkameroTForm1 144 150 100 $((150 + $(s "$W" 144))) $((100 + $(s "$H" 144)))
 check "shown again" show_window_from_menu
+check "at the rectangle's left and top ($(probe rect class:PirkameroTForm1))" \
+  wait_until 3 placed_at 150 100
 check_main_layout 144 "changed to 144 dpi while hidden, shown again"
 keep_screenshot class:PirkameroTForm1 "$artifacts/scale-hidden-to-144-main.png"
 
