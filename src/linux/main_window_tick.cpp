@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "level.h"
 #include "level_icons.h"
 #include "main_view.h"
 #include "main_window.h"
@@ -31,10 +32,9 @@ class TForm1::TickSteps final : public TickDisplay {
     state.label1 = tick.label1;
     if (form_.view_ != nullptr) form_.view_->ShowFigures();
   }
-  void ShowLevelIcon(Level level, std::string_view iconName) override {
+  void ShowLevelIcon(Level level, std::string_view) override {
     form_.state_.iconLevel = level;
     if (form_.view_ != nullptr) form_.view_->ShowIcon();
-    levelName_ = LevelPictureName(iconName).toStdString();
   }
   void ShowTitle(const std::string& title) override {
     form_.title_ = title;
@@ -55,10 +55,13 @@ class TForm1::TickSteps final : public TickDisplay {
   }
 
  private:
+  // Only built when traced: the level's name is the icon's, in lower case.
   std::string TraceLine() const {
     const TickResult& t = tick_;
+    const std::string levelName =
+        LevelPictureName(LevelIconName(form_.state_.iconLevel)).toStdString();
     return "tick: gauges=" + std::to_string(t.gauge1) + "/" + std::to_string(t.gauge2) + "/" +
-           std::to_string(t.gauge3) + " level=" + levelName_ +
+           std::to_string(t.gauge3) + " level=" + levelName +
            " label7=" + (t.label7Visible ? "shown" : "hidden") + " label1=[" + t.label1 +
            "] title=[" + t.title + "]" +
            (t.captionAndTip ? " caption=[" + t.caption + "]" : std::string()) +
@@ -67,7 +70,6 @@ class TForm1::TickSteps final : public TickDisplay {
 
   TForm1& form_;
   const TickResult& tick_;
-  std::string levelName_;
 };
 
 void TForm1::timer1timer() {
