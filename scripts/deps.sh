@@ -4,6 +4,14 @@
 #   (core, windows, linux, desktop, sni, wayland, panels, package, fuzz, bench, faults)
 set -euo pipefail
 
+# The names that differ between releases, chosen here only: the runtime of
+# the default clang, and the kded that loads the desktop's tray watcher
+# (Plasma 6 loads it into kded6).
+llvm=14 kded=kded5
+case "$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")" in
+  trixie) llvm=19 kded=kded6 ;;
+esac
+
 packages_of() {
   case "$1" in
     core) echo cmake g++ make libgtest-dev libgmock-dev clang-format ;;
@@ -13,10 +21,10 @@ packages_of() {
     sni) echo dbus dbus-x11 python3-dbus python3-gi libdbusmenu-tools xfce4-panel ;;
     wayland) echo sway grim qt6-wayland wtype ;;
     panels) echo gnome-shell gnome-shell-extension-appindicator libglib2.0-bin plasma-workspace \
-      plasma-desktop kwin-x11 kded5 kactivitymanagerd wmctrl lxqt-panel waybar ;;
+      plasma-desktop kwin-x11 $kded kactivitymanagerd wmctrl lxqt-panel waybar ;;
     package) echo dpkg-dev fakeroot lintian appstream groff desktop-file-utils nsis zip unzip \
       libglib2.0-bin python3 python3-gi gir1.2-glib-2.0 ;;
-    fuzz) echo clang libclang-rt-14-dev llvm qt6-base-dev libdbus-1-dev pkg-config ;;
+    fuzz) echo clang libclang-rt-$llvm-dev llvm qt6-base-dev libdbus-1-dev pkg-config ;;
     bench) echo libbenchmark-dev gkrellm xosview conky-std wmmemload fontconfig ;;
     faults) echo util-linux mount python3 ;;
     *) echo "deps.sh: unknown group '$1'" >&2; exit 2 ;;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs the test command as a new user would: on a fresh Debian 12 machine
-# that has nothing of ours installed. Builds a clean root with
-# `mmdebstrap --variant=minbase bookworm` from this machine's apt sources,
-# clones the current commit into it and runs `bash scripts/test.sh` there as
-# root (or the stage given instead, e.g. scripts/test-windows.sh).
+# Runs the test command as a new user would: on a fresh Debian 12 (bookworm)
+# or Debian 13 (trixie) machine that has nothing of ours installed. Builds a
+# clean root with `mmdebstrap --variant=minbase RELEASE` from this machine's
+# apt sources (for trixie the same mirrors with the suites renamed), clones
+# the current commit into it and runs `bash scripts/test.sh` there as root
+# (or the stage given instead, e.g. scripts/test-windows.sh).
 #
 # The root is entered through a mount and pid namespace of its own with
 # pivot_root, so its programs see a mount table of their own as on a machine
@@ -14,19 +15,38 @@
 # that pid namespace: both go when it ends, interrupted or not, before the
 # root is removed.
 #
-# Usage: scripts/fresh-check.sh [--keep] [STAGE-SCRIPT [ARGS...]]
-#   --keep   leave the root in build/fresh-check/root for a look afterwards
-# The last result, with the commit it tested, goes to build/fresh-check/last.txt.
+# Usage: scripts/fresh-check.sh [--release bookworm|trixie] [--keep] [--reuse]
+#                               [STAGE-SCRIPT [ARGS...]]
+#   --release  the Debian release of the root (bookworm unless given)
+#   --keep     leave the root in build/fresh-check/RELEASE/root for a look
+#              afterwards
+#   --reuse    run in the root a --keep run left, with the current commit
+#              checked out over its clone (builds kept): quick retries while
+#              looking into a failure; the final word is a fresh root
+# Each release has a folder of its own; the last result, with the release
+# and the commit it tested, goes to build/fresh-check/RELEASE/last.txt.
 # Needs root. Not part of the test command: it takes as long as a first run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
-keep=0
-if [[ "${1:-}" == "--keep" ]]; then
-  keep=1
-  shift
-fi
+release=bookworm keep=0 reuse=0
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --release)
+      release=${2:-}
+      shift 2 || { echo "fresh-check.sh: --release needs a value" >&2; exit 2; }
+      ;;
+    --keep) keep=1; shift ;;
+    --reuse) reuse=1 keep=1; shift ;;
+    *) break ;;
+  esac
+done
+case "$release" in
+  bookworm) release_name="Debian 12 (bookworm)" ;;
+  trixie) release_name="Debian 13 (trixie)" ;;
+  *) echo "fresh-check.sh: unknown release '$release' (bookworm or trixie)" >&2; exit 2 ;;
+esac
 command=(bash scripts/test.sh)
 [[ $# -gt 0 ]] && command=(bash "$@")
 
@@ -41,12 +61,14 @@ if ! command -v mmdebstrap >/dev/null; then
 fi
 
 commit=$(git rev-parse HEAD)
-out=$repo/build/fresh-check
+top=$repo/build/fresh-check
+out=$top/$release
 mkdir -p "$out"
 base=$out/root
 log=$out/log.txt
-# One check at a time per checkout: a second would build in the same root.
-exec 9>"$out/lock"
+# One check at a time per checkout, whatever the release: each takes the
+# machine's cores, and a second of one release would build in the same root.
+exec 9>"$top/lock"
 if ! flock -n 9; then
   echo "fresh-check.sh: another check runs from this checkout ($out/lock)" >&2
   exit 1
@@ -74,7 +96,14 @@ if grep -qF " $base" /proc/self/mountinfo; then
   echo "fresh-check.sh: $base has mounts under it; unmount them first" >&2
   exit 1
 fi
-rm -rf "$base"
+if ((reuse)); then
+  if [[ ! -f "$base/root/src/main/.git/HEAD" ]]; then
+    echo "fresh-check.sh: no kept $release root in $base to reuse (run with --keep first)" >&2
+    exit 1
+  fi
+else
+  rm -rf "$base"
+fi
 
 # The machine's own sources, as one-line entries mmdebstrap takes; its apt
 # settings for them go with them (a mirror of a fixed date has release
@@ -93,7 +122,11 @@ for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/source
   else
     grep -E '^deb ' "$file" || true
   fi
-done | sort -u >"$sources"
+done | sort -u | if [[ $release == bookworm ]]; then cat; else
+  # The Debian suites of this machine under the other release's names; a
+  # source of another suite (someone else's repository) is for bookworm only.
+  awk -v r="$release" '$1 == "deb" && $3 ~ /^bookworm(-updates|-security)?$/ { sub(/^bookworm/, r, $3); print }'
+fi >"$sources"
 aptopts=()
 while IFS= read -r line; do
   aptopts+=("--aptopt=$line")
@@ -103,20 +136,26 @@ done < <(apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|http
 # mmdebstrap's mounts too, so that nothing stays mounted on the host
 # whatever stops the run.
 inside='set -e
-base=$1 repo=$2 commit=$3 sources=$4
-shift 4
+base=$1 repo=$2 commit=$3 sources=$4 release=$5 release_name=$6 reuse=$7
+shift 7
 aptopts=()
 while [[ $1 != -- ]]; do aptopts+=("$1"); shift; done
 shift
 mount --make-rprivate /
 started=$SECONDS
-echo "== fresh check: a clean Debian 12 root"
-mmdebstrap --variant=minbase --quiet "${aptopts[@]}" bookworm "$base" - <"$sources"
-# The project as a clone of the commit, with ../shared beside it as CI has.
-mkdir -p "$base/root/src"
-git clone -q --no-hardlinks "$repo" "$base/root/src/main"
-git -C "$base/root/src/main" checkout -q "$commit"
-if [[ -d "$repo/../shared" ]]; then cp -aL "$repo/../shared" "$base/root/src/shared"; fi
+if ((reuse)); then
+  echo "== fresh check: the kept $release_name root, again"
+  git -C "$base/root/src/main" fetch -q "$repo" "$commit"
+  git -C "$base/root/src/main" checkout -q -f "$commit"
+else
+  echo "== fresh check: a clean $release_name root"
+  mmdebstrap --variant=minbase --quiet "${aptopts[@]}" "$release" "$base" - <"$sources"
+  # The project as a clone of the commit, with ../shared beside it as CI has.
+  mkdir -p "$base/root/src"
+  git clone -q --no-hardlinks "$repo" "$base/root/src/main"
+  git -C "$base/root/src/main" checkout -q "$commit"
+fi
+if [[ -d "$repo/../shared" ]]; then rm -rf "$base/root/src/shared"; cp -aL "$repo/../shared" "$base/root/src/shared"; fi
 cp -L /etc/resolv.conf "$base/etc/resolv.conf"
 # The packages this machine has downloaded, linked in to spare downloads;
 # the root has a cache and its lock of its own, so the host may use apt meanwhile.
@@ -158,10 +197,11 @@ exec perl -e '"'"'
   }'"'"' env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash TERM=dumb CI=true \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"'
 
-echo "== fresh check of $commit"
+echo "== fresh check of $commit on $release_name"
 ran=$SECONDS
 unshare --mount --pid --fork --kill-child --mount-proc --propagation private \
-  bash -c "$inside" inside "$base" "$repo" "$commit" "$sources" "${aptopts[@]}" -- "${command[@]}" \
+  bash -c "$inside" inside "$base" "$repo" "$commit" "$sources" "$release" "$release_name" "$reuse" \
+  "${aptopts[@]}" -- "${command[@]}" \
   </dev/null 9>&- > >(tee "$log") 2>&1 &
 ns_pid=$!
 trap cleanup EXIT
@@ -177,6 +217,8 @@ find "$base/var/cache/apt/archives" -maxdepth 1 -name '*.deb' \
   -exec cp -l -n -t /var/cache/apt/archives {} + 2>/dev/null || true
 
 {
+  echo "release $release_name"
+  ((reuse)) && echo "root kept from an earlier run (--reuse), not fresh"
   echo "commit $commit"
   echo "command ${command[*]}"
   echo "date $(date -u +%Y-%m-%dT%H:%M:%SZ)"

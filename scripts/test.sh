@@ -2,8 +2,27 @@
 # Builds everything and runs every test. Each stage installs what it needs
 # and runs even when an earlier one failed; the end is one line a stage with
 # its result and time, and the exit status is non-zero when any failed.
+# Usage: scripts/test.sh [--stage NAME]...   (style, core, fuzz, windows,
+#   linux, package, faults; every stage unless named)
 set -uo pipefail
 cd "$(dirname "$0")/.."
+
+only=()
+while [[ $# -gt 0 ]]; do
+  if [[ "$1" == "--stage" && $# -ge 2 ]]; then
+    only+=("$2")
+    shift 2
+  else
+    echo "test.sh: usage: scripts/test.sh [--stage NAME]..." >&2
+    exit 2
+  fi
+done
+wanted() {
+  [[ ${#only[@]} -eq 0 ]] && return 0
+  local name
+  for name in "${only[@]}"; do [[ "$name" == "$1" ]] && return 0; done
+  return 1
+}
 
 summary=()
 failed=0
@@ -32,12 +51,18 @@ core() {
     ctest --preset debug
 }
 
-run_stage style style
-run_stage core core
+for name in "${only[@]}"; do
+  case "$name" in
+    style | core | fuzz | windows | linux | package | faults) ;;
+    *) echo "test.sh: no stage '$name'" >&2; exit 2 ;;
+  esac
+done
+wanted style && run_stage style style
+wanted core && run_stage core core
 # The editions add their own stages beside this file.
 for stage in fuzz windows linux package faults; do
   script=scripts/test-$stage.sh
-  [[ -f "$script" ]] && run_stage "$stage" bash "$script"
+  [[ -f "$script" ]] && wanted "$stage" && run_stage "$stage" bash "$script"
 done
 
 echo "== summary"

@@ -14,7 +14,7 @@ namespace pirkamero::linux_edition {
 namespace {
 
 bool IsDirectory(const std::string& path) {
-  struct stat st {};
+  struct stat st = {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -45,7 +45,7 @@ bool CanCreateIn(const std::string& folder) {
   std::string path = folder;
   while (!IsDirectory(path)) {
     if (path == "/" || path == ".") return false;
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(path.c_str(), &st) == 0) return false;  // something else is in the way
     path = Parent(path);
   }
@@ -84,7 +84,7 @@ UniqueFd OpenEntry(const std::string& path, struct stat& st) {
 // Where a write lands: a symbolic link's target (dotfile managers keep the
 // entry elsewhere and link it in), followed to its end, else the path.
 std::string WriteTarget(const std::string& path) {
-  struct stat st {};
+  struct stat st = {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
   char* resolved = ::realpath(path.c_str(), nullptr);
   if (resolved == nullptr) return path;  // a dangling link is replaced
@@ -106,7 +106,7 @@ bool WriteAll(int fd, const std::string& data) {
 
 // The whole of `path` and its mode when it is a regular file that can be read.
 bool ReadRegularFile(const std::string& path, std::string& out, mode_t& mode) {
-  struct stat st {};
+  struct stat st = {};
   const UniqueFd fd = OpenEntry(path, st);
   if (!fd || !S_ISREG(st.st_mode) || !ReadAll(fd.get(), out)) return false;
   mode = st.st_mode & 07777;
@@ -120,7 +120,7 @@ class EntryKey : public AutostartKey {
 
   StoredValue Read() override {
     StoredValue value;
-    struct stat st {};
+    struct stat st = {};
     const UniqueFd fd = OpenEntry(path_, st);
     if (!fd) {
       // Absent; or there but unreadable, which cannot count as registered.

@@ -47,7 +47,7 @@ class Iconv {
 // Takes the part back while nothing has been appended after it.
 void TakeBackPartialLine(int fd, std::size_t written) {
   const off_t end = ::lseek(fd, 0, SEEK_CUR);
-  struct stat st {};
+  struct stat st = {};
   if (end < static_cast<off_t>(written) || ::fstat(fd, &st) != 0 || st.st_size != end) return;
   // When this fails too, the write failure is reported all the same.
   if (::ftruncate(fd, end - static_cast<off_t>(written)) != 0) return;
@@ -120,7 +120,7 @@ AppendOutcome LinuxLogFile::AppendLine(std::string_view line) {
   // ignore the flag.
   UniqueFd fd(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
   if (!fd) return AppendOutcome::OpenFailed();
-  struct stat st {};
+  struct stat st = {};
   if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return AppendOutcome::OpenFailed();
 
   std::string bytes = ToCharset(line, codeset_);

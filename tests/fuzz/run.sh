@@ -25,7 +25,7 @@ bash scripts/deps.sh core fuzz
 
 build=build/fuzz
 echo "== fuzz: build (clang, AddressSanitizer, UBSan)"
-CXX=clang++-14 cmake -S tests/fuzz -B "$build" -DCMAKE_BUILD_TYPE=None >/dev/null
+CXX=clang++ cmake -S tests/fuzz -B "$build" -DCMAKE_BUILD_TYPE=None >/dev/null
 cmake --build "$build" -j2 >/dev/null
 
 mkdir -p "$build/artifacts" "$build/logs"

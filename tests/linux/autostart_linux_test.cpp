@@ -30,13 +30,13 @@ void Put(const QString& path, const QByteArray& content) {
 }
 
 ino_t InodeOf(const QString& path) {
-  struct stat st {};
+  struct stat st = {};
   if (::stat(path.toLocal8Bit().constData(), &st) != 0) return 0;
   return st.st_ino;
 }
 
 mode_t ModeOf(const QString& path) {
-  struct stat st {};
+  struct stat st = {};
   if (::stat(path.toLocal8Bit().constData(), &st) != 0) return 0;
   return st.st_mode & 07777;
 }

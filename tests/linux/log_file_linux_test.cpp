@@ -44,7 +44,7 @@ class LogFileLinuxTest : public QObject {
     QCOMPARE(log.AppendLine(kLine), AppendOutcome::Ok());
     ::umask(old);
     QCOMPARE(Contents(path), QByteArray::fromStdString(kLine + "\n"));
-    struct stat st {};
+    struct stat st = {};
     QCOMPARE(::stat(path.toLocal8Bit().constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t{0644});
 

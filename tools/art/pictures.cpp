@@ -55,8 +55,8 @@ void Fill(Image& image, Rgba colour, const std::function<bool(Point)>& inside, d
 }
 
 void FillPolygon(Image& image, Rgba colour, std::vector<Point> polygon, double scale = 1) {
-  Fill(
-      image, colour, [&](Point p) { return Inside(polygon, p); }, scale);
+  const auto inside = [&](Point p) { return Inside(polygon, p); };
+  Fill(image, colour, inside, scale);
 }
 
 void FillRect(Image& image, Rgba colour, double x0, double y0, double x1, double y1,
@@ -65,8 +65,8 @@ void FillRect(Image& image, Rgba colour, double x0, double y0, double x1, double
 }
 
 void FillCircle(Image& image, Rgba colour, double cx, double cy, double r, double scale = 1) {
-  Fill(
-      image, colour, [&](Point p) { return std::hypot(p.x - cx, p.y - cy) <= r; }, scale);
+  const auto inside = [&](Point p) { return std::hypot(p.x - cx, p.y - cy) <= r; };
+  Fill(image, colour, inside, scale);
 }
 
 Rgba Lerp(Rgba a, Rgba b, double t) {

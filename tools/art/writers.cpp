@@ -41,6 +41,15 @@ bool Opaque(Rgba c) {
   return c.a >= 128;
 }
 
+// Appends a zeroed row of `bytes` and gives where it starts. Rows are
+// written in place: GCC 14 at -O3 took a row's own vector, freed once
+// copied, for a free of memory not from the heap.
+std::size_t AppendRow(Bytes& out, int bytes) {
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(bytes), 0);
+  return start;
+}
+
 Bytes EncodeIconImage(const Image& image, int bitsPerPixel) {
   const auto& palette = bitsPerPixel == 4 ? Palette16() : Palette256();
   const int xorRow = RowBytes(image.width, bitsPerPixel);
@@ -54,24 +63,22 @@ Bytes EncodeIconImage(const Image& image, int bitsPerPixel) {
     out.insert(out.end(), {c.b, c.g, c.r, 0});
   }
   for (int y = image.height - 1; y >= 0; --y) {
-    Bytes row(xorRow, 0);
+    const std::size_t row = AppendRow(out, xorRow);
     for (int x = 0; x < image.width; ++x) {
       const Rgba c = image.at(x, y);
       const int index = Opaque(c) ? NearestIndex(palette, c) : 0;
       if (bitsPerPixel == 8) {
-        row[x] = static_cast<std::uint8_t>(index);
+        out[row + x] = static_cast<std::uint8_t>(index);
       } else {
-        row[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? index << 4 : index);
+        out[row + x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? index << 4 : index);
       }
     }
-    out.insert(out.end(), row.begin(), row.end());
   }
   for (int y = image.height - 1; y >= 0; --y) {
-    Bytes row(andRow, 0);
+    const std::size_t row = AppendRow(out, andRow);
     for (int x = 0; x < image.width; ++x) {
-      if (!Opaque(image.at(x, y))) row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      if (!Opaque(image.at(x, y))) out[row + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
     }
-    out.insert(out.end(), row.begin(), row.end());
   }
   return out;
 }
@@ -153,14 +160,13 @@ Bytes EncodeBmp24(const Image& image) {
   Put32(out, 14 + 40);
   PutBitmapInfoHeader(out, image.width, image.height, 24, pixelBytes);
   for (int y = image.height - 1; y >= 0; --y) {
-    Bytes line(row, 0);
+    const std::size_t line = AppendRow(out, row);
     for (int x = 0; x < image.width; ++x) {
       const Rgba c = image.at(x, y);
-      line[x * 3] = c.b;
-      line[x * 3 + 1] = c.g;
-      line[x * 3 + 2] = c.r;
+      out[line + x * 3] = c.b;
+      out[line + x * 3 + 1] = c.g;
+      out[line + x * 3 + 2] = c.r;
     }
-    out.insert(out.end(), line.begin(), line.end());
   }
   return out;
 }

@@ -30,9 +30,11 @@ check "the close button hides it" wait_until 5 no_window_shown
 # The tooltip: drawn over the bare black root window above the hovered
 # icon, where nothing is before (the share of lit pixels in a box there).
 lit_above_icon() {
+  # ImageMagick 7 (Debian 13) prints a line 'list' before -fx's figure:
+  # the figure is the last line.
   screenshot "$E2E_WORK/tip.png"
   convert "$E2E_WORK/tip.png" -crop "400x80+$((ix - 200))+$((iy - 100))" +repage \
-    -fx 'r + g + b > 0.1' -format '%[fx:mean]' info:
+    -fx 'r + g + b > 0.1' -format '%[fx:mean]' info: | tail -n 1
 }
 tip_shown() { awk "BEGIN { exit !($(lit_above_icon) > 0.02) }"; }
 xdotool mousemove "$ix" $((iy - 300))

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# KDE Plasma: kwin, kded5 with its StatusNotifierWatcher module, and
+# KDE Plasma: kwin, kded with its StatusNotifierWatcher module, and
 # plasmashell's default bottom panel with its system tray, in a session of
 # its own. The icon shows in the level colour; a click shows the window; a
 # hovered icon shows its tooltip; a right click opens the menu the panel
 # draws, whose items are chosen by their access keys. plasmashell
-# restarted, and kded5 (the watcher) restarted: the icon comes back each
+# restarted, and kded (the watcher) restarted: the icon comes back each
 # time, and no window opens.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
 source "$here/panel_lib.sh"
-panel_session "$0" "$@" -- org.kde.kded5 org.kde.ActivityManager org.kde.kglobalaccel \
+# Plasma 5 (Debian 12) has kded5, Plasma 6 (Debian 13) kded6: the watcher
+# is a module of the one that comes with the installed Plasma.
+kded=kded5
+command -v kded6 >/dev/null && kded=kded6
+panel_session "$0" "$@" -- "org.kde.$kded" org.kde.ActivityManager org.kde.kglobalaccel \
   org.kde.plasma.Notifications
 KDED_PID=""
 plasma_cleanup() {
@@ -22,21 +26,21 @@ echo "== plasma"
 
 start_desktop --bare --screen 1280x800 || exit 1
 panel_system_bus || exit 1
-export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 QT_QUICK_BACKEND=software
+export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=${kded#kded} QT_QUICK_BACKEND=software
 panel_bus_environment
 panel_run kwin env KWIN_COMPOSE=N kwin_x11
 check "kwin runs" wait_until 30 _desktop_wm_ready
-# kded5 may fork: its process is the one that owns its name. Log-on loads
+# kded may fork: its process is the one that owns its name. Log-on loads
 # the watcher module; here it is asked for.
-kded_running() { test -n "$(bus_name_pid org.kde.kded5)"; }
+kded_running() { test -n "$(bus_name_pid "org.kde.$kded")"; }
 kded_start() {
-  panel_run kded kded5
+  panel_run kded "$kded"
   wait_until 30 kded_running || return 1
-  KDED_PID=$(bus_name_pid org.kde.kded5)
-  dbus-send --session --print-reply --dest=org.kde.kded5 /kded org.kde.kded5.loadModule \
+  KDED_PID=$(bus_name_pid "org.kde.$kded")
+  dbus-send --session --print-reply --dest="org.kde.$kded" /kded "org.kde.$kded.loadModule" \
     string:statusnotifierwatcher >/dev/null
 }
-check "kded5 runs with its watcher" kded_start
+check "$kded runs with its watcher" kded_start
 panel_run plasmashell plasmashell
 PLASMA_PID=$PANEL_PID
 check "plasmashell starts, its system tray a host" wait_until 90 panel_has_host
@@ -77,7 +81,7 @@ read -r ix iy _ <<<"$PANEL_SPOT"
 kill "$KDED_PID"
 wait_until 10 bash -c "! kill -0 $KDED_PID 2>/dev/null"
 KDED_PID=""
-check "kded5 restarted with its watcher" kded_start
+check "$kded restarted with its watcher" kded_start
 check "the icon registers again" wait_until 15 item_registered
 check "and shows, yellow" wait_until 30 icon_spot_in "$bar" ffff00
 read -r ix iy _ <<<"$PANEL_SPOT"

@@ -129,9 +129,11 @@ sway_window_gone() { ! sway_window "$1" >/dev/null; }
 # Share (0 to 1) of the pixels of a box of a screenshot that are the blue
 # ground.
 blue_share() {
+  # ImageMagick 7 (Debian 13) prints a line 'list' before -fx's figure:
+  # the figure is the last line.
   local shot=$1 x=$2 y=$3 w=$4 h=$5
   convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage \
-    -fx 'b > 0.8 && r < 0.3 && g < 0.3' -format '%[fx:mean]' info:
+    -fx 'b > 0.8 && r < 0.3 && g < 0.3' -format '%[fx:mean]' info: | tail -n 1
 }
 
 sway_cleanup() {

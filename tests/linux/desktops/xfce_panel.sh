@@ -66,10 +66,12 @@ check "the close button hides it" wait_until 5 no_window_shown
 # Above the panel lies only the bare black root window, until a menu opens:
 # the share of lit pixels in a box above the icon.
 drawn_above_icon() {
+  # ImageMagick 7 (Debian 13) prints a line 'list' before -fx's figure:
+  # the figure is the last line.
   screenshot "$E2E_WORK/menu.png"
   local left=$((ix > 100 ? ix - 100 : 0))
   convert "$E2E_WORK/menu.png" -crop "200x150+${left}+$((iy - 170))" +repage \
-    -fx 'r + g + b > 0.1' -format '%[fx:mean]' info:
+    -fx 'r + g + b > 0.1' -format '%[fx:mean]' info: | tail -n 1
 }
 menu_open() { awk "BEGIN { exit !($(drawn_above_icon) > 0.1) }"; }
 before=$(drawn_above_icon)

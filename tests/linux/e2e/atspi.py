@@ -38,10 +38,18 @@ def walk(acc, depth=0):
             yield from walk(child, depth + 1)
 
 
+def role_name(acc):
+    # at-spi2-core 2.56 (Debian 13) names a push button "button"; the
+    # scenarios read one name on every release.
+    if acc.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+        return "push button"
+    return acc.getRoleName()
+
+
 def tree(app):
     for i in range(app.childCount):
         for depth, acc in walk(app.getChildAtIndex(i)):
-            print("  " * depth + f"{acc.getRoleName()}|{acc.name}|{value_of(acc)}")
+            print("  " * depth + f"{role_name(acc)}|{acc.name}|{value_of(acc)}")
 
 
 def set_value(app, name, value):
@@ -59,7 +67,7 @@ def events(app_name, seconds):
     def changed(event):
         source = event.source
         if source is not None and source.getApplication().name == app_name:
-            print(f"{source.getRoleName()}|{source.name}|{value_of(source).split('|')[0]}",
+            print(f"{role_name(source)}|{source.name}|{value_of(source).split('|')[0]}",
                   flush=True)
 
     pyatspi.Registry.registerEventListener(changed, "object:property-change:accessible-value")
