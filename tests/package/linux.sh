@@ -68,19 +68,32 @@ entry_key() { sed -n "s/^$1=//p" "$2" | head -n 1; }
 check "desktop-file-validate passes the launcher" desktop-file-validate "$desktop"
 check "the launcher's Icon is the app id" test "$(entry_key Icon "$desktop")" = "$app_id"
 check "and its Categories System;Monitor;" test "$(entry_key Categories "$desktop")" = "System;Monitor;"
+# The program has no home page, and AppStream 1.0 (Debian 13) warns of a
+# missing one: that warning alone is taken as a note (0.16, on Debian 12,
+# neither warns of it nor knows the tag). Every other finding still fails,
+# in the file and in the tree lintian validates.
+appstream_notes=()
+[[ "$(appstreamcli --version)" =~ version:\ 0\. ]] ||
+  appstream_notes=(--override=url-homepage-missing=info)
 check "appstreamcli validate passes the metadata" quietly appstreamcli validate --no-net --no-color \
-  "$unpacked/usr/share/metainfo/$app_id.metainfo.xml"
+  "${appstream_notes[@]}" "$unpacked/usr/share/metainfo/$app_id.metainfo.xml"
+check "and appstreamcli validate-tree the package's tree" quietly appstreamcli validate-tree \
+  --no-net --no-color "${appstream_notes[@]}" "$unpacked"
 release_version() { grep -o '<release version="[^"]*"' "$1" | cut -d'"' -f2; }
 check "its release is the project's version" \
   test "$(release_version "$unpacked/usr/share/metainfo/$app_id.metainfo.xml")" = "$PIRKAMERO_VERSION"
 man_warnings() { zcat "$unpacked/usr/share/man/man1/pirkamero.1.gz" | groff -man -ww -z 2>&1; }
 check "groff finds nothing to warn of in the manual page" test -z "$(man_warnings)"
 
-# Lintian: no error and no warning (none is overridden).
+# Lintian: no error and no warning (none is overridden). Its AppStream
+# check is the validate-tree above without the home page note, so that one
+# tag is left to it.
 lintian_out=$E2E_WORK/lintian.txt
 lintian --tag-display-limit 0 "$deb" >"$lintian_out" 2>&1
-check "lintian reports no error or warning" bash -c '! grep -E "^(E|W): " "$0"' "$lintian_out" ||
-  cat "$lintian_out"
+lintian_findings() {
+  grep -E "^(E|W): " "$lintian_out" | grep -v ": appstream-metadata-validation-failed "
+}
+check "lintian reports no error or warning" test -z "$(lintian_findings)" || cat "$lintian_out"
 
 echo "== package: installed with apt-get"
 mapfile -t package_files < <(dpkg-deb -c "$deb" | awk '$1 ~ /^-/ { sub(/^\./, "", $6); print $6 }')
