@@ -92,11 +92,13 @@ wine_server_answers() {
     kill -0 "$server_pid" 2>/dev/null
 }
 
-# A registry key as regedit exports it, in UTF-8; fails when it is absent.
+# A registry key as reg.exe exports it, in UTF-8; fails when it is absent.
+# Not regedit /E: Wine 10's regedit says an absent key in a message box and
+# waits there for a press.
 reg_export() {
   local out=$work/export.reg
   rm -f "$out"
-  wine regedit /E "$(winepath -w "$out" 2>/dev/null)" "$1" >/dev/null 2>&1
+  wine reg export "$1" "$(winepath -w "$out" 2>/dev/null)" /y </dev/null >/dev/null 2>&1
   [[ -s "$out" ]] && iconv -f UTF-16 -t UTF-8 "$out" | tr -d '\r'
 }
 # The data of one value of a key, unescaped; a number as "dword:...".
