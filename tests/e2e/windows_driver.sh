@@ -138,10 +138,35 @@ icon_candidates() {
   echo "$((ix + iw / 2)) $y"
 }
 
+# The X window of the open popup menu: the one of the program's windows at
+# the menu's rectangle.
+menu_x_window() {
+  local left top right bottom
+  read -r left top right bottom < <(probe rect 'class:#32768') || return 1
+  xwininfo -root -tree | awk -v at="$((right - left))x$((bottom - top))+$left+$top" \
+    '/"pirkamero.exe"/ && index($0, " " at " ") { print $1; exit }'
+}
+
+# Wine 10 leaves the keyboard focus where it was when the hidden window opens
+# the tray menu, and a click outside Wine's windows does not reach the menu:
+# neither Escape nor a click elsewhere closes it then (an item still can).
+# The menu is given the focus for the Escape.
 close_menu() {
   xdotool key Escape
-  wait_until 2 menu_closed || { xdotool mousemove 5 5 click 1; wait_until 3 menu_closed; }
+  wait_until 2 menu_closed && return 0
+  local menu
+  menu=$(menu_x_window)
+  if [[ -n "$menu" ]]; then
+    xdotool windowfocus "$menu" 2>/dev/null
+    xdotool key Escape
+    wait_until 2 menu_closed && return 0
+  fi
+  xdotool mousemove 5 5 click 1
+  wait_until 3 menu_closed
 }
+
+# The major version of Wine, 8 for "wine-8.0 (Debian 8.0~repack-4)".
+wine_major() { wine --version 2>/dev/null | sed -n 's/^wine-\([0-9]*\).*/\1/p'; }
 
 # Near the screen's corner Wine may place the menu under the pointer, and
 # releasing the button there would choose an item ("Kilép" at the bottom):
