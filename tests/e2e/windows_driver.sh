@@ -53,8 +53,16 @@ scenario_end() {
 # come up.
 DESKTOP_TRIES=2
 
-# No standard input: a caller may be reading a table from it.
-probe() { wine "$WINPROBE_EXE" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+# winprobe's answer without its CRs, with its exit status also where the
+# scenario runs without pipefail (a pipe's status would be that of tr). No
+# standard input: a caller may be reading a table from it.
+probe() {
+  local out status
+  out=$(wine "$WINPROBE_EXE" "$@" </dev/null 2>/dev/null)
+  status=$?
+  [[ -z "$out" ]] || printf '%s\n' "${out//$'\r'/}"
+  return "$status"
+}
 
 # Starts the program in directory $1; waits for its first tick.
 start_program() {
