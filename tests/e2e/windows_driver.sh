@@ -175,6 +175,11 @@ close_menu() {
 
 # The major version of Wine, 8 for "wine-8.0 (Debian 8.0~repack-4)".
 wine_major() { wine --version 2>/dev/null | sed -n 's/^wine-\([0-9]*\).*/\1/p'; }
+# Whether a tray host started again gets the icon docked whole: Wine 8 docks
+# it anew, with another outcome of its docking race; Wine 10 docks it drawn
+# but deaf to the mouse (window.sh), so there a restart only loses it.
+WINE_MAJOR=$(wine_major)
+host_restart_docks_anew() { ((${WINE_MAJOR:-0} < 10)); }
 
 # Near the screen's corner Wine may place the menu under the pointer, and
 # releasing the button there would choose an item ("Kilép" at the bottom):
@@ -206,15 +211,16 @@ icon_diagnosis() {
   probe list | grep -A3 foreign_window | sed 's/^/  wine: /' >&2
 }
 
-# When no column answers, the tray host is started again: Wine docks the
+# When no column answers, the tray host is started again: Wine 8 docks the
 # icon anew, with another outcome of the race, once it has seen the old
-# host go.
+# host go. Under Wine 10 the search is only made again.
 icon_xy() {
   local attempt
   for attempt in 1 2 3; do
     [[ -n "$ICON_XY" ]] && break
     wait_until 15 icon_docked || return 1
     find_icon_point && break
+    host_restart_docks_anew || continue
     echo "  (the icon answers nowhere: docking it again)" >&2
     tray_stop
     sleep 1
@@ -365,7 +371,7 @@ hide_main() {
 tray_retry() { # tray_retry ATTEMPT
   close_menu 2>/dev/null
   ICON_XY=""
-  if (($1 == 2)); then
+  if (($1 == 2)) && host_restart_docks_anew; then
     tray_stop
     sleep 1 # Wine docks anew only once it has seen the old host go
     tray_start && wait_until 15 icon_docked

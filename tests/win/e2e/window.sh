@@ -222,8 +222,8 @@ icon_answers() { icon_xy >/dev/null; }
 # icon itself stays in Wine's window: it is drawn but answers no click,
 # there or in Wine's window (removing and adding it again at a
 # TaskbarCreated, tried, changed nothing). Wine 8 docks it whole.
-if (($(wine_major) >= 10)); then
-  echo "skip - and answers a right press with its menu (Wine $(wine_major) does not dock it whole again)"
+if ! host_restart_docks_anew; then
+  echo "skip - and answers a right press with its menu (Wine $WINE_MAJOR does not dock it whole again)"
 else
   check "and answers a right press with its menu" icon_answers
 fi
