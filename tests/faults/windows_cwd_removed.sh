@@ -30,5 +30,10 @@ check "and hides" hide_main
 check "OK closes the box" close_error_box
 check "the failure goes on and is reported again" wait_until 10 one_error_box
 check "OK closes it" close_error_box
+# Kilép is chosen while the next box is open, as one box at a time means no
+# other opens meanwhile: a box that opens while the tray menu is up leaves
+# the menu drawn but no longer answering, and the choice of the item would
+# be lost.
+check "and opens the next box" wait_until 10 one_error_box
 check "Kilép ends the program" quit_program
 scenario_end windows_cwd_removed
