@@ -82,15 +82,25 @@ blue_pixels() {
 }
 screenshot "$E2E_WORK/before.png"
 blue_before=$(blue_pixels "$E2E_WORK/before.png")
+# The extension's leave to take the focus, handed to the item before
+# Activate; the shell logs a warning when the item refuses it.
+panel_run tokens dbus-monitor --session \
+  "type='method_call',interface='org.kde.StatusNotifierItem',member='ProvideXdgActivationToken'"
+sleep 0.5 # listening before the click
+tokens() { grep -c 'member=ProvideXdgActivationToken$' "$E2E_WORK/tokens.log"; }
 xdotool mousemove "$ix" "$iy" click --repeat 2 --delay 100 1
 check "a double click shows the window" wait_until 5 window_shown
+check "the extension handed the program an activation token" test "$(tokens)" -ge 1
+check "and the program took it" bash -c "! grep -a 'failed to provide activation token' '$E2E_WORK/shell.log'"
 check "it has the keyboard focus" wait_until 5 window_focused
 sleep 0.5
+w=0 h=0
 read -r _ w h < <(our_window)
 screenshot "$E2E_WORK/shown.png"
 blue_after=$(blue_pixels "$E2E_WORK/shown.png")
-check "it is raised over the other window ($blue_before to $blue_after blue pixels, ${w}x$h)" \
-  test $((blue_before - blue_after)) -ge $((w * h * 9 / 10))
+# Nine tenths of the window's area at least (its corners are round).
+raised() { ((w * h > 0 && blue_before - blue_after >= w * h * 9 / 10)); }
+check "it is raised over the other window ($blue_before to $blue_after blue pixels, ${w}x$h)" raised
 check "every text fits its control" texts_fit
 # The pictures kept: the screen, and the window alone, which is where the
 # cover's blue went.
