@@ -26,6 +26,9 @@ gsettings set org.gnome.shell welcome-dialog-last-shown-version "'999'"
 # As root the shell greets with a banner over the top of the screen; banners
 # off, the notices go to the list alone.
 gsettings set org.gnome.desktop.notifications show-banners false
+# No animations: a window is counted on the screen once it is mapped, not
+# halfway through its growing in.
+gsettings set org.gnome.desktop.interface enable-animations false
 export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
 # The shell's output fills the virtual display, its window at the top left:
 # screen and session coordinates are the same. No Xwayland: every client
