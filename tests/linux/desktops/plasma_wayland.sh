@@ -96,6 +96,25 @@ window_on_top() { [[ "$(our_window)" == ?\ 1\ * ]]; }
 bar=1280x60+0+740
 panel_program_starts "$bar" 60 --platform wayland
 
+# Another window has the focus and fills the work area when the icon is
+# clicked: the program's window must come up over it and take the focus, as
+# the activation token allows.
+panel_run cover env GDK_BACKEND=wayland GSK_RENDERER=cairo "$SNI_PY" "$here/shell_windows.py" cover
+cover_line() { kwin_windows | awk '$NF == "cover" { print; found = 1 } END { exit !found }'; }
+cover_shown() { cover_line >/dev/null; }
+cover_focused() { [[ "$(cover_line)" == 1\ * ]]; }
+check "a window of another program comes up" wait_until 10 cover_shown
+xdotool mousemove 640 400 click 1
+check "and has the focus" wait_until 5 cover_focused
+sleep 0.5
+# Pixels of the cover's blue above the panel.
+blue_pixels() {
+  convert "$1" -crop 1280x740+0+0 +repage -fx 'b > 0.8 && r < 0.3 && g < 0.3' \
+    -format '%[fx:round(mean * w * h)]' info: | tail -n 1
+}
+screenshot "$E2E_WORK/before.png"
+blue_before=$(blue_pixels "$E2E_WORK/before.png")
+
 # plasmashell's leave to take the focus, handed to the item before Activate.
 panel_run tokens dbus-monitor --session \
   "type='method_call',interface='org.kde.StatusNotifierItem',member='ProvideXdgActivationToken'"
@@ -105,12 +124,16 @@ xdotool mousemove "$ix" "$iy" click 1
 check "a click shows the window" wait_until 5 window_shown
 check "plasmashell handed the program an activation token" test "$(tokens)" -ge 1
 check "it has the keyboard focus" wait_until 5 window_focused
-check "it is on top of the others" window_on_top
+check "kwin stacks it over the other window" window_on_top
 sleep 0.5
-check "every text fits its control" texts_fit
 x=0 y=0 w=0 h=0
 read -r _ _ x y w h _ < <(our_window)
 screenshot "$E2E_WORK/shown.png"
+blue_after=$(blue_pixels "$E2E_WORK/shown.png")
+# Nine tenths of its frame's area at least, on the screen too.
+raised() { ((w * h > 0 && blue_before - blue_after >= w * h * 9 / 10)); }
+check "it is drawn over the other window ($blue_before to $blue_after blue pixels, ${w}x$h)" raised
+check "every text fits its control" texts_fit
 shots=${E2E_SHOTS:-$E2E_ROOT/build/shots}
 mkdir -p "$shots"
 cp "$E2E_WORK/shown.png" "$shots/plasma_wayland-screen.png"
@@ -118,10 +141,11 @@ convert "$E2E_WORK/shown.png" -crop "${w}x$h+$x+$y" +repage "$shots/plasma_wayla
 echo "    kept $shots/plasma_wayland.png (${w}x$h+$x+$y) and plasma_wayland-screen.png"
 
 # Closed as a user does, with Alt+F4 (kwin's key for it): the program hides
-# the window and runs on.
+# the window and runs on; the other window has the focus again.
 xdotool key alt+F4
 check "closed it hides" wait_until 5 no_window_shown
 check "the program runs on" program_running
+check "the focus goes back to the other window" wait_until 5 cover_focused
 
 panel_menu_key n
 check "the menu's Naplózás writes mem.log" wait_until 5 logged
