@@ -32,7 +32,7 @@ dbus-update-activation-environment WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland 2>/de
 # the display's size: screen and session coordinates are the same. No
 # Xwayland: every client here is a Wayland one. Its scripts' print() goes to
 # its log, which is how it tells its windows below.
-printf '[Windows]\nFocusStealingPreventionLevel=%s\n' "${FSP:-3}" >"$XDG_CONFIG_HOME/kwinrc"
+printf '[Windows]\nFocusStealingPreventionLevel=%s\n' "${FSP:-4}" >"$XDG_CONFIG_HOME/kwinrc"
 QT_LOGGING_RULES='kwin_scripting.debug=true' panel_run kwin \
   kwin_wayland --x11-display "$DISPLAY" --width 1280 --height 800 --socket "$WAYLAND_DISPLAY" --no-lockscreen
 kwin_ready() { test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" && test -n "$(bus_name_pid org.kde.KWin)"; }
