@@ -32,7 +32,6 @@ dbus-update-activation-environment WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland 2>/de
 # the display's size: screen and session coordinates are the same. No
 # Xwayland: every client here is a Wayland one. Its scripts' print() goes to
 # its log, which is how it tells its windows below.
-printf '[Windows]\nFocusStealingPreventionLevel=%s\n' "${FSP:-4}" >"$XDG_CONFIG_HOME/kwinrc"
 QT_LOGGING_RULES='kwin_scripting.debug=true' panel_run kwin \
   kwin_wayland --x11-display "$DISPLAY" --width 1280 --height 800 --socket "$WAYLAND_DISPLAY" --no-lockscreen
 kwin_ready() { test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" && test -n "$(bus_name_pid org.kde.KWin)"; }
@@ -117,6 +116,9 @@ screenshot "$E2E_WORK/before.png"
 blue_before=$(blue_pixels "$E2E_WORK/before.png")
 
 # plasmashell's leave to take the focus, handed to the item before Activate.
+# kwin at its default focus stealing prevention (and at High) gives a new
+# window the focus without one too, as the menu's Ablakban below shows:
+# that the token came is seen on the bus.
 panel_run tokens dbus-monitor --session \
   "type='method_call',interface='org.kde.StatusNotifierItem',member='ProvideXdgActivationToken'"
 sleep 0.5 # listening before the click
