@@ -36,23 +36,26 @@ fake_meminfo() {
 }
 
 # start_program [--meminfo FILE] [--cwd DIR] [--config DIR] [--locale NAME]
+#               [--platform QPA]
 # With --meminfo the program runs in a mount namespace of its own where FILE
 # is bind-mounted over /proc/meminfo; the process id stays the program's.
+# --platform names Qt's platform plugin (xcb unless given).
 start_program() {
-  local meminfo="" cwd="$E2E_WORK" config="$E2E_WORK/config" locale=C.UTF-8
+  local meminfo="" cwd="$E2E_WORK" config="$E2E_WORK/config" locale=C.UTF-8 platform=xcb
   while (($#)); do
     case "$1" in
       --meminfo) meminfo=$2; shift 2 ;;
       --cwd) cwd=$2; shift 2 ;;
       --config) config=$2; shift 2 ;;
       --locale) locale=$2; shift 2 ;;
+      --platform) platform=$2; shift 2 ;;
       *) echo "start_program: unknown $1" >&2; return 2 ;;
     esac
   done
   mkdir -p "$config"
   : >"$PROG_TRACE"
   local -a launch=(env LC_ALL="$locale" PIRKAMERO_TRACE=1 XDG_CONFIG_HOME="$config"
-    QT_QPA_PLATFORM=xcb)
+    QT_QPA_PLATFORM="$platform")
   if [[ -n "$meminfo" ]]; then
     local -a ns=(unshare -m)
     [[ $(id -u) -eq 0 ]] || ns=(unshare -r -m)

@@ -121,14 +121,16 @@ drawn_since() {
   [[ "${changed%%.*}" =~ ^[0-9]+$ ]] && ((${changed%%.*} > 200))
 }
 
-# panel_program_starts BOX WAIT: the program on a fake /proc/meminfo of 512
-# of 2048 MB (a yellow pie) registers its item, shows no window, and its
-# icon shows in the screen's box WxH+X+Y in yellow within WAIT seconds;
-# ix iy are then the icon's middle.
+# panel_program_starts BOX WAIT [START-ARGS...]: the program on a fake
+# /proc/meminfo of 512 of 2048 MB (a yellow pie) registers its item, shows
+# no window, and its icon shows in the screen's box WxH+X+Y in yellow
+# within WAIT seconds; ix iy are then the icon's middle. START-ARGS go to
+# start_program.
 panel_program_starts() {
   local box=$1 wait=$2 meminfo="$E2E_WORK/meminfo"
+  shift 2
   fake_meminfo "$meminfo" 2097152 524288
-  check "program starts" start_program --meminfo "$meminfo"
+  check "program starts" start_program --meminfo "$meminfo" "$@"
   check "the icon registers" wait_until 10 item_registered
   check "no window at start" no_window_shown
   check "the icon shows on the panel, yellow" wait_until "$wait" icon_spot_in "$box" ffff00

@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# GNOME Shell as a Wayland compositor (as most GNOME users now run it) with
+# Debian's AppIndicator extension, and the program as a native Wayland
+# client. The shell runs nested, in a window of the virtual X display, so
+# that xdotool gives the session real pointer clicks and keys. The icon
+# shows in the top bar in the level colour; a double click shows the window
+# raised and with the keyboard focus (the extension hands the program an
+# activation token first); closing it hides it; the menu the shell draws
+# works. The compositor is the session, so the shell cannot restart in
+# place: the extension is disabled and enabled again instead, and the icon
+# comes back with no window opening.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/sni_lib.sh"
+source "$here/panel_lib.sh"
+panel_session "$0" "$@" -- ca.desrt.dconf
+trap panel_cleanup EXIT
+echo "== gnome_wayland"
+
+start_desktop --bare --screen 1280x800 || exit 1
+panel_system_bus || exit 1
+extension=ubuntu-appindicators@ubuntu.com
+gsettings set org.gnome.shell enabled-extensions "['$extension']"
+gsettings set org.gnome.shell disable-user-extensions false
+gsettings set org.gnome.shell welcome-dialog-last-shown-version "'999'"
+# As root the shell greets with a banner over the top of the screen; banners
+# off, the notices go to the list alone.
+gsettings set org.gnome.desktop.notifications show-banners false
+# No animations: a window is counted on the screen once it is mapped, not
+# halfway through its growing in.
+gsettings set org.gnome.desktop.interface enable-animations false
+export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
+# The shell's output fills the virtual display, its window at the top left:
+# screen and session coordinates are the same. No Xwayland: every client
+# here is a Wayland one. logind's folder is hidden as in gnome_shell.sh.
+export WAYLAND_DISPLAY=wayland-pirkamero
+MUTTER_DEBUG_DUMMY_MODE_SPECS=1280x800 panel_run shell unshare -m sh -c \
+  'mount -t tmpfs none /run/systemd 2>/dev/null; exec gnome-shell --nested --wayland --no-x11 --wayland-display "$WAYLAND_DISPLAY"'
+check "GNOME Shell starts on Wayland with the extension's watcher" wait_until 60 panel_has_host
+
+# The windows as the shell tells them: a helper that owns a name the shell
+# answers (see shell_windows.py).
+panel_run shell-windows "$SNI_PY" "$here/shell_windows.py" serve
+shell_windows() { "$SNI_PY" "$here/shell_windows.py" list; }
+check "the shell tells its windows" wait_until 10 shell_windows
+# Our window: "FOCUS WIDTH HEIGHT" of the one whose title ends in szabad.
+# X does not see Wayland windows: the checks of panel_lib.sh that ask
+# whether it shows ask the shell here.
+our_window() { shell_windows | awk '$NF ~ /szabad$/ { print $1, $2, $3; found = 1 } END { exit !found }'; }
+window_shown() { our_window >/dev/null; }
+no_window_shown() { shell_windows >/dev/null && ! window_shown; }
+window_focused() { [[ "$(our_window)" == 1\ * ]]; }
+
+overview() {
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method org.freedesktop.DBus.Properties.Get org.gnome.Shell OverviewActive 2>/dev/null
+}
+in_overview() { [[ "$(overview)" == *true* ]]; }
+out_of_overview() { [[ "$(overview)" == *false* ]]; }
+leave_overview() {
+  wait_until 20 in_overview
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method org.freedesktop.DBus.Properties.Set org.gnome.Shell OverviewActive '<false>' >/dev/null &&
+    wait_until 10 out_of_overview
+}
+check "out of the overview it starts in" leave_overview
+
+top_bar=300x32+980+0
+panel_program_starts "$top_bar" 10 --platform wayland
+
+# Another window has the focus and fills the work area when the icon is
+# double clicked: the program's window must come up over it and take the
+# focus, as the activation token allows.
+panel_run cover env GSK_RENDERER=cairo "$SNI_PY" "$here/shell_windows.py" cover
+cover_shown() { shell_windows | grep -q ' cover$'; }
+cover_focused() { shell_windows | grep -q '^1 .* cover$'; }
+check "a window of another program comes up" wait_until 10 cover_shown
+xdotool mousemove 640 600 click 1
+check "and has the focus" wait_until 5 cover_focused
+sleep 0.5
+# Pixels of the cover's blue in the work area (below the top bar).
+blue_pixels() {
+  convert "$1" -crop 1280x768+0+32 +repage -fx 'b > 0.8 && r < 0.3 && g < 0.3' \
+    -format '%[fx:round(mean * w * h)]' info: | tail -n 1
+}
+screenshot "$E2E_WORK/before.png"
+blue_before=$(blue_pixels "$E2E_WORK/before.png")
+# The extension's leave to take the focus, handed to the item before
+# Activate; the shell logs a warning when the item refuses it.
+panel_run tokens dbus-monitor --session \
+  "type='method_call',interface='org.kde.StatusNotifierItem',member='ProvideXdgActivationToken'"
+sleep 0.5 # listening before the click
+tokens() { grep -c 'member=ProvideXdgActivationToken$' "$E2E_WORK/tokens.log"; }
+xdotool mousemove "$ix" "$iy" click --repeat 2 --delay 100 1
+check "a double click shows the window" wait_until 5 window_shown
+check "the extension handed the program an activation token" test "$(tokens)" -ge 1
+check "and the program took it" bash -c "! grep -a 'failed to provide activation token' '$E2E_WORK/shell.log'"
+check "it has the keyboard focus" wait_until 5 window_focused
+sleep 0.5
+w=0 h=0
+read -r _ w h < <(our_window)
+screenshot "$E2E_WORK/shown.png"
+blue_after=$(blue_pixels "$E2E_WORK/shown.png")
+# Nine tenths of the window's area at least (its corners are round).
+raised() { ((w * h > 0 && blue_before - blue_after >= w * h * 9 / 10)); }
+check "it is raised over the other window ($blue_before to $blue_after blue pixels, ${w}x$h)" raised
+check "every text fits its control" texts_fit
+# The pictures kept: the screen, and the window alone, which is where the
+# cover's blue went.
+shots=${E2E_SHOTS:-$E2E_ROOT/build/shots}
+mkdir -p "$shots"
+cp "$E2E_WORK/shown.png" "$shots/gnome_wayland-screen.png"
+box=$(convert "$E2E_WORK/before.png" "$E2E_WORK/shown.png" -crop 1280x768+0+32 +repage \
+  -fx 'u.b > 0.8 && u.r < 0.3 && u.g < 0.3 && !(v.b > 0.8 && v.r < 0.3 && v.g < 0.3)' \
+  -delete 1 -format '%@' info: | tail -n 1)
+convert "$E2E_WORK/shown.png" -crop 1280x768+0+32 +repage -crop "$box" +repage "$shots/gnome_wayland.png"
+echo "    kept $shots/gnome_wayland.png ($box of the work area) and gnome_wayland-screen.png"
+
+# Closed as a user does, with Alt+F4 (the shell's key for it): the program
+# hides the window and runs on; the other window has the focus again.
+xdotool key alt+F4
+check "closed it hides" wait_until 5 no_window_shown
+check "the program runs on" program_running
+check "the focus goes back to the other window" wait_until 5 cover_focused
+
+# The extension disabled and enabled again, as an update or the Extensions
+# app does it: its watcher goes and comes back, and the icon with it.
+gnome-extensions disable "$extension"
+no_host() { ! panel_has_host; }
+no_icon() { ! icon_spot_in "$top_bar" ffff00; }
+check "the extension disabled: its watcher goes" wait_until 10 no_host
+check "and the icon with it" wait_until 10 no_icon
+gnome-extensions enable "$extension"
+check "enabled again: the watcher comes back" wait_until 20 panel_has_host
+check "the icon registers again" wait_until 20 item_registered
+check "and shows in the top bar, yellow" wait_until 10 icon_spot_in "$top_bar" ffff00
+read -r ix iy _ <<<"$PANEL_SPOT"
+sleep 2
+check "no window opened" no_window_shown
+
+# The menu the shell draws, from a click; its items by the keyboard.
+menu_choose() {
+  local downs=$1 below="300x200+$((ix - 260))+$((iy + 12))"
+  sleep 0.5 # a menu just closed is gone
+  panel_box_shot menu-before "$below" && cp "$PANEL_BOX_SHOT" "$E2E_WORK/menu-before.png"
+  xdotool mousemove "$ix" "$iy" click 1
+  wait_until 10 drawn_since "$E2E_WORK/menu-before.png" "$below" || echo "    no menu drawn below the icon"
+  sleep 0.3
+  screenshot "$E2E_WORK/menu-$downs.png"
+  local keys=()
+  for ((k = 0; k < downs; k++)); do keys+=(Down); done
+  xdotool key "${keys[@]}" Return
+}
+log_lines() { cat "$E2E_WORK/mem.log" 2>/dev/null | wc -l; }
+menu_choose 1
+check "a click, then the first item: Naplózás writes mem.log" wait_until 5 logged
+menu_choose 1
+sleep 1.5
+lines=$(log_lines)
+sleep 2
+check "the first item again: logging stops ($lines lines)" test "$(log_lines)" -eq "$lines"
+menu_choose 2
+check "the second item: Ablakban shows the window" wait_until 5 window_shown
+check "with the keyboard focus" wait_until 5 window_focused
+xdotool key alt+F4
+check "closed again it hides" wait_until 5 no_window_shown
+menu_choose 3
+panel_exit_checked "the third item: Kilép"
+e2e_finish gnome_wayland
