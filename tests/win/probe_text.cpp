@@ -145,6 +145,7 @@ int TextMatch(HWND window, int x, int y, int w, int h, int px, bool fit, bool bo
   }
   const bool dump = std::getenv("WINPROBE_DUMP") != nullptr;
   int best = 0;
+  int bestPx = px;
   std::wstring bestFace;
   for (const wchar_t* face : {L"MS Sans Serif", L"Microsoft Sans Serif", L"Tahoma"}) {
     const int facePx = fit ? FittingPx(face, px, bold, w, text) : px;
@@ -164,10 +165,11 @@ int TextMatch(HWND window, int x, int y, int w, int h, int px, bool fit, bool bo
     if (dump) std::fprintf(stderr, "%s: %d\n", Utf8(face).c_str(), score);
     if (score > best) {
       best = score;
+      bestPx = facePx;
       bestFace = face;
     }
   }
-  std::printf("%d\t%s\n", best, Utf8(bestFace).c_str());
+  std::printf("%d\t%s\t%d\n", best, Utf8(bestFace).c_str(), bestPx);
   return 0;
 }
 

@@ -42,7 +42,9 @@
 //                                  PX written "N-": N pixels or, where TEXT is
 //                                  wider than W there, the largest height down
 //                                  to 8 at which it is not, as a label that
-//                                  fits its text draws it
+//                                  fits its text draws it; printed as the
+//                                  share, the face that matched best and the
+//                                  letters' height it was drawn at
 //   winprobe acc WINDOW            what a screen reader gets from oleacc for
 //                                  the client area: one line for it, then one
 //                                  for each child, indented by depth, as

@@ -131,8 +131,15 @@ Label5|40 144 113 13|11-|Írta:
 Label2|40 160 112 20|16-|Pirkamérő fejlesztői
 Label3|0 232 193 13|11-|Készült: 2006. február - március
 TABLE
-small=$(probe textmatch class:PirkameroTForm2 40 160 112 20 11 0 FFFFFF 'Pirkamérő fejlesztői' | cut -f1)
-check "the author line is not in the 11-pixel letters ($small%)" test "${small:-100}" -lt 50
+# Unless the face at hand fits the author line only at 11 pixels, in which
+# case it is drawn at the other lines' size by right.
+IFS=$'\t' read -r _ _ fitted < <(probe textmatch class:PirkameroTForm2 40 160 112 20 16- 0 FFFFFF 'Pirkamérő fejlesztői')
+if ((${fitted:-16} > 11)); then
+  small=$(probe textmatch class:PirkameroTForm2 40 160 112 20 11 0 FFFFFF 'Pirkamérő fejlesztői' | cut -f1)
+  check "the author line is not in the 11-pixel letters ($small%; it fits at $fitted)" test "${small:-100}" -lt 50
+else
+  echo "skip - the author line is not in the 11-pixel letters (the face at hand fits it only at $fitted)"
+fi
 import -window root "$work/about.png" 2>/dev/null && cp "$work/about.png" "${E2E_ARTIFACTS:-$work}/about.png" 2>/dev/null
 xdotool key Return
 wait_until 5 about_hidden
