@@ -369,6 +369,7 @@ hide_main() {
 # from a fresh search for the icon's spot, and after two misses with the
 # tray host started again (Wine docks the icon anew).
 tray_retry() { # tray_retry ATTEMPT
+  echo "  (tray step $1 missed: trying again)" >&2
   close_menu 2>/dev/null
   ICON_XY=""
   if (($1 == 2)) && host_restart_docks_anew; then
@@ -384,6 +385,18 @@ show_window() {
   for attempt in 1 2 3 4; do
     main_visible && return 0
     if ((attempt % 2)); then icon_double_click; else tray_menu 1; fi
+    wait_until 5 main_visible && return 0
+    tray_retry "$attempt"
+  done
+  return 1
+}
+
+# "Ablakban" from the tray menu until the window shows, tried again.
+show_window_by_menu() {
+  local attempt
+  for attempt in 1 2 3 4; do
+    main_visible && return 0
+    tray_menu 1
     wait_until 5 main_visible && return 0
     tray_retry "$attempt"
   done

@@ -56,8 +56,7 @@ check "the caption stays at the last tick that got past the log ($(main_caption)
   test "$(main_caption)" = "$caption"
 check "responsive: the close button hides the window" hide_main
 sleep 2
-tray_menu 1
-check "responsive: Ablakban shows it again" wait_until 5 main_visible
+check "responsive: Ablakban shows it again" show_window_by_menu
 sleep 1
 check "responsive: and it hides again" hide_main
 
