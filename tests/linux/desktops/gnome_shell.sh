@@ -11,6 +11,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
 source "$here/panel_lib.sh"
+source "$here/gnome_lib.sh"
 panel_session "$0" "$@" -- ca.desrt.dconf
 restarts=${1:-5}
 trap panel_cleanup EXIT
@@ -18,9 +19,7 @@ echo "== gnome_shell ($restarts restarts)"
 
 start_desktop --bare --screen 1280x800 || exit 1
 panel_system_bus || exit 1
-gsettings set org.gnome.shell enabled-extensions "['ubuntu-appindicators@ubuntu.com']"
-gsettings set org.gnome.shell disable-user-extensions false
-gsettings set org.gnome.shell welcome-dialog-last-shown-version "'999'"
+gnome_settings
 export XDG_SESSION_TYPE=x11 XDG_CURRENT_DESKTOP=GNOME
 # This machine may have logind's folder without logind behind it; the shell
 # then waits for it. A mount namespace hides the folder from the shell.
@@ -36,21 +35,6 @@ watcher_replaced() {
 }
 shell_start
 check "GNOME Shell starts with the extension's watcher" wait_until 60 panel_has_host
-# The shell starts in its overview, which holds the keyboard. An Escape
-# pressed while it is still coming in is lost (seen under load), so the
-# shell is asked over D-Bus to leave it.
-overview() {
-  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
-    --method org.freedesktop.DBus.Properties.Get org.gnome.Shell OverviewActive 2>/dev/null
-}
-in_overview() { [[ "$(overview)" == *true* ]]; }
-out_of_overview() { [[ "$(overview)" == *false* ]]; }
-leave_overview() {
-  wait_until 20 in_overview
-  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
-    --method org.freedesktop.DBus.Properties.Set org.gnome.Shell OverviewActive '<false>' >/dev/null &&
-    wait_until 10 out_of_overview
-}
 check "out of the overview it starts in" leave_overview
 
 top_bar=300x32+980+0
@@ -86,27 +70,7 @@ check "no window opened meanwhile" no_window_shown
 read -r ix iy _ <<<"$PANEL_SPOT"
 ((restarts > 0)) && check "out of the overview again" leave_overview
 
-# The menu the shell draws, from a click; its items by the keyboard.
-menu_choose() {
-  local downs=$1 below="300x200+$((ix - 260))+$((iy + 12))"
-  sleep 0.5 # a menu just closed is gone
-  panel_box_shot menu-before "$below" && cp "$PANEL_BOX_SHOT" "$E2E_WORK/menu-before.png"
-  xdotool mousemove "$ix" "$iy" click 1
-  wait_until 10 drawn_since "$E2E_WORK/menu-before.png" "$below" || echo "    no menu drawn below the icon"
-  sleep 0.3
-  screenshot "$E2E_WORK/menu-$downs.png"
-  local keys=()
-  for ((k = 0; k < downs; k++)); do keys+=(Down); done
-  xdotool key "${keys[@]}" Return
-}
-log_lines() { cat "$E2E_WORK/mem.log" 2>/dev/null | wc -l; }
-menu_choose 1
-check "a click, then the first item: Naplózás writes mem.log" wait_until 5 logged
-menu_choose 1
-sleep 1.5
-lines=$(log_lines)
-sleep 2
-check "the first item again: logging stops ($lines lines)" test "$(log_lines)" -eq "$lines"
+gnome_menu_logging_checked
 menu_choose 2
 check "the second item: Ablakban shows the window" wait_until 5 window_shown
 win=$(xdotool search --onlyvisible --name 'szabad$' | head -n 1)

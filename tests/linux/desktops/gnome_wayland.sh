@@ -13,16 +13,14 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
 source "$here/panel_lib.sh"
+source "$here/gnome_lib.sh"
 panel_session "$0" "$@" -- ca.desrt.dconf
 trap panel_cleanup EXIT
 echo "== gnome_wayland"
 
 start_desktop --bare --screen 1280x800 || exit 1
 panel_system_bus || exit 1
-extension=ubuntu-appindicators@ubuntu.com
-gsettings set org.gnome.shell enabled-extensions "['$extension']"
-gsettings set org.gnome.shell disable-user-extensions false
-gsettings set org.gnome.shell welcome-dialog-last-shown-version "'999'"
+gnome_settings
 # As root the shell greets with a banner over the top of the screen; banners
 # off, the notices go to the list alone.
 gsettings set org.gnome.desktop.notifications show-banners false
@@ -51,18 +49,6 @@ window_shown() { our_window >/dev/null; }
 no_window_shown() { shell_windows >/dev/null && ! window_shown; }
 window_focused() { [[ "$(our_window)" == 1\ * ]]; }
 
-overview() {
-  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
-    --method org.freedesktop.DBus.Properties.Get org.gnome.Shell OverviewActive 2>/dev/null
-}
-in_overview() { [[ "$(overview)" == *true* ]]; }
-out_of_overview() { [[ "$(overview)" == *false* ]]; }
-leave_overview() {
-  wait_until 20 in_overview
-  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
-    --method org.freedesktop.DBus.Properties.Set org.gnome.Shell OverviewActive '<false>' >/dev/null &&
-    wait_until 10 out_of_overview
-}
 check "out of the overview it starts in" leave_overview
 
 top_bar=300x32+980+0
@@ -71,26 +57,15 @@ panel_program_starts "$top_bar" 10 --platform wayland
 # Another window has the focus and fills the work area when the icon is
 # double clicked: the program's window must come up over it and take the
 # focus, as the activation token allows.
-panel_run cover env GSK_RENDERER=cairo "$SNI_PY" "$here/shell_windows.py" cover
 cover_shown() { shell_windows | grep -q ' cover$'; }
 cover_focused() { shell_windows | grep -q '^1 .* cover$'; }
-check "a window of another program comes up" wait_until 10 cover_shown
-xdotool mousemove 640 600 click 1
-check "and has the focus" wait_until 5 cover_focused
-sleep 0.5
-# Pixels of the cover's blue in the work area (below the top bar).
-blue_pixels() {
-  convert "$1" -crop 1280x768+0+32 +repage -fx 'b > 0.8 && r < 0.3 && g < 0.3' \
-    -format '%[fx:round(mean * w * h)]' info: | tail -n 1
-}
+panel_cover_up 640 600
+work_area=1280x768+0+32
 screenshot "$E2E_WORK/before.png"
-blue_before=$(blue_pixels "$E2E_WORK/before.png")
-# The extension's leave to take the focus, handed to the item before
-# Activate; the shell logs a warning when the item refuses it.
-panel_run tokens dbus-monitor --session \
-  "type='method_call',interface='org.kde.StatusNotifierItem',member='ProvideXdgActivationToken'"
-sleep 0.5 # listening before the click
-tokens() { grep -c 'member=ProvideXdgActivationToken$' "$E2E_WORK/tokens.log"; }
+blue_before=$(blue_pixels "$E2E_WORK/before.png" "$work_area")
+# The extension hands the item its token before Activate; the shell logs a
+# warning when the item refuses it.
+panel_watch_tokens
 xdotool mousemove "$ix" "$iy" click --repeat 2 --delay 100 1
 check "a double click shows the window" wait_until 5 window_shown
 check "the extension handed the program an activation token" test "$(tokens)" -ge 1
@@ -100,9 +75,8 @@ sleep 0.5
 w=0 h=0
 read -r _ w h < <(our_window)
 screenshot "$E2E_WORK/shown.png"
-blue_after=$(blue_pixels "$E2E_WORK/shown.png")
-# Nine tenths of the window's area at least (its corners are round).
-raised() { ((w * h > 0 && blue_before - blue_after >= w * h * 9 / 10)); }
+blue_after=$(blue_pixels "$E2E_WORK/shown.png" "$work_area")
+raised() { covers_blue "$blue_before" "$blue_after" "$w" "$h"; }
 check "it is raised over the other window ($blue_before to $blue_after blue pixels, ${w}x$h)" raised
 check "every text fits its control" texts_fit
 # The pictures kept: the screen, and the window alone, which is where the
@@ -125,12 +99,12 @@ check "the focus goes back to the other window" wait_until 5 cover_focused
 
 # The extension disabled and enabled again, as an update or the Extensions
 # app does it: its watcher goes and comes back, and the icon with it.
-gnome-extensions disable "$extension"
+gnome-extensions disable "$GNOME_EXTENSION"
 no_host() { ! panel_has_host; }
 no_icon() { ! icon_spot_in "$top_bar" ffff00; }
 check "the extension disabled: its watcher goes" wait_until 10 no_host
 check "and the icon with it" wait_until 10 no_icon
-gnome-extensions enable "$extension"
+gnome-extensions enable "$GNOME_EXTENSION"
 check "enabled again: the watcher comes back" wait_until 20 panel_has_host
 check "the icon registers again" wait_until 20 item_registered
 check "and shows in the top bar, yellow" wait_until 10 icon_spot_in "$top_bar" ffff00
@@ -138,27 +112,7 @@ read -r ix iy _ <<<"$PANEL_SPOT"
 sleep 2
 check "no window opened" no_window_shown
 
-# The menu the shell draws, from a click; its items by the keyboard.
-menu_choose() {
-  local downs=$1 below="300x200+$((ix - 260))+$((iy + 12))"
-  sleep 0.5 # a menu just closed is gone
-  panel_box_shot menu-before "$below" && cp "$PANEL_BOX_SHOT" "$E2E_WORK/menu-before.png"
-  xdotool mousemove "$ix" "$iy" click 1
-  wait_until 10 drawn_since "$E2E_WORK/menu-before.png" "$below" || echo "    no menu drawn below the icon"
-  sleep 0.3
-  screenshot "$E2E_WORK/menu-$downs.png"
-  local keys=()
-  for ((k = 0; k < downs; k++)); do keys+=(Down); done
-  xdotool key "${keys[@]}" Return
-}
-log_lines() { cat "$E2E_WORK/mem.log" 2>/dev/null | wc -l; }
-menu_choose 1
-check "a click, then the first item: Naplózás writes mem.log" wait_until 5 logged
-menu_choose 1
-sleep 1.5
-lines=$(log_lines)
-sleep 2
-check "the first item again: logging stops ($lines lines)" test "$(log_lines)" -eq "$lines"
+gnome_menu_logging_checked
 menu_choose 2
 check "the second item: Ablakban shows the window" wait_until 5 window_shown
 check "with the keyboard focus" wait_until 5 window_focused

@@ -167,6 +167,38 @@ panel_menu_key() {
 }
 logged() { test -s "$E2E_WORK/mem.log"; }
 
+# Another program's window (shell_windows.py cover, all blue) over the work
+# area, given the focus by a click at X Y, for the checks that the
+# program's window comes up over it: panel_cover_up X Y [VAR=VALUE...].
+# The scenario tells cover_shown and cover_focused as its compositor knows
+# them.
+panel_cover_up() {
+  local x=$1 y=$2
+  shift 2
+  panel_run cover env "$@" GSK_RENDERER=cairo "$SNI_PY" "$PANEL_HERE/shell_windows.py" cover
+  check "a window of another program comes up" wait_until 10 cover_shown
+  xdotool mousemove "$x" "$y" click 1
+  check "and has the focus" wait_until 5 cover_focused
+  sleep 0.5
+}
+# Pixels of the cover's blue in the box WxH+X+Y of the picture FILE.
+blue_pixels() {
+  convert "$1" -crop "$2" +repage -fx 'b > 0.8 && r < 0.3 && g < 0.3' \
+    -format '%[fx:round(mean * w * h)]' info: | tail -n 1
+}
+# Whether a window of W x H took nine tenths of its area at least from the
+# cover's blue, BEFORE to AFTER pixels (round corners take the rest).
+covers_blue() { (($3 * $4 > 0 && $1 - $2 >= $3 * $4 * 9 / 10)); }
+
+# The activation tokens a panel hands the item before Activate (its leave
+# to take the focus), watched on the bus from now on; tokens counts them.
+panel_watch_tokens() {
+  panel_run tokens dbus-monitor --session \
+    "type='method_call',interface='org.kde.StatusNotifierItem',member='ProvideXdgActivationToken'"
+  sleep 0.5 # listening before the click
+}
+tokens() { grep -c 'member=ProvideXdgActivationToken$' "$E2E_WORK/tokens.log"; }
+
 # After the menu's Kilép: the program ends with 0 (WHAT names the item).
 panel_exit_checked() {
   await_exit 5

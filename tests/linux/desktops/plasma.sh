@@ -10,18 +10,8 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
 source "$here/panel_lib.sh"
-# Plasma 5 (Debian 12) has kded5, Plasma 6 (Debian 13) kded6: the watcher
-# is a module of the one that comes with the installed Plasma.
-kded=kded5
-command -v kded6 >/dev/null && kded=kded6
-panel_session "$0" "$@" -- "org.kde.$kded" org.kde.ActivityManager org.kde.kglobalaccel \
-  org.kde.plasma.Notifications
-KDED_PID=""
-plasma_cleanup() {
-  [[ -n "$KDED_PID" ]] && kill "$KDED_PID" 2>/dev/null
-  panel_cleanup
-}
-trap plasma_cleanup EXIT
+source "$here/plasma_lib.sh"
+plasma_session "$0" "$@" -- org.kde.ActivityManager org.kde.kglobalaccel org.kde.plasma.Notifications
 echo "== plasma"
 
 start_desktop --bare --screen 1280x800 || exit 1
@@ -30,16 +20,6 @@ export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=${kded#
 panel_bus_environment
 panel_run kwin env KWIN_COMPOSE=N kwin_x11
 check "kwin runs" wait_until 30 _desktop_wm_ready
-# kded may fork: its process is the one that owns its name. Log-on loads
-# the watcher module; here it is asked for.
-kded_running() { test -n "$(bus_name_pid "org.kde.$kded")"; }
-kded_start() {
-  panel_run kded "$kded"
-  wait_until 30 kded_running || return 1
-  KDED_PID=$(bus_name_pid "org.kde.$kded")
-  dbus-send --session --print-reply --dest="org.kde.$kded" /kded "org.kde.$kded.loadModule" \
-    string:statusnotifierwatcher >/dev/null
-}
 check "$kded runs with its watcher" kded_start
 panel_run plasmashell plasmashell
 PLASMA_PID=$PANEL_PID
@@ -57,15 +37,7 @@ close_window() { wmctrl -i -c "$1"; }
 close_window "$win"
 check "closed through kwin it hides" wait_until 5 no_window_shown
 
-above="400x120+$((ix - 200))+$((iy - 140))"
-xdotool mousemove "$ix" $((iy - 300))
-sleep 1
-panel_box_shot before "$above"
-cp "$PANEL_BOX_SHOT" "$E2E_WORK/above-before.png"
-xdotool mousemove "$((ix - 1))" "$iy" sleep 0.3 mousemove "$ix" "$iy" sleep 0.3 mousemove "$((ix + 1))" "$iy"
-check "hovered, the icon shows its tooltip" wait_until 5 drawn_since "$E2E_WORK/above-before.png" "$above"
-xdotool mousemove "$ix" $((iy - 300))
-sleep 1
+plasma_tooltip_checked
 
 panel_menu_key n
 check "the menu's Naplózás writes mem.log" wait_until 5 logged
@@ -78,14 +50,7 @@ PLASMA_PID=$PANEL_PID
 check "plasmashell restarted: the icon comes back" wait_until 90 icon_spot_in "$bar" ffff00
 read -r ix iy _ <<<"$PANEL_SPOT"
 
-kill "$KDED_PID"
-wait_until 10 bash -c "! kill -0 $KDED_PID 2>/dev/null"
-KDED_PID=""
-check "$kded restarted with its watcher" kded_start
-check "the icon registers again" wait_until 15 item_registered
-check "and shows, yellow" wait_until 30 icon_spot_in "$bar" ffff00
-read -r ix iy _ <<<"$PANEL_SPOT"
-check "no window opened" no_window_shown
+plasma_kded_restart_checked "$bar"
 panel_menu_key a
 check "the menu's Ablakban shows the window" wait_until 5 window_shown
 wait_until 5 window_active # kwin may keep the focus from it; then nothing moves

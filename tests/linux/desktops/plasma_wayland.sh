@@ -6,19 +6,16 @@
 # the session real pointer clicks and keys. The icon shows on the panel in
 # the level colour; a click shows the window raised and with the keyboard
 # focus (plasmashell hands the program an activation token first); closing
-# it hides it; the menu the panel draws from a right click works by access
-# keys; plasmashell restarted, the icon comes back and no window opens.
+# it hides it; a hovered icon shows its tooltip; the menu the panel draws
+# from a right click works by access keys; plasmashell restarted, and kded
+# (the watcher) restarted: the icon comes back each time and no window
+# opens.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
 source "$here/panel_lib.sh"
-panel_session "$0" "$@" -- org.kde.kded6 org.kde.ActivityManager org.kde.plasma.Notifications
-KDED_PID=""
-plasma_cleanup() {
-  [[ -n "$KDED_PID" ]] && kill "$KDED_PID" 2>/dev/null
-  panel_cleanup
-}
-trap plasma_cleanup EXIT
+source "$here/plasma_lib.sh"
+plasma_session "$0" "$@" -- org.kde.ActivityManager org.kde.plasma.Notifications
 echo "== plasma_wayland"
 
 start_desktop --bare --screen 1280x800 || exit 1
@@ -67,17 +64,7 @@ JS
 }
 check "kwin tells its windows" kwin_windows
 
-# kded may fork: its process is the one that owns its name. Log-on loads
-# the watcher module; here it is asked for, as plasma.sh does.
-kded_running() { test -n "$(bus_name_pid org.kde.kded6)"; }
-kded_start() {
-  panel_run kded env QT_QPA_PLATFORM=wayland kded6
-  wait_until 30 kded_running || return 1
-  KDED_PID=$(bus_name_pid org.kde.kded6)
-  dbus-send --session --print-reply --dest=org.kde.kded6 /kded org.kde.kded6.loadModule \
-    string:statusnotifierwatcher >/dev/null
-}
-check "kded6 runs with its watcher" kded_start
+check "$kded runs with its watcher" kded_start QT_QPA_PLATFORM=wayland
 plasma_start() {
   panel_run plasmashell env QT_QPA_PLATFORM=wayland plasmashell
   PLASMA_PID=$PANEL_PID
@@ -99,30 +86,19 @@ panel_program_starts "$bar" 60 --platform wayland
 # Another window has the focus and fills the work area when the icon is
 # clicked: the program's window must come up over it and take the focus, as
 # the activation token allows.
-panel_run cover env GDK_BACKEND=wayland GSK_RENDERER=cairo "$SNI_PY" "$here/shell_windows.py" cover
 cover_line() { kwin_windows | awk '$NF == "cover" { print; found = 1 } END { exit !found }'; }
 cover_shown() { cover_line >/dev/null; }
 cover_focused() { [[ "$(cover_line)" == 1\ * ]]; }
-check "a window of another program comes up" wait_until 10 cover_shown
-xdotool mousemove 640 400 click 1
-check "and has the focus" wait_until 5 cover_focused
-sleep 0.5
-# Pixels of the cover's blue above the panel.
-blue_pixels() {
-  convert "$1" -crop 1280x740+0+0 +repage -fx 'b > 0.8 && r < 0.3 && g < 0.3' \
-    -format '%[fx:round(mean * w * h)]' info: | tail -n 1
-}
+panel_cover_up 640 400 GDK_BACKEND=wayland
+work_area=1280x740+0+0
 screenshot "$E2E_WORK/before.png"
-blue_before=$(blue_pixels "$E2E_WORK/before.png")
+blue_before=$(blue_pixels "$E2E_WORK/before.png" "$work_area")
 
 # plasmashell's leave to take the focus, handed to the item before Activate.
 # kwin at its default focus stealing prevention (and at High) gives a new
 # window the focus without one too, as the menu's Ablakban below shows:
 # that the token came is seen on the bus.
-panel_run tokens dbus-monitor --session \
-  "type='method_call',interface='org.kde.StatusNotifierItem',member='ProvideXdgActivationToken'"
-sleep 0.5 # listening before the click
-tokens() { grep -c 'member=ProvideXdgActivationToken$' "$E2E_WORK/tokens.log"; }
+panel_watch_tokens
 xdotool mousemove "$ix" "$iy" click 1
 check "a click shows the window" wait_until 5 window_shown
 check "plasmashell handed the program an activation token" test "$(tokens)" -ge 1
@@ -132,9 +108,8 @@ sleep 0.5
 x=0 y=0 w=0 h=0
 read -r _ _ x y w h _ < <(our_window)
 screenshot "$E2E_WORK/shown.png"
-blue_after=$(blue_pixels "$E2E_WORK/shown.png")
-# Nine tenths of its frame's area at least, on the screen too.
-raised() { ((w * h > 0 && blue_before - blue_after >= w * h * 9 / 10)); }
+blue_after=$(blue_pixels "$E2E_WORK/shown.png" "$work_area")
+raised() { covers_blue "$blue_before" "$blue_after" "$w" "$h"; }
 check "it is drawn over the other window ($blue_before to $blue_after blue pixels, ${w}x$h)" raised
 check "every text fits its control" texts_fit
 shots=${E2E_SHOTS:-$E2E_ROOT/build/shots}
@@ -150,6 +125,7 @@ check "closed it hides" wait_until 5 no_window_shown
 check "the program runs on" program_running
 check "the focus goes back to the other window" wait_until 5 cover_focused
 
+plasma_tooltip_checked
 panel_menu_key n
 check "the menu's Naplózás writes mem.log" wait_until 5 logged
 panel_menu_key n
@@ -165,6 +141,7 @@ check "plasmashell restarted: the icon comes back" wait_until 90 icon_spot_in "$
 read -r ix iy _ <<<"$PANEL_SPOT"
 sleep 2
 check "no window opened" no_window_shown
+plasma_kded_restart_checked "$bar" QT_QPA_PLATFORM=wayland
 panel_menu_key a
 check "the menu's Ablakban shows the window" wait_until 5 window_shown
 check "with the keyboard focus" wait_until 5 window_focused
