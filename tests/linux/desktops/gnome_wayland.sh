@@ -59,10 +59,7 @@ panel_program_starts "$top_bar" 10 --platform wayland
 # focus, as the activation token allows.
 cover_shown() { shell_windows | grep -q ' cover$'; }
 cover_focused() { shell_windows | grep -q '^1 .* cover$'; }
-panel_cover_up 640 600
-work_area=1280x768+0+32
-screenshot "$E2E_WORK/before.png"
-blue_before=$(blue_pixels "$E2E_WORK/before.png" "$work_area")
+panel_cover_up 1280x768+0+32 640 600
 # The extension hands the item its token before Activate; the shell logs a
 # warning when the item refuses it.
 panel_watch_tokens
@@ -74,21 +71,13 @@ check "it has the keyboard focus" wait_until 5 window_focused
 sleep 0.5
 w=0 h=0
 read -r _ w h < <(our_window)
-screenshot "$E2E_WORK/shown.png"
-blue_after=$(blue_pixels "$E2E_WORK/shown.png" "$work_area")
-raised() { covers_blue "$blue_before" "$blue_after" "$w" "$h"; }
-check "it is raised over the other window ($blue_before to $blue_after blue pixels, ${w}x$h)" raised
-check "every text fits its control" texts_fit
-# The pictures kept: the screen, and the window alone, which is where the
-# cover's blue went.
-shots=${E2E_SHOTS:-$E2E_ROOT/build/shots}
-mkdir -p "$shots"
-cp "$E2E_WORK/shown.png" "$shots/gnome_wayland-screen.png"
-box=$(convert "$E2E_WORK/before.png" "$E2E_WORK/shown.png" -crop 1280x768+0+32 +repage \
+panel_over_cover_checked gnome_wayland "$w" "$h"
+# The window alone, kept too: where the cover's blue went.
+box=$(convert "$E2E_WORK/before.png" "$E2E_WORK/shown.png" -crop "$COVER_AREA" +repage \
   -fx 'u.b > 0.8 && u.r < 0.3 && u.g < 0.3 && !(v.b > 0.8 && v.r < 0.3 && v.g < 0.3)' \
   -delete 1 -format '%@' info: | tail -n 1)
-convert "$E2E_WORK/shown.png" -crop 1280x768+0+32 +repage -crop "$box" +repage "$shots/gnome_wayland.png"
-echo "    kept $shots/gnome_wayland.png ($box of the work area) and gnome_wayland-screen.png"
+convert "$E2E_WORK/shown.png" -crop "$COVER_AREA" +repage -crop "$box" +repage "$PANEL_SHOTS/gnome_wayland.png"
+echo "    kept $PANEL_SHOTS/gnome_wayland.png ($box of the work area) and gnome_wayland-screen.png"
 
 # Closed as a user does, with Alt+F4 (the shell's key for it): the program
 # hides the window and runs on; the other window has the focus again.

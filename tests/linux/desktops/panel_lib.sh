@@ -168,27 +168,43 @@ panel_menu_key() {
 logged() { test -s "$E2E_WORK/mem.log"; }
 
 # Another program's window (shell_windows.py cover, all blue) over the work
-# area, given the focus by a click at X Y, for the checks that the
-# program's window comes up over it: panel_cover_up X Y [VAR=VALUE...].
-# The scenario tells cover_shown and cover_focused as its compositor knows
-# them.
+# area WxH+X+Y, given the focus by a click at X Y, for the checks that the
+# program's window comes up over it: panel_cover_up AREA X Y
+# [VAR=VALUE...]. The scenario tells cover_shown and cover_focused as its
+# compositor knows them. The screen is then kept as before.png.
+COVER_AREA="" COVER_BLUE=0
 panel_cover_up() {
-  local x=$1 y=$2
-  shift 2
+  COVER_AREA=$1
+  local x=$2 y=$3
+  shift 3
   panel_run cover env "$@" GSK_RENDERER=cairo "$SNI_PY" "$PANEL_HERE/shell_windows.py" cover
   check "a window of another program comes up" wait_until 10 cover_shown
   xdotool mousemove "$x" "$y" click 1
   check "and has the focus" wait_until 5 cover_focused
   sleep 0.5
+  screenshot "$E2E_WORK/before.png"
+  COVER_BLUE=$(blue_pixels "$E2E_WORK/before.png")
 }
-# Pixels of the cover's blue in the box WxH+X+Y of the picture FILE.
+# Pixels of the cover's blue in the work area of the picture FILE.
 blue_pixels() {
-  convert "$1" -crop "$2" +repage -fx 'b > 0.8 && r < 0.3 && g < 0.3' \
+  convert "$1" -crop "$COVER_AREA" +repage -fx 'b > 0.8 && r < 0.3 && g < 0.3' \
     -format '%[fx:round(mean * w * h)]' info: | tail -n 1
 }
-# Whether a window of W x H took nine tenths of its area at least from the
-# cover's blue, BEFORE to AFTER pixels (round corners take the rest).
-covers_blue() { (($3 * $4 > 0 && $1 - $2 >= $3 * $4 * 9 / 10)); }
+# panel_over_cover_checked NAME W H: the program's window, of W x H, shown
+# over the cover took nine tenths of its area at least from the cover's
+# blue (round corners take the rest), and its texts fit. The screen is kept
+# as shown.png, and in PANEL_SHOTS as NAME-screen.png.
+PANEL_SHOTS=${E2E_SHOTS:-$E2E_ROOT/build/shots}
+panel_over_cover_checked() {
+  local w=$2 h=$3 after
+  screenshot "$E2E_WORK/shown.png"
+  after=$(blue_pixels "$E2E_WORK/shown.png")
+  check "it is drawn over the other window ($COVER_BLUE to $after blue pixels, ${w}x$h)" \
+    test $((w * h)) -gt 0 -a $((COVER_BLUE - after)) -ge $((w * h * 9 / 10))
+  check "every text fits its control" texts_fit
+  mkdir -p "$PANEL_SHOTS"
+  cp "$E2E_WORK/shown.png" "$PANEL_SHOTS/$1-screen.png"
+}
 
 # The activation tokens a panel hands the item before Activate (its leave
 # to take the focus), watched on the bus from now on; tokens counts them.

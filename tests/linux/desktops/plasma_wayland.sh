@@ -89,10 +89,7 @@ panel_program_starts "$bar" 60 --platform wayland
 cover_line() { kwin_windows | awk '$NF == "cover" { print; found = 1 } END { exit !found }'; }
 cover_shown() { cover_line >/dev/null; }
 cover_focused() { [[ "$(cover_line)" == 1\ * ]]; }
-panel_cover_up 640 400 GDK_BACKEND=wayland
-work_area=1280x740+0+0
-screenshot "$E2E_WORK/before.png"
-blue_before=$(blue_pixels "$E2E_WORK/before.png" "$work_area")
+panel_cover_up 1280x740+0+0 640 400 GDK_BACKEND=wayland
 
 # plasmashell's leave to take the focus, handed to the item before Activate.
 # kwin at its default focus stealing prevention (and at High) gives a new
@@ -107,16 +104,9 @@ check "kwin stacks it over the other window" window_on_top
 sleep 0.5
 x=0 y=0 w=0 h=0
 read -r _ _ x y w h _ < <(our_window)
-screenshot "$E2E_WORK/shown.png"
-blue_after=$(blue_pixels "$E2E_WORK/shown.png" "$work_area")
-raised() { covers_blue "$blue_before" "$blue_after" "$w" "$h"; }
-check "it is drawn over the other window ($blue_before to $blue_after blue pixels, ${w}x$h)" raised
-check "every text fits its control" texts_fit
-shots=${E2E_SHOTS:-$E2E_ROOT/build/shots}
-mkdir -p "$shots"
-cp "$E2E_WORK/shown.png" "$shots/plasma_wayland-screen.png"
-convert "$E2E_WORK/shown.png" -crop "${w}x$h+$x+$y" +repage "$shots/plasma_wayland.png"
-echo "    kept $shots/plasma_wayland.png (${w}x$h+$x+$y) and plasma_wayland-screen.png"
+panel_over_cover_checked plasma_wayland "$w" "$h"
+convert "$E2E_WORK/shown.png" -crop "${w}x$h+$x+$y" +repage "$PANEL_SHOTS/plasma_wayland.png"
+echo "    kept $PANEL_SHOTS/plasma_wayland.png (${w}x$h+$x+$y) and plasma_wayland-screen.png"
 
 # Closed as a user does, with Alt+F4 (kwin's key for it): the program hides
 # the window and runs on; the other window has the focus again.
