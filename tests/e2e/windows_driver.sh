@@ -378,42 +378,31 @@ tray_retry() { # tray_retry ATTEMPT
     tray_start && wait_until 15 icon_docked
   fi
 }
+# tray_until STEP CONDITION...: the tray step STEP (a function given the
+# attempt's number) until CONDITION holds, each miss tried again with
+# tray_retry.
+tray_until() {
+  local step=$1 attempt
+  shift
+  for attempt in 1 2 3 4; do
+    "$@" && return 0
+    "$step" "$attempt"
+    wait_until 5 "$@" && return 0
+    tray_retry "$attempt"
+  done
+  return 1
+}
 # Shows the main window from the tray: a double-click on the icon, or
 # "Ablakban" from its menu, each tried again.
-show_window() {
-  local attempt
-  for attempt in 1 2 3 4; do
-    main_visible && return 0
-    if ((attempt % 2)); then icon_double_click; else tray_menu 1; fi
-    wait_until 5 main_visible && return 0
-    tray_retry "$attempt"
-  done
-  return 1
-}
-
+show_gesture() { if (($1 % 2)); then icon_double_click; else tray_menu 1; fi; }
+show_window() { tray_until show_gesture main_visible; }
 # "Ablakban" from the tray menu until the window shows, tried again.
-show_window_by_menu() {
-  local attempt
-  for attempt in 1 2 3 4; do
-    main_visible && return 0
-    tray_menu 1
-    wait_until 5 main_visible && return 0
-    tray_retry "$attempt"
-  done
-  return 1
-}
+choose_ablakban() { tray_menu 1; }
+show_window_by_menu() { tray_until choose_ablakban main_visible; }
 
 # set_logging STATE: "Naplózás" from the tray menu until the (hidden) check
 # box shows STATE (1 on, 0 off).
 logging_state() { probe check class:PirkameroTForm1 Naplózás; }
 logging_is() { test "$(logging_state)" = "$1"; }
-set_logging() {
-  local attempt
-  for attempt in 1 2 3 4; do
-    logging_is "$1" && return 0
-    tray_menu 0
-    wait_until 5 logging_is "$1" && return 0
-    tray_retry "$attempt"
-  done
-  return 1
-}
+choose_naplozas() { tray_menu 0; }
+set_logging() { tray_until choose_naplozas logging_is "$1"; }
