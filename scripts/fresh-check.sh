@@ -24,7 +24,8 @@
 #              checked out over its clone (builds kept): quick retries while
 #              looking into a failure; the final word is a fresh root
 # Each release has a folder of its own; the last result, with the release
-# and the commit it tested, goes to build/fresh-check/RELEASE/last.txt.
+# and the commit it tested, goes to build/fresh-check/RELEASE/last.txt, and
+# that of the last run of any release to build/fresh-check/last.txt.
 # Needs root. Not part of the test command: it takes as long as a first run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -230,6 +231,7 @@ find "$base/var/cache/apt/archives" -maxdepth 1 -name '*.deb' \
     echo "result FAILED (exit $status) after ${elapsed} s"
   fi
 } >"$out/last.txt"
+cp "$out/last.txt" "$top/last.txt"
 echo "== fresh check: summary"
 cat "$out/last.txt"
 exit "$status"
