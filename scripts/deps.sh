@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs, when any of them is missing.
 # Usage: scripts/deps.sh GROUP...
-#   (core, windows, linux, desktop, sni, wayland, panels, package, fuzz, bench, faults)
+#   (core, windows, linux, desktop, sni, wayland, panels, package, debcheck, fuzz, bench,
+#   faults)
 set -euo pipefail
 
 # The names that differ between releases, chosen here only: the runtime of
@@ -22,8 +23,10 @@ packages_of() {
     wayland) echo sway grim qt6-wayland wtype ;;
     panels) echo gnome-shell gnome-shell-extension-appindicator libglib2.0-bin plasma-workspace \
       plasma-desktop kwin-x11 $kded kactivitymanagerd wmctrl lxqt-panel waybar ;;
-    package) echo dpkg-dev fakeroot lintian appstream groff desktop-file-utils nsis zip unzip \
-      libglib2.0-bin python3 python3-gi gir1.2-glib-2.0 ;;
+    package) echo dpkg-dev fakeroot nsis zip unzip mmdebstrap "$(packages_of debcheck)" ;;
+    # What tests/package/linux.sh checks an installed .deb with.
+    debcheck) echo lintian appstream groff desktop-file-utils libglib2.0-bin python3 python3-gi \
+      gir1.2-glib-2.0 ;;
     fuzz) echo clang libclang-rt-$llvm-dev llvm qt6-base-dev libdbus-1-dev pkg-config ;;
     bench) echo libbenchmark-dev gkrellm xosview conky-std wmmemload fontconfig ;;
     faults) echo util-linux mount python3 ;;

@@ -30,6 +30,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
+source scripts/lib/debian_root.sh
 
 release=bookworm keep=0 reuse=0
 while [[ $# -gt 0 ]]; do
@@ -75,25 +76,17 @@ if ! flock -n 9; then
   exit 1
 fi
 
-ns_pid=""
 cleanup() {
   set +e
-  if [[ -n "$ns_pid" ]]; then
-    # unshare, which ignores SIGTERM while it waits: killed, it takes its
-    # child, the namespace's first process, with it (--kill-child); then the
-    # kernel ends every process of the pid namespace and drops its mounts.
-    kill -KILL "$ns_pid" 2>/dev/null
-    wait "$ns_pid" 2>/dev/null
-    ns_pid=""
-  fi
-  if grep -qF " $base" /proc/self/mountinfo; then
+  root_namespace_end
+  if root_has_mounts "$base"; then
     echo "fresh-check.sh: something is still mounted under $base; left in place" >&2
     return
   fi
   ((keep)) || rm -rf "$base"
 }
 
-if grep -qF " $base" /proc/self/mountinfo; then
+if root_has_mounts "$base"; then
   echo "fresh-check.sh: $base has mounts under it; unmount them first" >&2
   exit 1
 fi
@@ -106,32 +99,12 @@ else
   rm -rf "$base"
 fi
 
-# The machine's own sources, as one-line entries mmdebstrap takes; its apt
-# settings for them go with them (a mirror of a fixed date has release
-# files past their validity).
+# The machine's own sources, as one-line entries mmdebstrap takes (for
+# trixie the same mirrors with the suites renamed), with its apt settings.
 sources=$out/sources.list
-for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-  [[ -f "$file" ]] || continue
-  if [[ "$file" == *.sources ]]; then
-    awk '
-      function flush() { if (uris != "") for (i = 1; i <= n; i++) print "deb " uris " " suites[i] " " comps; uris = ""; n = 0 }
-      /^[[:space:]]*$/ { flush(); next }
-      /^URIs:/ { uris = $2 }
-      /^Suites:/ { n = split(substr($0, 8), s, " "); for (i = 1; i <= n; i++) suites[i] = s[i] }
-      /^Components:/ { comps = substr($0, 13) }
-      END { flush() }' "$file"
-  else
-    grep -E '^deb ' "$file" || true
-  fi
-done | sort -u | if [[ $release == bookworm ]]; then cat; else
-  # The Debian suites of this machine under the other release's names; a
-  # source of another suite (someone else's repository) is for bookworm only.
-  awk -v r="$release" '$1 == "deb" && $3 ~ /^bookworm(-updates|-security)?$/ { sub(/^bookworm/, r, $3); print }'
-fi >"$sources"
-aptopts=()
-while IFS= read -r line; do
-  aptopts+=("--aptopt=$line")
-done < <(apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|https?::Proxy) ')
+debian_sources "$release" >"$sources"
+debian_aptopts
+aptopts=("${DEBIAN_APTOPTS[@]}")
 
 # Everything from here runs in a mount and pid namespace of its own:
 # mmdebstrap's mounts too, so that nothing stays mounted on the host
@@ -142,6 +115,7 @@ shift 7
 aptopts=()
 while [[ $1 != -- ]]; do aptopts+=("$1"); shift; done
 shift
+source "$repo/scripts/lib/debian_root.sh"
 mount --make-rprivate /
 started=$SECONDS
 if ((reuse)); then
@@ -166,12 +140,7 @@ echo "fresh-check: root set up in $((SECONDS - started)) s"
 # The root made a mount point of its own (unshare -m inside needs / to be
 # one), the kernel file systems mounted under it, then pivot_root into it.
 mount --bind "$base" "$base"
-mount -t proc proc "$base/proc"
-mount -t sysfs sysfs "$base/sys"
-mount --rbind /dev "$base/dev"
-mount -t tmpfs -o mode=1777 tmpfs "$base/dev/shm"
-# /tmp stays the own folder of the root on disk, as /tmp is on a machine.
-mount -t tmpfs -o mode=755 tmpfs "$base/run"
+root_mount_system "$base"
 cd "$base"
 mkdir -p .host
 pivot_root . .host
@@ -204,12 +173,8 @@ unshare --mount --pid --fork --kill-child --mount-proc --propagation private \
   bash -c "$inside" inside "$base" "$repo" "$commit" "$sources" "$release" "$release_name" "$reuse" \
   "${aptopts[@]}" -- "${command[@]}" \
   </dev/null 9>&- > >(tee "$log") 2>&1 &
-ns_pid=$!
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-status=0
-wait "$ns_pid" || status=$?
-ns_pid=""
+root_namespace_wait cleanup
+status=$ROOT_STATUS
 elapsed=$((SECONDS - ran))
 sleep 0.5 # tee's last lines
 
