@@ -31,7 +31,23 @@ start_desktop || exit 1
 first=$!
 (cd "$WORK" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
 second=$!
-require "both copies show their main window (hidden)" wait_until 30 two_forms
+# What there is when the two windows are not: each copy's state, the
+# windows the probe lists.
+copies_diagnosis() {
+  local pid
+  for pid in "$first" "$second"; do
+    if kill -0 "$pid" 2>/dev/null; then echo "    copy $pid runs"; else
+      wait "$pid"
+      echo "    copy $pid ended with $?"
+    fi
+  done
+  probe list | sed 's/^/    window /'
+}
+check "both copies show their main window (hidden)" wait_until 30 two_forms || {
+  copies_diagnosis
+  scenario_end windows_two_copies
+  exit 1
+}
 check "both icons dock" wait_until 15 tray_icons_at_least 2
 
 for form in $(forms); do
