@@ -22,6 +22,13 @@ struct TimeStyle {
   friend bool operator==(const TimeStyle&, const TimeStyle&) = default;
 };
 
+// Port: the clock the log lines are stamped from; tests give a fixed one.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual TimeOfDay Now() = 0;
+};
+
 // "14:03:27", "09:05:07", "9:05:07 AM".
 std::string TimeText(const TimeStyle& style, TimeOfDay time);
 

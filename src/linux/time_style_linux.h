@@ -9,13 +9,7 @@ namespace pirkamero::linux_edition {
 // setlocale(LC_ALL, "") at start, so this is the user's.
 TimeStyle LocaleTimeStyle();
 
-// The clock the log lines are stamped from; tests give a fixed one.
-class Clock {
- public:
-  virtual ~Clock() = default;
-  virtual TimeOfDay Now() = 0;
-};
-
+// The local time of day, in the time zone of the moment.
 class LocalClock : public Clock {
  public:
   TimeOfDay Now() override;

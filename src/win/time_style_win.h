@@ -10,4 +10,10 @@ TimeStyle UserTimeStyle();
 
 TimeOfDay LocalTimeOfDay();
 
+// The local time of day, as the log lines are stamped.
+class LocalClock final : public Clock {
+ public:
+  TimeOfDay Now() override { return LocalTimeOfDay(); }
+};
+
 }  // namespace pirkamero::win

@@ -1,6 +1,7 @@
 // Test doubles for the core's ports.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +9,8 @@
 
 #include "autostart.h"
 #include "log_file.h"
+#include "monitor.h"
+#include "time_text.h"
 
 namespace pirkamero::testing {
 
@@ -29,6 +32,28 @@ class FakeLogFile : public LogFile {
 
  private:
   std::size_t calls_ = 0;
+};
+
+inline constexpr std::uint64_t kMB = 1024 * 1024;
+
+// Gives `next` at every read.
+class FakeCounters : public MemoryCounterSource {
+ public:
+  CounterSample next = CounterSample::Of({2048 * kMB, 512 * kMB});
+  int reads = 0;
+
+  CounterSample Read() override {
+    ++reads;
+    return next;
+  }
+  void Available(std::uint64_t bytes) { next = CounterSample::Of({2048 * kMB, bytes}); }
+};
+
+// A clock that stands where it is set.
+class FixedClock : public Clock {
+ public:
+  TimeOfDay now{14, 3, 27};
+  TimeOfDay Now() override { return now; }
 };
 
 // An in-memory store with switchable rights and failures.

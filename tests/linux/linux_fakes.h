@@ -16,27 +16,6 @@
 
 namespace pirkamero::testing {
 
-inline constexpr std::uint64_t kMB = 1024 * 1024;
-
-// Gives `next` at every read.
-class FakeCounters : public MemoryCounterSource {
- public:
-  CounterSample next = CounterSample::Of({2048 * kMB, 512 * kMB});
-  int reads = 0;
-
-  CounterSample Read() override {
-    ++reads;
-    return next;
-  }
-  void Available(std::uint64_t bytes) { next = CounterSample::Of({2048 * kMB, bytes}); }
-};
-
-class FixedClock : public linux_edition::Clock {
- public:
-  TimeOfDay now{14, 3, 27};
-  TimeOfDay Now() override { return now; }
-};
-
 // The ports of one main window, faked, with a tray host present unless
 // told otherwise.
 struct FakePorts {
