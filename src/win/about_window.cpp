@@ -48,8 +48,8 @@ void DrawPicture(HDC dc, HBITMAP picture, RECT box, UINT dpi) {
 
 }  // namespace
 
-TForm2::TForm2(HINSTANCE instance, HWND mainWindow)
-    : instance_(instance), mainWindow_(mainWindow) {}
+TForm2::TForm2(HINSTANCE instance, HWND mainWindow, Densities& densities)
+    : instance_(instance), mainWindow_(mainWindow), densities_(densities) {}
 
 TForm2::~TForm2() {
   Release();
@@ -93,9 +93,9 @@ bool TForm2::Create() {
   Image2.Reset(static_cast<HBITMAP>(
       LoadImageW(instance_, L"MODULES", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 
-  dpi_ = ScreenDpi();
-  const RECT outer = OuterForClient({0, 0, Scale(kClientWidth, dpi_), Scale(kClientHeight, dpi_)},
-                                    kStyle, false, kExStyle, dpi_);
+  dpi_ = densities_.OfWindow(nullptr);
+  const RECT outer = densities_.OuterForClient(
+      {0, 0, Scale(kClientWidth, dpi_), Scale(kClientHeight, dpi_)}, kStyle, false, kExStyle, dpi_);
   const std::wstring caption = Widen(text::kForm2Caption);
   CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, Scale(268, dpi_), Scale(126, dpi_),
                   outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance_,
@@ -107,7 +107,7 @@ bool TForm2::Create() {
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButton1Id)), instance_,
                             nullptr);
   accessible_ = std::make_shared<std::vector<AccessibleItem>>();
-  dpi_ = WindowDpi(hwnd_);
+  dpi_ = densities_.OfWindow(hwnd_);
   Layout();
   return true;
 }
@@ -115,15 +115,7 @@ bool TForm2::Create() {
 void TForm2::Layout() {
   // The client area keeps the layout's size under the system's frame.
   const int clientWidth = Scale(kClientWidth, dpi_);
-  const int clientHeight = Scale(kClientHeight, dpi_);
-  RECT client{}, window{};
-  GetClientRect(hwnd_, &client);
-  GetWindowRect(hwnd_, &window);
-  if (client.right != clientWidth || client.bottom != clientHeight) {
-    SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left + clientWidth - client.right,
-                 window.bottom - window.top + clientHeight - client.bottom,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  KeepClientSize(hwnd_, clientWidth, Scale(kClientHeight, dpi_));
 
   const int pixels = Scale(11, dpi_);
   const COLORREF white = RGB(255, 255, 255);
@@ -167,6 +159,12 @@ LRESULT TForm2::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+void TForm2::LayOutAgain() {
+  FitClientArea(hwnd_, Scale(kClientWidth, dpi_), Scale(kClientHeight, dpi_), kStyle, false,
+                kExStyle, dpi_, densities_);
+  Layout();
+}
+
 void TForm2::Show() {
   if (!shownOnce_) {
     RECT window{};
@@ -204,6 +202,12 @@ LRESULT TForm2::Route(UINT message, WPARAM wParam, LPARAM lParam) {
       return AnswerGetObject(hwnd_, wParam, lParam, accessible_);
     case WM_DPICHANGED:
       return OnDpiChanged(wParam, lParam);
+    case WM_SETTINGCHANGE:
+      if (ChangesFrameMetrics(wParam, lParam)) LayOutAgain();
+      return DefWindowProcW(hwnd_, message, wParam, lParam);
+    case WM_THEMECHANGED:
+      LayOutAgain();
+      return 0;
     case WM_CLOSE:
       FormClose();
       return 0;

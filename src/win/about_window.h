@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "densities.h"
 #include "fitted_fonts.h"
 #include "handles.h"
 #include "label.h"
@@ -17,7 +18,7 @@ namespace pirkamero::win {
 class TForm2 {
  public:
   // `mainWindow` is enabled again whenever this window closes.
-  TForm2(HINSTANCE instance, HWND mainWindow);
+  TForm2(HINSTANCE instance, HWND mainWindow, Densities& densities);
   TForm2(const TForm2&) = delete;
   TForm2& operator=(const TForm2&) = delete;
   ~TForm2();
@@ -40,6 +41,8 @@ class TForm2 {
 
   // The texts, the button and the client area at the window's density.
   void Layout();
+  // Also the frame at the system's present metrics, after a change of them.
+  void LayOutAgain();
   LRESULT OnPaint();
   LRESULT OnCtlColor(WPARAM wParam);
   LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
@@ -49,6 +52,7 @@ class TForm2 {
 
   HINSTANCE instance_;
   HWND mainWindow_;
+  Densities& densities_;
   HWND hwnd_ = nullptr;
   HWND Button1 = nullptr;
   bool shownOnce_ = false;

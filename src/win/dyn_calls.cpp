@@ -55,4 +55,13 @@ const User32& GetUser32() {
   return calls;
 }
 
+const Shcore& GetShcore() {
+  static const Shcore calls = [] {
+    Shcore found;
+    Find(LoadLibraryW(L"shcore.dll"), found.GetDpiForMonitor, "GetDpiForMonitor");
+    return found;
+  }();
+  return calls;
+}
+
 }  // namespace pirkamero::win::dyn

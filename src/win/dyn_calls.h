@@ -60,4 +60,11 @@ struct User32 {
 };
 const User32& GetUser32();
 
+// shcore.dll, from Windows 8.1, loaded the first time and kept.
+struct Shcore {
+  // A monitor's dots per inch (its effective density with type 0).
+  HRESULT(WINAPI* GetDpiForMonitor)(HMONITOR, int, UINT*, UINT*) = nullptr;
+};
+const Shcore& GetShcore();
+
 }  // namespace pirkamero::win::dyn

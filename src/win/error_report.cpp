@@ -6,7 +6,7 @@
 
 namespace pirkamero::win {
 
-void ErrorReport::Show(std::string_view message) {
+void ErrorBox::Show(std::string_view message) {
   // A failure that repeats while its box is still open would stack boxes.
   if (open_) return;
   open_ = true;

@@ -7,14 +7,24 @@
 
 namespace pirkamero::win {
 
+// Port: where the main window's errors go; tests record them.
 class ErrorReport {
  public:
-  void SetTitle(std::wstring title) { title_ = std::move(title); }
-  const std::wstring& Title() const { return title_; }
-
+  virtual ~ErrorReport() = default;
+  virtual void SetTitle(std::wstring title) = 0;
+  virtual const std::wstring& Title() const = 0;
   // Shows the message, with its full stop, unless a report is already open.
-  void Show(std::string_view message);
-  bool Open() const { return open_; }
+  virtual void Show(std::string_view message) = 0;
+  virtual bool Open() const = 0;
+};
+
+// The system's message box, owned by no window.
+class ErrorBox final : public ErrorReport {
+ public:
+  void SetTitle(std::wstring title) override { title_ = std::move(title); }
+  const std::wstring& Title() const override { return title_; }
+  void Show(std::string_view message) override;
+  bool Open() const override { return open_; }
 
  private:
   std::wstring title_;

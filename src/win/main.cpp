@@ -2,9 +2,18 @@
 // "Kilép".
 #include "about_window.h"
 #include "com_helpers.h"
+#include "densities.h"
 #include "error_report.h"
+#include "log_file_win.h"
 #include "main_window.h"
+#include "meminfo_win.h"
+#include "program_path_win.h"
+#include "program_rights_win.h"
+#include "run_key_win.h"
+#include "time_style_win.h"
+#include "ui_strings.h"
 #include "win_api.h"
+#include "win_text.h"
 
 namespace {
 
@@ -25,14 +34,21 @@ bool PreTranslate(const MSG& msg, pirkamero::win::TForm1& form1, pirkamero::win:
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  using namespace pirkamero;
   using namespace pirkamero::win;
   // Screen readers in other processes get the windows' objects through COM.
   ComApartment apartment;
-  ErrorReport errors;
+  ErrorBox errors;
+  MemInfoWin counters;
+  LogFileWin log(Widen(text::kLogFileName));
+  LocalClock clock;
+  RunKeyStore runKey = MachineRunKey();
+  SystemDensities densities;
   int exitCode = 0;
   {
     // The About window is built when first asked for.
-    TForm1 Form1(instance, errors);
+    TForm1 Form1(instance, {counters, log, clock, &UserTimeStyle, runKey, ProgramPath(),
+                            &OthersCanChange, errors, TrayShell::System(), densities});
     if (!Form1.Create()) return 1;
 
     MSG msg{};
@@ -40,7 +56,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       if (PreTranslate(msg, Form1, Form1.AboutWindow())) continue;
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
-      Form1.ReleaseHiddenView();
+      Form1.SettleView();
     }
     exitCode = static_cast<int>(msg.wParam);
     // Leaving the scope destroys the About window first, then the main

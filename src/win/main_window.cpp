@@ -2,12 +2,12 @@
 #include "main_window.h"
 
 #include "app_title.h"
+#include "densities.h"
+#include "dpi.h"
 #include "edge_snap.h"
 #include "main_window_ids.h"
 #include "program_path_win.h"
-#include "program_rights_win.h"
 #include "text_format.h"
-#include "time_style_win.h"
 #include "ui_strings.h"
 #include "win_text.h"
 #include "window_geometry.h"
@@ -15,18 +15,19 @@
 
 namespace pirkamero::win {
 
-TForm1::TForm1(HINSTANCE instance, ErrorReport& errors)
+TForm1::TForm1(HINSTANCE instance, MainWindowPorts ports)
     : instance_(instance),
-      errors_(errors),
-      LogFile_(Widen(text::kLogFileName)),
-      timeStyle_(UserTimeStyle()),
-      runKey_(MachineRunKey()) {
-  const std::wstring path = ProgramPath();
+      ports_(std::move(ports)),
+      errors_(ports_.errors),
+      timeStyle_(ports_.timeStyle()) {
+  const std::wstring& path = ports_.programPath;
   // Whoever logs on runs what the machine-wide Run value names: a copy that
   // a standard user could replace is not registered there.
   std::optional<std::string> refusal;
-  if (OthersCanChange(path)) refusal = FillText(text::kReplaceableProgram, text::kAutostartName);
-  autostart_ = std::make_unique<Autostart>(runKey_, QuotedRunValue(Narrow(path)),
+  if (ports_.othersCanChange(path)) {
+    refusal = FillText(text::kReplaceableProgram, text::kAutostartName);
+  }
+  autostart_ = std::make_unique<Autostart>(ports_.autostart, QuotedRunValue(Narrow(path)),
                                            std::string(text::kAutostartName), std::move(refusal));
   // The title names the error box until the first tick gives it figures.
   errors_.SetTitle(Widen(DefaultTitle(Narrow(FileNameOf(path)))));
@@ -60,6 +61,10 @@ LRESULT TForm1::Route(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnMoving(lParam);
     case WM_SETTINGCHANGE:
       return OnSettingChange(wParam, lParam);
+    case WM_THEMECHANGED:
+      return OnThemeChanged();
+    case WM_DISPLAYCHANGE:
+      return OnDisplayChange(wParam, lParam);
     case WM_DPICHANGED:
       return OnDpiChanged(wParam, lParam);
     case WM_CTLCOLORSTATIC:
@@ -93,9 +98,9 @@ LRESULT TForm1::Route(UINT message, WPARAM wParam, LPARAM lParam) {
 // The creation handler: every step runs, in this order, also after an
 // error of an earlier one, so the program is always left usable.
 void TForm1::FormCreate() {
-  ReadAutostart();                               // 1
-  monitor_.ResetMinMax();                        // 2
-  const CounterSample total = counters_.Read();  // 3
+  ReadAutostart();                                     // 1
+  monitor_.ResetMinMax();                              // 2
+  const CounterSample total = ports_.counters.Read();  // 3
   if (total.counters) {
     state_.label2 = Widen(monitor_.ReadTotal(*total.counters));
   } else {
@@ -120,7 +125,16 @@ void TForm1::FormClose() {
   releasePending_ = true;
 }
 
-void TForm1::ReleaseHiddenView() {
+void TForm1::SettleView() {
+  if (rebuildPending_) {
+    rebuildPending_ = false;
+    if (view_) {
+      state_.focus = view_->FocusIndex();
+      view_.reset();
+      BuildView();
+      InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+  }
   if (!releasePending_) return;
   if (IsWindowVisible(hwnd_)) {
     releasePending_ = false;
@@ -139,6 +153,12 @@ void TForm1::ReleaseHiddenView() {
 }
 
 void TForm1::OnShowClicked() {
+  // A hidden window may not hear of a new density (Windows sends
+  // WM_DPICHANGED to windows on screen): it is laid out again first.
+  if (const UINT dpi = ports_.densities.OfWindow(hwnd_); dpi != 0 && dpi != dpi_) {
+    ApplyDensity(dpi);
+  }
+  FollowTrayDensity();
   BuildView();
   if (!shownOnce_) {
     // The first showing centres the window in the work area.
@@ -242,30 +262,56 @@ LRESULT TForm1::OnMoving(LPARAM lParam) {
 
 LRESULT TForm1::OnSettingChange(WPARAM wParam, LPARAM lParam) {
   // The regional time style may have changed.
-  timeStyle_ = UserTimeStyle();
+  timeStyle_ = ports_.timeStyle();
+  // The text size, High Contrast or the caption's and menu's sizes: the
+  // frame keeps its outer size, and the client area would shrink.
+  if (ChangesFrameMetrics(wParam, lParam)) LayOutAgain();
+  FollowTrayDensity();
   return DefWindowProcW(hwnd_, WM_SETTINGCHANGE, wParam, lParam);
+}
+
+LRESULT TForm1::OnThemeChanged() {
+  LayOutAgain();
+  return 0;
+}
+
+LRESULT TForm1::OnDisplayChange(WPARAM wParam, LPARAM lParam) {
+  FollowTrayDensity();
+  return DefWindowProcW(hwnd_, WM_DISPLAYCHANGE, wParam, lParam);
 }
 
 LRESULT TForm1::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
   const UINT dpi = LOWORD(wParam);
   if (dpi == 0) return 0;
-  dpi_ = dpi;
   const auto* suggested = reinterpret_cast<const RECT*>(lParam);
   if (suggested) {
     SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
                  suggested->right - suggested->left, suggested->bottom - suggested->top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  ApplyDensity(dpi);
+  return 0;
+}
+
+void TForm1::ApplyDensity(UINT dpi) {
+  dpi_ = dpi;
   SizeToLayout();
   ReloadLevelIcons(dpi_);
   // A hidden window has no view: the next showing builds it at this density.
-  if (view_) {
-    state_.focus = view_->FocusIndex();
-    view_.reset();
-    BuildView();
-    InvalidateRect(hwnd_, nullptr, TRUE);
-  }
-  return 0;
+  RebuildViewLater();
+}
+
+void TForm1::RebuildViewLater() {
+  // The window can change monitors while a control's handler waits in a
+  // message box (the autostart refusal, "Not enough timers"): the control
+  // must outlive its own code, so the view goes between messages.
+  if (view_) rebuildPending_ = true;
+}
+
+void TForm1::LayOutAgain() {
+  FitClientArea(hwnd_, Scale(ids::kClientWidth, dpi_), Scale(ids::kClientHeight, dpi_), ids::kStyle,
+                true, ids::kExStyle, dpi_, ports_.densities);
+  RebuildViewLater();
 }
 
 }  // namespace pirkamero::win

@@ -16,12 +16,10 @@
 #include "error_report.h"
 #include "handles.h"
 #include "level_icons.h"
-#include "log_file_win.h"
 #include "main_view.h"
 #include "main_view_state.h"
-#include "meminfo_win.h"
+#include "main_window_ports.h"
 #include "monitor.h"
-#include "run_key_win.h"
 #include "settings.h"
 #include "time_text.h"
 #include "tray_icon.h"
@@ -32,7 +30,7 @@ namespace pirkamero::win {
 
 class TForm1 {
  public:
-  TForm1(HINSTANCE instance, ErrorReport& errors);
+  TForm1(HINSTANCE instance, MainWindowPorts ports);
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
   ~TForm1();
@@ -44,13 +42,18 @@ class TForm1 {
   HWND Hwnd() const { return hwnd_; }
   // The About window, once it has been asked for.
   TForm2* AboutWindow() const { return Form2.get(); }
+  // What the controls show, whether they exist or not.
+  const MainViewState& State() const { return state_; }
+  // The tray menu, also the window's context menu.
+  HMENU TrayMenu() const { return PopupMenu1.Get(); }
   // Keyboard handling of the window (the view's Tab order and Enter on the
   // button, the context-menu keys) before a message is dispatched.
   bool PreTranslate(const MSG& msg);
   // Releases the controls, the About window and the common-controls
-  // library once the window has been hidden. Called from the message loop
-  // between messages, where none of their code can be running.
-  void ReleaseHiddenView();
+  // library once the window has been hidden, and builds the controls anew
+  // once the density they were made at has changed. Called from the
+  // message loop between messages, where none of their code can be running.
+  void SettleView();
 
  private:
   friend LRESULT CALLBACK RoutedWindowProc<TForm1>(HWND, UINT, WPARAM, LPARAM);
@@ -60,6 +63,9 @@ class TForm1 {
   void CreateMenus();
   // The client area at the layout's size at the window's density.
   void SizeToLayout();
+  // The frame and the view at the window's density and the system's
+  // present metrics (the text size, the theme, High Contrast).
+  void LayOutAgain();
   void BuildView();
 
   // Life (main_window.cpp).
@@ -78,9 +84,16 @@ class TForm1 {
   LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnMoving(LPARAM lParam);
   LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
+  LRESULT OnThemeChanged();
+  LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
   // Another monitor's density, or this monitor's changed: the suggested
   // place, and everything laid out again at the new density.
   LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+  // Everything laid out at `dpi`: the frame and the icons now, the controls
+  // from the message loop.
+  void ApplyDensity(UINT dpi);
+  // The view built again once no control's code can be running.
+  void RebuildViewLater();
 
   // The tray icon and its menu (main_window_tray.cpp).
   LRESULT IconTray(WPARAM wParam, LPARAM lParam);
@@ -99,9 +112,11 @@ class TForm1 {
     HICON small, large, tray;
   };
   void LoadLevelIcons();
-  // The window's icons at `windowDpi` and the tray's at the screen's, both
-  // shown at once for the levels they show.
+  // The window's icons at `windowDpi` and the tray's at the notification
+  // area's, both shown at once for the levels they show.
   void ReloadLevelIcons(UINT windowDpi);
+  // The tray's icons at the notification area's density, when it changed.
+  void FollowTrayDensity();
   LevelIconSet LevelIcon(Level level) const;
   void ShowCaption();   // while it can be seen
   void ApplyCaption();  // now
@@ -125,6 +140,7 @@ class TForm1 {
   void ShowSettings();
 
   HINSTANCE instance_;
+  MainWindowPorts ports_;
   ErrorReport& errors_;
   HWND hwnd_ = nullptr;
 
@@ -146,6 +162,7 @@ class TForm1 {
   RefreshTimer timer1_;
   bool shownOnce_ = false;
   bool releasePending_ = false;  // hidden, its view not yet released
+  bool rebuildPending_ = false;  // its view made at another density
   std::wstring caption_;         // the latest tick's, also the tray tip
   std::wstring shownCaption_;    // as last set on the window
   BYTE alpha_ = 255;
@@ -154,13 +171,10 @@ class TForm1 {
   // What the controls show, whether they exist or not.
   MainViewState state_;
 
-  // The core and the adapters.
+  // The core, and what it keeps of the ports.
   Monitor monitor_;
   LoggingSwitch logging_;
-  MemInfoWin counters_;
-  LogFileWin LogFile_;
   TimeStyle timeStyle_;
-  RunKeyStore runKey_;
   std::unique_ptr<Autostart> autostart_;
 
   // Built when needed and released when hidden; the library goes last,

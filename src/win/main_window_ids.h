@@ -1,4 +1,5 @@
-// Identifiers of the main window's controls, menu items and timers.
+// Identifiers of the main window's controls, menu items and timers, and
+// its frame.
 #pragma once
 
 #include "win_api.h"
@@ -23,6 +24,12 @@ enum : unsigned {
   kTimer1 = 1,
   kTrayRetryTimer = 2,
 };
+
+// The frame, and the client area at 96 dots per inch.
+inline constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+inline constexpr DWORD kExStyle = WS_EX_LAYERED;
+inline constexpr int kClientWidth = 289;
+inline constexpr int kClientHeight = 209;
 
 // Posted to the main window after a move, to snap it to the work area.
 inline constexpr unsigned kSnapMessage = 0x8001;  // WM_APP + 1

@@ -12,10 +12,6 @@ namespace pirkamero::win {
 namespace {
 
 constexpr wchar_t kClassName[] = L"PirkameroTForm1";
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-constexpr DWORD kExStyle = WS_EX_LAYERED;
-constexpr int kClientWidth = 289;
-constexpr int kClientHeight = 209;
 
 // "&" before the access key's letter (the first of that letter).
 std::wstring WithAccessKey(std::string_view caption, wchar_t key) {
@@ -43,24 +39,25 @@ bool TForm1::Create() {
   CreateMenus();
   // The outer size follows from the client area, the frame and the menu bar,
   // at the density of the screen; the window's own follows once it exists.
-  dpi_ = ScreenDpi();
-  const RECT outer = OuterForClient({0, 0, Scale(kClientWidth, dpi_), Scale(kClientHeight, dpi_)},
-                                    kStyle, true, kExStyle, dpi_);
+  dpi_ = ports_.densities.OfWindow(nullptr);
+  const RECT outer = ports_.densities.OuterForClient(
+      {0, 0, Scale(ids::kClientWidth, dpi_), Scale(ids::kClientHeight, dpi_)}, ids::kStyle, true,
+      ids::kExStyle, dpi_);
   const std::wstring caption = Widen(text::kForm1Caption);
-  CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, Scale(200, dpi_), Scale(116, dpi_),
-                  outer.right - outer.left, outer.bottom - outer.top, nullptr, MainMenu1.Get(),
-                  instance_, this);
+  CreateWindowExW(ids::kExStyle, kClassName, caption.c_str(), ids::kStyle, Scale(200, dpi_),
+                  Scale(116, dpi_), outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                  MainMenu1.Get(), instance_, this);
   if (!hwnd_) return false;
   MainMenu1.Release();  // the window destroys its menu bar
 
   // A layered window shows nothing until its opacity is given.
   SetLayeredWindowAttributes(hwnd_, 0, alpha_, LWA_ALPHA);
-  dpi_ = WindowDpi(hwnd_);
+  dpi_ = ports_.densities.OfWindow(hwnd_);
   SizeToLayout();
 
   LoadLevelIcons();
   if (!SetTimerInterval(kStartIntervalMs)) errors_.Show(text::kNotEnoughTimers);
-  tray_ = std::make_unique<TrayIcon>(hwnd_, WM_USER);
+  tray_ = std::make_unique<TrayIcon>(hwnd_, WM_USER, ports_.trayShell);
   FormCreate();
   return true;
 }
@@ -68,16 +65,7 @@ bool TForm1::Create() {
 void TForm1::SizeToLayout() {
   // A long menu bar may wrap, and the frame is the system's at the window's
   // density: the client area is what keeps its size.
-  const int width = Scale(kClientWidth, dpi_);
-  const int height = Scale(kClientHeight, dpi_);
-  RECT client{};
-  GetClientRect(hwnd_, &client);
-  if (client.bottom == height && client.right == width) return;
-  RECT window{};
-  GetWindowRect(hwnd_, &window);
-  SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left + width - client.right,
-               window.bottom - window.top + height - client.bottom,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  KeepClientSize(hwnd_, Scale(ids::kClientWidth, dpi_), Scale(ids::kClientHeight, dpi_));
 }
 
 void TForm1::CreateMenus() {

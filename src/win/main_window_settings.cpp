@@ -78,7 +78,7 @@ void TForm1::CheckBox2Click() {
 // The About window is built when asked for, and kept while the main window
 // is on screen: shown again, it is where it was left.
 void TForm1::OnAboutClicked() {
-  if (!Form2) Form2 = std::make_unique<TForm2>(instance_, hwnd_);
+  if (!Form2) Form2 = std::make_unique<TForm2>(instance_, hwnd_, ports_.densities);
   if (!Form2->Create()) return;
   Form2->Show();
   EnableWindow(hwnd_, FALSE);

@@ -4,11 +4,9 @@
 #include <string_view>
 
 #include "dpi.h"
-#include "log_file_win.h"
 #include "main_window.h"
 #include "main_window_ids.h"
 #include "tick_display.h"
-#include "time_style_win.h"
 #include "ui_strings.h"
 #include "win_text.h"
 
@@ -51,23 +49,30 @@ class TForm1::TickSteps final : public TickDisplay {
 
 void TForm1::timer1timer() {
   std::optional<LogTarget> log;
-  if (logging_.LogEnabled()) log.emplace(LogTarget{LogFile_, timeStyle_, LocalTimeOfDay()});
+  if (logging_.LogEnabled()) log.emplace(LogTarget{ports_.log, timeStyle_, ports_.clock.Now()});
   TickSteps steps(*this);
-  ApplyTick(monitor_.Tick(counters_.Read(), log), steps);
+  ApplyTick(monitor_.Tick(ports_.counters.Read(), log), steps);
 }
 
 void TForm1::LoadLevelIcons() {
   // What cannot be loaded is left without an icon, as LoadIconW left it;
   // the next density change tries again.
-  (void)windowIcons_.Load(WindowDpi(hwnd_));
-  (void)trayIcons_.Load(ScreenDpi());
+  (void)windowIcons_.Load(ports_.densities.OfWindow(hwnd_));
+  (void)trayIcons_.Load(ports_.densities.OfNotificationArea());
 }
 
 void TForm1::ReloadLevelIcons(UINT windowDpi) {
   // An icon that failed to load keeps the one shown before.
   (void)windowIcons_.Load(windowDpi);
-  (void)trayIcons_.Load(ScreenDpi());
+  (void)trayIcons_.Load(ports_.densities.OfNotificationArea());
   SetWindowIcon(LevelIcon(windowLevel_));
+  SetTrayIcon(trayLevel_);
+}
+
+void TForm1::FollowTrayDensity() {
+  const UINT dpi = ports_.densities.OfNotificationArea();
+  if (dpi == trayIcons_.Dpi()) return;
+  (void)trayIcons_.Load(dpi);
   SetTrayIcon(trayLevel_);
 }
 

@@ -21,6 +21,7 @@ TEST(DynCallsTest, FindsEveryFunctionInItsLibrary) {
   EXPECT_NE(user32.GetDpiForWindow, nullptr);
   EXPECT_NE(user32.GetSystemMetricsForDpi, nullptr);
   EXPECT_NE(user32.AdjustWindowRectExForDpi, nullptr);
+  EXPECT_NE(GetShcore().GetDpiForMonitor, nullptr);
 
   const UniqueModule comctl32 = LoadComctl32();
   ASSERT_TRUE(comctl32);

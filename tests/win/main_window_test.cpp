@@ -1,0 +1,513 @@
+// The main window driven through its messages, with its ports faked: what a
+// tick shows, logging from the box and the menu, the autostart box, the
+// tray icon, and what the window does when Windows changes the density or
+// the frame's metrics under it, which Wine does not.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+#include "main_window.h"
+#include "main_window_ids.h"
+#include "win_text.h"
+
+namespace pirkamero::win {
+namespace {
+
+using pirkamero::testing::FakeAutostartStore;
+using pirkamero::testing::FakeCounters;
+using pirkamero::testing::FakeLogFile;
+using pirkamero::testing::FixedClock;
+using pirkamero::testing::kMB;
+
+// Records the reports instead of opening boxes. `whileOpen` runs as the
+// box's own message loop would, with the report open.
+class FakeErrorReport final : public ErrorReport {
+ public:
+  std::vector<std::string> shown;
+  std::function<void()> whileOpen;
+
+  void SetTitle(std::wstring title) override { title_ = std::move(title); }
+  const std::wstring& Title() const override { return title_; }
+  void Show(std::string_view message) override {
+    if (open_) return;
+    open_ = true;
+    shown.emplace_back(message);
+    if (whileOpen) whileOpen();
+    open_ = false;
+  }
+  bool Open() const override { return open_; }
+
+ private:
+  std::wstring title_;
+  bool open_ = false;
+};
+
+// Densities as Windows would give them; the frame is the system's with
+// `extraFrameHeight` pixels more of caption and menu bar.
+class FakeDensities final : public Densities {
+ public:
+  UINT window = 96;
+  UINT tray = 96;
+  int extraFrameHeight = 0;
+
+  UINT OfWindow(HWND) override { return window; }
+  UINT OfNotificationArea() override { return tray; }
+  RECT OuterForClient(RECT client, DWORD style, bool menu, DWORD exStyle, UINT) override {
+    AdjustWindowRectEx(&client, style, menu, exStyle);
+    client.bottom += extraFrameHeight;
+    return client;
+  }
+};
+
+// What the notification area was sent.
+struct FakeTray {
+  struct Sent {
+    DWORD message;
+    HICON icon;
+    std::wstring tip;
+  };
+  static inline std::vector<Sent> sent;
+  static inline BOOL answer = TRUE;
+
+  static BOOL WINAPI NotifyIcon(DWORD message, PNOTIFYICONDATAW data) {
+    if (message != NIM_DELETE) sent.push_back({message, data->hIcon, data->szTip});
+    return answer;
+  }
+  static BOOL WINAPI NoFilter(HWND, UINT, DWORD, PCHANGEFILTERSTRUCT) { return TRUE; }
+  static const Sent* Last() { return sent.empty() ? nullptr : &sent.back(); }
+};
+
+int IconWidth(HICON icon) {
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FakeTray::sent.clear();
+    FakeTray::answer = TRUE;
+    counters.Available(1024 * kMB);  // 50% of 2048 MB
+  }
+  void TearDown() override {
+    form.reset();
+    Pump();
+  }
+
+  TForm1& Start() {
+    form = std::make_unique<TForm1>(
+        GetModuleHandleW(nullptr),
+        MainWindowPorts{counters, log, clock, [this] { return style; }, autostart, programPath,
+                        [this](const std::wstring& path) {
+                          askedRights.push_back(path);
+                          return replaceable;
+                        },
+                        errors, TrayShell{&FakeTray::NotifyIcon, &FakeTray::NoFilter}, densities});
+    EXPECT_TRUE(form->Create());
+    return *form;
+  }
+  HWND Hwnd() const { return form->Hwnd(); }
+  HWND Control(int id) const { return GetDlgItem(Hwnd(), id); }
+  void Tick() { SendMessageW(Hwnd(), WM_TIMER, ids::kTimer1, 0); }
+  void Command(int id) { SendMessageW(Hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+  void Show() {
+    Command(ids::kShowItem);
+    Pump();
+  }
+  // The messages waiting, then what the message loop does between them.
+  void Pump() {
+    MSG msg{};
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (form) form->SettleView();
+  }
+  std::wstring Caption() const {
+    wchar_t text[256] = {};
+    GetWindowTextW(Hwnd(), text, 256);
+    return text;
+  }
+  bool Checked(int id) const { return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  bool LoggingItemChecked() const {
+    return (GetMenuState(form->TrayMenu(), ids::kLoggingItem, MF_BYCOMMAND) & MF_CHECKED) != 0;
+  }
+  void Click(int id) { SendMessageW(Control(id), BM_CLICK, 0, 0); }
+  SIZE ClientSize() const {
+    RECT client{};
+    GetClientRect(Hwnd(), &client);
+    return {client.right, client.bottom};
+  }
+  SIZE OuterSize() const {
+    RECT outer{};
+    GetWindowRect(Hwnd(), &outer);
+    return {outer.right - outer.left, outer.bottom - outer.top};
+  }
+
+  FakeCounters counters;
+  FakeLogFile log;
+  FixedClock clock;
+  TimeStyle style;
+  FakeAutostartStore autostart;
+  FakeErrorReport errors;
+  FakeDensities densities;
+  std::wstring programPath = L"C:\\Program Files\\Pirkamero\\pirkamero.exe";
+  bool replaceable = false;
+  std::vector<std::wstring> askedRights;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(MainWindowTest, TickShowsEveryFigure) {
+  struct Case {
+    const char* name;
+    std::uint64_t available;
+    int percent;
+    Rgb colour;
+    bool warning;
+    const wchar_t* label1;
+    const wchar_t* caption;
+  };
+  const Case cases[] = {
+      {"25% is yellow", 512 * kMB, 25, kYellow, false,
+       L"Felhasználható fizikai memória: 524288 kB (512.0 MB)", L"512.0 MB (25%) szabad"},
+      {"5 MB is red", 5 * kMB, 0, kRed, true, L"Felhasználható fizikai memória: 5120 kB ( 5.0 MB)",
+       L" 5.0 MB (0%) szabad"},
+      {"exactly 10% is yellow", 2048 * kMB / 10, 10, kYellow, false,
+       L"Felhasználható fizikai memória: 209715 kB (204.8 MB)", L"204.8 MB (10%) szabad"},
+      {"40% is green", 2048 * kMB * 4 / 10, 40, kLime, false,
+       L"Felhasználható fizikai memória: 838861 kB (819.2 MB)", L"819.2 MB (40%) szabad"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Start();
+    counters.Available(c.available);
+    Show();
+    Click(ids::kButton1);  // "Nulláz": the minimum and maximum follow the next tick
+    Tick();
+    const MainViewState& state = form->State();
+    EXPECT_EQ(state.gauge1, c.percent);
+    EXPECT_EQ(state.gauge2, c.percent);
+    EXPECT_EQ(state.gauge3, c.percent);
+    EXPECT_EQ(state.gauge1Colour, c.colour);
+    EXPECT_EQ(state.label7Visible, c.warning);
+    EXPECT_EQ(state.label1, c.label1);
+    EXPECT_EQ(state.label2, L"Összes fizikai memória: 2097152 kB (2048 MB)");
+    EXPECT_EQ(Caption(), c.caption);
+    ASSERT_NE(FakeTray::Last(), nullptr);
+    EXPECT_EQ(FakeTray::Last()->tip, c.caption);
+    EXPECT_EQ(errors.Title(), std::to_wstring(c.percent) + L"% szabad memória");
+    EXPECT_TRUE(errors.shown.empty());
+    form.reset();
+  }
+}
+
+TEST_F(MainWindowTest, LoggingFromTheBoxAndTheMenu) {
+  Start();
+  Show();
+  Click(ids::kCheckBox1);
+  EXPECT_TRUE(Checked(ids::kCheckBox1));
+  EXPECT_TRUE(LoggingItemChecked());
+  counters.Available(512 * kMB);
+  Tick();
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0], "14:03:27 Szabad memória: 524288 kB (512.0 MB) 25%");
+
+  Command(ids::kLoggingItem);  // off from the menu
+  EXPECT_FALSE(Checked(ids::kCheckBox1));
+  EXPECT_FALSE(LoggingItemChecked());
+  Tick();
+  EXPECT_EQ(log.lines.size(), 1u);
+
+  // From the menu while the window is hidden: the box built again shows it.
+  SendMessageW(Hwnd(), WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(Hwnd()));
+  EXPECT_EQ(Control(ids::kCheckBox1), nullptr);
+  Command(ids::kLoggingItem);
+  Tick();
+  EXPECT_EQ(log.lines.size(), 2u);
+  Show();
+  EXPECT_TRUE(Checked(ids::kCheckBox1));
+  EXPECT_TRUE(LoggingItemChecked());
+}
+
+TEST_F(MainWindowTest, TheTimeStyleIsReadAgainAtASettingsChange) {
+  Start();
+  Command(ids::kLoggingItem);
+  clock.now = {9, 5, 7};
+  Tick();
+  style.twelveHour = true;
+  style.leadingZero = true;
+  SendMessageW(Hwnd(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+  Tick();
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.lines[0].substr(0, 8), "9:05:07 ");
+  EXPECT_EQ(log.lines[1].substr(0, 12), "09:05:07 AM ");
+}
+
+TEST_F(MainWindowTest, AFailedAppendEndsTheTickBeforeTheCaptionAndTheTray) {
+  Start();
+  counters.Available(512 * kMB);
+  Tick();
+  Command(ids::kLoggingItem);
+  log.script = {AppendOutcome::OpenFailed(), AppendOutcome::WriteFailed(112)};
+  counters.Available(5 * kMB);
+  Tick();
+  ASSERT_EQ(errors.shown.size(), 1u);
+  EXPECT_EQ(errors.shown[0], "I/O error 103");
+  EXPECT_EQ(errors.Title(), L"0% szabad memória");
+  EXPECT_EQ(form->State().gauge1, 0);
+  EXPECT_EQ(form->State().label1, L"Felhasználható fizikai memória: 5120 kB ( 5.0 MB)");
+  EXPECT_EQ(Caption(), L"512.0 MB (25%) szabad");
+  EXPECT_EQ(FakeTray::Last()->tip, L"512.0 MB (25%) szabad");
+
+  Tick();
+  ASSERT_EQ(errors.shown.size(), 2u);
+  EXPECT_EQ(errors.shown[1], "I/O error 112");
+  Tick();  // the script has run out: the append works again
+  EXPECT_EQ(errors.shown.size(), 2u);
+  EXPECT_EQ(Caption(), L" 5.0 MB (0%) szabad");
+  EXPECT_EQ(FakeTray::Last()->tip, L" 5.0 MB (0%) szabad");
+}
+
+TEST_F(MainWindowTest, FailedCountersAreReportedAndTheTotalComesLater) {
+  counters.next = CounterSample::Failed("GlobalMemoryStatusEx failed");
+  Start();
+  ASSERT_GE(errors.shown.size(), 1u);
+  EXPECT_EQ(errors.shown[0], "GlobalMemoryStatusEx failed");
+  EXPECT_EQ(form->State().label2, L"Label2");
+  counters.Available(512 * kMB);
+  Tick();
+  EXPECT_EQ(form->State().label2, L"Összes fizikai memória: 2097152 kB (2048 MB)");
+  EXPECT_EQ(form->State().gauge1, 25);
+}
+
+TEST_F(MainWindowTest, AutostartAtStart) {
+  const std::string registered = "\"C:\\Program Files\\Pirkamero\\pirkamero.exe\"";
+  struct Case {
+    const char* name;
+    const char* held;  // nullptr: nothing registered
+    bool replaceable;
+    bool boxChecked;
+    std::vector<std::string> writes;
+  };
+  const Case cases[] = {
+      {"not registered", nullptr, false, false, {}},
+      {"registered elsewhere: renewed", "\"D:\\old\\pirkamero.exe\"", false, true, {registered}},
+      {"registered here: written again",
+       "\"C:\\Program Files\\Pirkamero\\pirkamero.exe\"",
+       false,
+       true,
+       {registered}},
+      // A copy others can change does not put its path in everyone's log-on.
+      {"registered elsewhere, this copy replaceable", "\"D:\\old\\pirkamero.exe\"", true, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    autostart = {};
+    if (c.held) autostart.Hold(c.held);
+    replaceable = c.replaceable;
+    askedRights.clear();
+    Start();
+    Show();
+    EXPECT_EQ(Checked(ids::kCheckBox2), c.boxChecked);
+    EXPECT_EQ(autostart.writes, c.writes);
+    EXPECT_EQ(autostart.openKeys, 0);
+    EXPECT_EQ(askedRights, std::vector<std::wstring>{programPath});
+    EXPECT_TRUE(errors.shown.empty());
+    form.reset();
+  }
+}
+
+TEST_F(MainWindowTest, AutostartBoxRegistersOrIsRefusedAndGoesBack) {
+  struct Case {
+    const char* name;
+    bool replaceable;
+    bool canWrite;
+    bool registered;
+    const char* error;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"registered", false, true, true, nullptr},
+      {"this copy can be changed by others", true, true, false,
+       "Cannot set data for 'Kolbrix': users other than administrators can change the program or "
+       "its folder"},
+      {"the key is refused", false, false, false, "Failed to set data for 'Kolbrix'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    autostart = {};
+    autostart.canWrite = c.canWrite;
+    replaceable = c.replaceable;
+    errors.shown.clear();
+    Start();
+    Show();
+    Click(ids::kCheckBox2);
+    EXPECT_EQ(Checked(ids::kCheckBox2), c.registered);
+    EXPECT_EQ(autostart.value.exists, c.registered);
+    if (c.registered) {
+      EXPECT_EQ(autostart.value.text, "\"C:\\Program Files\\Pirkamero\\pirkamero.exe\"");
+      Click(ids::kCheckBox2);  // and off again
+      EXPECT_FALSE(Checked(ids::kCheckBox2));
+      EXPECT_FALSE(autostart.value.exists);
+    }
+    if (c.error) {
+      ASSERT_EQ(errors.shown.size(), 1u);
+      EXPECT_EQ(errors.shown[0].substr(0, std::string(c.error).size()), c.error);
+    } else {
+      EXPECT_TRUE(errors.shown.empty());
+    }
+    form.reset();
+  }
+}
+
+TEST_F(MainWindowTest, TheTrayIconIsAddedAgainWhenTheShellRestarts) {
+  FakeTray::answer = FALSE;  // the shell not there yet, as at log-on
+  Start();
+  ASSERT_FALSE(FakeTray::sent.empty());
+  EXPECT_EQ(FakeTray::sent.front().message, static_cast<DWORD>(NIM_ADD));
+  // Nothing is sent to a shell that does not have the icon.
+  const std::size_t before = FakeTray::sent.size();
+  counters.Available(512 * kMB);
+  Tick();
+  EXPECT_EQ(FakeTray::sent.size(), before);
+
+  FakeTray::answer = TRUE;
+  SendMessageW(Hwnd(), TrayIcon::TaskbarCreatedMessage(), 0, 0);
+  ASSERT_GT(FakeTray::sent.size(), before);
+  EXPECT_EQ(FakeTray::sent[before].message, static_cast<DWORD>(NIM_ADD));
+  EXPECT_EQ(FakeTray::sent[before].tip, L"512.0 MB (25%) szabad");
+  EXPECT_EQ(IconWidth(FakeTray::sent[before].icon), 16);
+}
+
+// The notification area draws its icons at its own density, which follows
+// a change of scale that the screen's, fixed at sign-in, does not.
+TEST_F(MainWindowTest, TrayIconsFollowTheNotificationAreasDensity) {
+  Start();
+  ASSERT_NE(FakeTray::Last(), nullptr);
+  EXPECT_EQ(IconWidth(FakeTray::Last()->icon), 16);
+  densities.tray = 144;
+  SendMessageW(Hwnd(), WM_SETTINGCHANGE, 0, 0);
+  ASSERT_NE(FakeTray::Last(), nullptr);
+  EXPECT_EQ(FakeTray::Last()->message, static_cast<DWORD>(NIM_MODIFY));
+  EXPECT_EQ(IconWidth(FakeTray::Last()->icon), 24);
+  densities.tray = 192;
+  SendMessageW(Hwnd(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
+  EXPECT_EQ(IconWidth(FakeTray::Last()->icon), 32);
+}
+
+// Windows sends WM_DPICHANGED to windows on screen; a hidden one shown on a
+// monitor of another density is laid out there at its showing.
+TEST_F(MainWindowTest, ShownAtAnotherDensityTheWindowIsLaidOutAgainFirst) {
+  Start();
+  Show();
+  RECT box96{};
+  GetWindowRect(Control(ids::kCheckBox1), &box96);
+  SendMessageW(Hwnd(), WM_CLOSE, 0, 0);
+  Pump();
+
+  densities.window = 144;
+  Show();
+  EXPECT_EQ(ClientSize().cx, 434);
+  EXPECT_EQ(ClientSize().cy, 314);
+  RECT box144{};
+  GetWindowRect(Control(ids::kCheckBox1), &box144);
+  EXPECT_NEAR(box144.bottom - box144.top, (box96.bottom - box96.top) * 1.5, 1.0);
+}
+
+// A change of the text size or of High Contrast changes the caption's and
+// the menu bar's heights; the frame would keep its outer size, and the
+// client area would shrink under the layout. (Wine draws an existing
+// window's frame as before, so the metrics are faked.)
+TEST_F(MainWindowTest, NewFrameMetricsGiveTheWindowTheSizeThatHoldsTheLayout) {
+  Start();
+  Show();
+  const SIZE before = OuterSize();
+
+  // Every size the window asks for.
+  static std::vector<SIZE> asked;
+  static WNDPROC original = nullptr;
+  asked.clear();
+  original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      Hwnd(), GWLP_WNDPROC,
+      reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_WINDOWPOSCHANGING) {
+          const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+          if (!(pos->flags & SWP_NOSIZE)) asked.push_back({pos->cx, pos->cy});
+        }
+        return CallWindowProcW(original, hwnd, message, wParam, lParam);
+      })));
+
+  struct Case {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  const Case cases[] = {
+      {"the non-client metrics", WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0},
+      {"High Contrast", WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0},
+      {"the metrics' section", WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"WindowMetrics")},
+      {"the theme", WM_THEMECHANGED, 0, 0},
+  };
+  int extra = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    extra += 12;
+    densities.extraFrameHeight = extra;
+    asked.clear();
+    SendMessageW(Hwnd(), c.message, c.wParam, c.lParam);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front().cx, before.cx);
+    EXPECT_EQ(asked.front().cy, before.cy + extra);
+    Pump();
+    EXPECT_NE(Control(ids::kCheckBox1), nullptr);
+  }
+  // Other settings leave the frame alone.
+  asked.clear();
+  SendMessageW(Hwnd(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+  EXPECT_TRUE(asked.empty());
+  SetWindowLongPtrW(Hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+}
+
+// The window moved to a monitor of another density while a control's
+// handler waits in a message box: the control outlives its own code.
+TEST_F(MainWindowTest, ADensityChangeInsideAHandlerRebuildsTheViewAfterIt) {
+  replaceable = true;  // ticking the box opens the refusal
+  Start();
+  Show();
+  const HWND box = Control(ids::kCheckBox2);
+  bool aliveAfterDensityChange = false;
+  errors.whileOpen = [&] {
+    RECT suggested{};
+    GetWindowRect(Hwnd(), &suggested);
+    SendMessageW(Hwnd(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    aliveAfterDensityChange = IsWindow(box) != FALSE;
+  };
+  Click(ids::kCheckBox2);
+  errors.whileOpen = nullptr;
+  EXPECT_TRUE(aliveAfterDensityChange);
+  ASSERT_EQ(errors.shown.size(), 1u);
+  EXPECT_FALSE(Checked(ids::kCheckBox2));
+
+  // Between messages, the view is built at the new density.
+  Pump();
+  EXPECT_FALSE(IsWindow(box));
+  EXPECT_EQ(ClientSize().cx, 434);
+  EXPECT_EQ(ClientSize().cy, 314);
+  ASSERT_NE(Control(ids::kCheckBox2), nullptr);
+  EXPECT_FALSE(Checked(ids::kCheckBox2));
+}
+
+}  // namespace
+}  // namespace pirkamero::win
