@@ -147,11 +147,6 @@ class MainWindowTest : public ::testing::Test {
     GetClientRect(Hwnd(), &client);
     return {client.right, client.bottom};
   }
-  SIZE OuterSize() const {
-    RECT outer{};
-    GetWindowRect(Hwnd(), &outer);
-    return {outer.right - outer.left, outer.bottom - outer.top};
-  }
 
   FakeCounters counters;
   FakeLogFile log;
@@ -425,59 +420,84 @@ TEST_F(MainWindowTest, ShownAtAnotherDensityTheWindowIsLaidOutAgainFirst) {
   EXPECT_NEAR(box144.bottom - box144.top, (box96.bottom - box96.top) * 1.5, 1.0);
 }
 
+// Every outer size a window asks for, while this lives.
+class SizeRequests {
+ public:
+  explicit SizeRequests(HWND window) : window_(window) {
+    asked.clear();
+    original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Record)));
+  }
+  SizeRequests(const SizeRequests&) = delete;
+  SizeRequests& operator=(const SizeRequests&) = delete;
+  ~SizeRequests() {
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+  }
+
+  static inline std::vector<SIZE> asked;
+
+ private:
+  static LRESULT CALLBACK Record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_WINDOWPOSCHANGING) {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if (!(pos->flags & SWP_NOSIZE)) asked.push_back({pos->cx, pos->cy});
+    }
+    return CallWindowProcW(original, hwnd, message, wParam, lParam);
+  }
+  static inline WNDPROC original = nullptr;
+  HWND window_;
+};
+
 // A change of the text size or of High Contrast changes the caption's and
 // the menu bar's heights; the frame would keep its outer size, and the
 // client area would shrink under the layout. (Wine draws an existing
 // window's frame as before, so the metrics are faked.)
-TEST_F(MainWindowTest, NewFrameMetricsGiveTheWindowTheSizeThatHoldsTheLayout) {
+TEST_F(MainWindowTest, NewFrameMetricsGiveEachWindowTheSizeThatHoldsItsLayout) {
   Start();
   Show();
-  const SIZE before = OuterSize();
+  Command(ids::kAboutItem);
+  Pump();
+  ASSERT_NE(form->AboutWindow(), nullptr);
+  const HWND about = form->AboutWindow()->Hwnd();
+  ASSERT_TRUE(IsWindowVisible(about));
 
-  // Every size the window asks for.
-  static std::vector<SIZE> asked;
-  static WNDPROC original = nullptr;
-  asked.clear();
-  original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-      Hwnd(), GWLP_WNDPROC,
-      reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_WINDOWPOSCHANGING) {
-          const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
-          if (!(pos->flags & SWP_NOSIZE)) asked.push_back({pos->cx, pos->cy});
-        }
-        return CallWindowProcW(original, hwnd, message, wParam, lParam);
-      })));
-
-  struct Case {
+  struct Change {
     const char* name;
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
   };
-  const Case cases[] = {
+  const Change changes[] = {
       {"the non-client metrics", WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0},
       {"High Contrast", WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0},
       {"the metrics' section", WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"WindowMetrics")},
       {"the theme", WM_THEMECHANGED, 0, 0},
   };
-  int extra = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    extra += 12;
-    densities.extraFrameHeight = extra;
-    asked.clear();
-    SendMessageW(Hwnd(), c.message, c.wParam, c.lParam);
-    ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(asked.front().cx, before.cx);
-    EXPECT_EQ(asked.front().cy, before.cy + extra);
-    Pump();
-    EXPECT_NE(Control(ids::kCheckBox1), nullptr);
+  for (const HWND window : {Hwnd(), about}) {
+    SCOPED_TRACE(window == about ? "the About window" : "the main window");
+    densities.extraFrameHeight = 0;
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    const SIZE before{outer.right - outer.left, outer.bottom - outer.top};
+    int extra = 0;
+    for (const Change& c : changes) {
+      SCOPED_TRACE(c.name);
+      extra += 12;
+      densities.extraFrameHeight = extra;
+      SizeRequests requests(window);
+      SendMessageW(window, c.message, c.wParam, c.lParam);
+      ASSERT_FALSE(SizeRequests::asked.empty());
+      EXPECT_EQ(SizeRequests::asked.front().cx, before.cx);
+      EXPECT_EQ(SizeRequests::asked.front().cy, before.cy + extra);
+      Pump();
+    }
+    // Other settings leave the frame alone.
+    SizeRequests requests(window);
+    SendMessageW(window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    EXPECT_TRUE(SizeRequests::asked.empty());
   }
-  // Other settings leave the frame alone.
-  asked.clear();
-  SendMessageW(Hwnd(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
-  EXPECT_TRUE(asked.empty());
-  SetWindowLongPtrW(Hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+  // The main window's controls were built again.
+  EXPECT_NE(Control(ids::kCheckBox1), nullptr);
 }
 
 // The window moved to a monitor of another density while a control's
