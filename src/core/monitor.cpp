@@ -1,13 +1,17 @@
 #include "monitor.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "ui_strings.h"
 
 namespace pirkamero {
 
 std::string Monitor::ReadTotal(const MemoryCounters& counters) {
+  totalBytes_ = counters.totalBytes;
   totalKB_ = KilobytesOf(counters.totalBytes);
-  totalKnown_ = true;
-  return TotalMemoryText(totalKB_);
+  label2_ = TotalMemoryText(totalKB_);
+  return label2_;
 }
 
 void Monitor::ResetMinMax() {
@@ -27,9 +31,21 @@ TickResult Monitor::Tick(const CounterSample& sample, const std::optional<LogTar
     return tick;
   }
   tick.sampled = true;
-  if (!totalKnown_) tick.label2 = ReadTotal(*sample.counters);
+  const MemoryCounters& counters = *sample.counters;
+  // Dynamic memory in a virtual machine, a balloon driver or hot-added
+  // modules change the total under a running program; every figure of a
+  // tick refers to the total of its own sample.
+  if (totalBytes_ != counters.totalBytes) {
+    const std::string shown = std::move(label2_);
+    ReadTotal(counters);
+    // A change of a few bytes can leave the text as it is.
+    if (label2_ != shown) tick.label2 = label2_;
+  }
 
-  freeKB_ = KilobytesOf(sample.counters->availBytes);
+  // More available than the total is no state a machine can be in (a
+  // counter estimated apart from the total, or read while it changed): the
+  // whole total is free, never more.
+  freeKB_ = KilobytesOf(std::min(counters.availBytes, counters.totalBytes));
   freePercentRaw_ = PercentRaw(freeKB_, totalKB_);
   freePercent_ = ClampPercent(freePercentRaw_);
   UpdateMinMax(freePercent_);

@@ -55,8 +55,8 @@ struct TickResult {
   bool captionAndTip = false;
   std::string caption;  // also the tray tip
 
-  // Set when this tick learnt the total for the first time (the start-up
-  // read had failed): Label2's new text.
+  // Label2's new text, set when it changes: the tick learnt the total for
+  // the first time (the start-up read had failed), or the total changed.
   std::optional<std::string> label2;
 
   std::optional<AppendOutcome> logOutcome;  // present when a line was tried
@@ -65,7 +65,8 @@ struct TickResult {
 
 class Monitor {
  public:
-  // The total-memory step: sets TotalKB once and returns Label2's text.
+  // The total-memory step: sets TotalKB and returns Label2's text. Each
+  // tick takes the total again when its sample gives another one.
   std::string ReadTotal(const MemoryCounters& counters);
 
   // Maximum to 0, then minimum to 100; nothing else.
@@ -84,7 +85,8 @@ class Monitor {
  private:
   void UpdateMinMax(int freePercent);
 
-  bool totalKnown_ = false;
+  std::optional<std::uint64_t> totalBytes_;  // of the last total taken
+  std::string label2_;                       // Label2's text for it
   double totalKB_ = 0;
   double freeKB_ = 0;
   std::int64_t freePercentRaw_ = 0;

@@ -15,7 +15,7 @@ namespace pirkamero {
 class TickDisplay {
  public:
   virtual ~TickDisplay() = default;
-  // Label1, Label2 when the tick learnt the total, the gauges, Gauge1's
+  // Label1, Label2 when its text changed, the gauges, Gauge1's
   // colour and Label7.
   virtual void ShowFigures(const TickResult& tick) = 0;
   // The window's icon: `iconName` is the level's picture (LevelIconName).

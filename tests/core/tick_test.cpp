@@ -98,12 +98,7 @@ TEST_F(TickTest, MinimumAndMaximumFollowTheClampedPercent) {
     EXPECT_EQ(v.gauge2, s.gauge2);
     EXPECT_EQ(v.gauge3, s.gauge3);
   }
-  // A sample far above the total keeps the texts honest.
   EXPECT_EQ(monitor.FreePercentRaw(), 0);
-  const TickResult above = Run(3072);
-  EXPECT_EQ(above.title, "150% szabad memória");
-  EXPECT_EQ(above.gauge1, 100);
-  EXPECT_EQ(monitor.MaxPercent(), 100);
 }
 
 TEST_F(TickTest, ResetChangesOnlyMinMaxAndTheNextTickEqualisesTheGauges) {
@@ -181,9 +176,103 @@ TEST(Tick, LearnsTheTotalLateWhenTheStartUpReadFailed) {
   ASSERT_TRUE(first.label2.has_value());
   EXPECT_EQ(*first.label2, "Összes fizikai memória: 2097152 kB (2048 MB)");
   EXPECT_EQ(first.gauge1, 25);
-  const TickResult second = monitor.Tick(CounterSample::Of({4 * kTotal, 512 * kMiB}), std::nullopt);
-  EXPECT_FALSE(second.label2.has_value());  // the total is read once
-  EXPECT_EQ(second.gauge1, 25);
+  const TickResult second = monitor.Tick(CounterSample::Of({kTotal, 1024 * kMiB}), std::nullopt);
+  EXPECT_FALSE(second.label2.has_value());  // known now, and unchanged
+  EXPECT_EQ(second.gauge1, 50);
+}
+
+// Dynamic memory in a virtual machine, a balloon driver or a hot-added
+// module change the total under a running program.
+TEST(Tick, FollowsATotalThatChangesBetweenTicks) {
+  struct Step {
+    const char* name;
+    std::uint64_t totalBytes;
+    double freeMB;
+    const char* label2;  // nullptr: Label2 is left as it is
+    double totalKB;
+    const char* title;
+    const char* caption;
+    int gauge1, gauge2, gauge3;
+  };
+  const Step steps[] = {
+      {"as at start", kTotal, 512, nullptr, 2097152, "25% szabad memória", "512.0 MB (25%) szabad",
+       25, 25, 25},
+      {"grown to 4 GB", 2 * kTotal, 512, "Összes fizikai memória: 4194304 kB (4096 MB)", 4194304,
+       "12% szabad memória", "512.0 MB (12%) szabad", 12, 12, 25},
+      {"4 GB again", 2 * kTotal, 2048, nullptr, 4194304, "50% szabad memória",
+       "2048.0 MB (50%) szabad", 50, 12, 50},
+      {"shrunk to 1 GB", kTotal / 2, 768, "Összes fizikai memória: 1048576 kB (1024 MB)", 1048576,
+       "75% szabad memória", "768.0 MB (75%) szabad", 75, 12, 75},
+      {"a few bytes more: the same text", kTotal / 2 + 100, 768, nullptr, 1048576.09765625,
+       "75% szabad memória", "768.0 MB (75%) szabad", 75, 12, 75},
+      {"back to the start", kTotal, 512, "Összes fizikai memória: 2097152 kB (2048 MB)", 2097152,
+       "25% szabad memória", "512.0 MB (25%) szabad", 25, 12, 75},
+  };
+  Monitor monitor;
+  monitor.ResetMinMax();
+  monitor.ReadTotal({kTotal, 0});
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    const TickResult v =
+        monitor.Tick(CounterSample::Of({s.totalBytes, static_cast<std::uint64_t>(s.freeMB * kMiB)}),
+                     std::nullopt);
+    if (s.label2 == nullptr) {
+      EXPECT_FALSE(v.label2.has_value());
+    } else {
+      ASSERT_TRUE(v.label2.has_value());
+      EXPECT_EQ(*v.label2, s.label2);
+    }
+    EXPECT_EQ(monitor.TotalKB(), s.totalKB);
+    EXPECT_EQ(v.title, s.title);
+    EXPECT_EQ(v.caption, s.caption);
+    EXPECT_EQ(v.gauge1, s.gauge1);
+    EXPECT_EQ(v.gauge2, s.gauge2);
+    EXPECT_EQ(v.gauge3, s.gauge3);
+  }
+}
+
+// More available than the sample's own total is a torn or bogus reading:
+// the free figure is taken as the whole total, in the texts and the log.
+TEST(Tick, AvailableAboveItsOwnTotalCountsAsAllOfIt) {
+  struct Case {
+    const char* name;
+    std::uint64_t totalBytes, availBytes;
+    const char* label1;
+    const char* caption;
+    const char* logLine;
+    std::int64_t percent;
+  };
+  const Case cases[] = {
+      {"half as much again", kTotal, 3 * kTotal / 2,
+       "Felhasználható fizikai memória: 2097152 kB (2048.0 MB)", "2048.0 MB (100%) szabad",
+       "14:03:27 Szabad memória: 2097152 kB (2048.0 MB) 100%", 100},
+      {"one byte more", kTotal, kTotal + 1,
+       "Felhasználható fizikai memória: 2097152 kB (2048.0 MB)", "2048.0 MB (100%) szabad",
+       "14:03:27 Szabad memória: 2097152 kB (2048.0 MB) 100%", 100},
+      {"above a grown total", 4 * kTotal, 5 * kTotal,
+       "Felhasználható fizikai memória: 8388608 kB (8192.0 MB)", "8192.0 MB (100%) szabad",
+       "14:03:27 Szabad memória: 8388608 kB (8192.0 MB) 100%", 100},
+      {"a total of 0", 0, 512 * kMiB, "Felhasználható fizikai memória: 0 kB ( 0.0 MB)",
+       " 0.0 MB (0%) szabad", "14:03:27 Szabad memória: 0 kB ( 0.0 MB) 0%", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Monitor monitor;
+    monitor.ResetMinMax();
+    monitor.ReadTotal({kTotal, 0});
+    testing::FakeLogFile log;
+    const TimeStyle style;
+    const TickResult v = monitor.Tick(CounterSample::Of({c.totalBytes, c.availBytes}),
+                                      LogTarget{log, style, {14, 3, 27}});
+    EXPECT_LE(monitor.FreeKB(), monitor.TotalKB());
+    EXPECT_EQ(monitor.FreePercentRaw(), c.percent);
+    EXPECT_EQ(v.gauge1, c.percent);
+    EXPECT_EQ(v.title, std::to_string(c.percent) + "% szabad memória");
+    EXPECT_EQ(v.label1, c.label1);
+    EXPECT_EQ(v.caption, c.caption);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], c.logLine);
+  }
 }
 
 TEST(Tick, AZeroTotalGivesZeroNotUndefinedBehaviour) {
@@ -191,6 +280,7 @@ TEST(Tick, AZeroTotalGivesZeroNotUndefinedBehaviour) {
   monitor.ResetMinMax();
   monitor.ReadTotal({0, 0});
   const TickResult v = monitor.Tick(CounterSample::Of({0, 0}), std::nullopt);
+  EXPECT_FALSE(v.label2.has_value());
   EXPECT_EQ(v.gauge1, 0);
   EXPECT_EQ(v.title, "0% szabad memória");
   EXPECT_EQ(v.caption, " 0.0 MB (0%) szabad");

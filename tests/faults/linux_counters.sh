@@ -5,7 +5,8 @@
 # text back. Each gives one clear error box; the figures are not touched
 # meanwhile; when the text is good again the figures return. Started with
 # an empty file mounted over the good one, the program reports it, and
-# learns the total as soon as that mount is taken away.
+# learns the total as soon as that mount is taken away. A total that grows
+# and shrinks while the program runs is followed.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/linux_lib.sh"
@@ -71,6 +72,32 @@ unreadable() {
 }
 unreadable "empty" "$empty" "No MemTotal line in /proc/meminfo"
 unreadable "malformed" "$malformed" "Malformed MemTotal line in /proc/meminfo"
+
+# The total changing under the running program, as a virtual machine's
+# dynamic memory makes it: Label2 is traced once for each new text, and the
+# figures are taken against the new total, never above it.
+label2_traced() { grep -cxF "pirkamero: label2: $1" "$PROG_TRACE" || true; }
+label2_traced_beyond() { test "$(label2_traced "$1")" -gt "$2"; }
+last_caption_is() { grep -qF "caption=[$1]" <<<"$(last_tick)"; }
+# total_becomes NAME TOTAL_KB AVAILABLE_KB LABEL2 CAPTION
+total_becomes() {
+  local name=$1 label2=$4 caption=$5 changed="$E2E_WORK/meminfo.changed" before ticks
+  before=$(label2_traced "$label2")
+  fake_meminfo "$changed" "$2" "$3"
+  rewrite_in_place "$changed" "$good"
+  check "$name: Label2 follows" wait_until 5 label2_traced_beyond "$label2" "$before"
+  ticks=$(tick_count)
+  check "$name: ticks go on" wait_until 5 ticks_beyond $((ticks + 2))
+  check "$name: the figures are against it ($(last_tick | grep -o 'caption=\[[^]]*\]'))" \
+    last_caption_is "$caption"
+  check "$name: Label2 was traced once" test "$(label2_traced "$label2")" -eq $((before + 1))
+}
+total_becomes "grown to 4096 MB" 4194304 524288 \
+  "Összes fizikai memória: 4194304 kB (4096 MB)" "512.0 MB (12%) szabad"
+total_becomes "shrunk to 1024 MB, more available than that" 1048576 1572864 \
+  "Összes fizikai memória: 1048576 kB (1024 MB)" "1024.0 MB (100%) szabad"
+total_becomes "back to 2048 MB" 2097152 524288 \
+  "Összes fizikai memória: 2097152 kB (2048 MB)" "512.0 MB (25%) szabad"
 stop_program
 
 # Unreadable from the start: the first ticks fail, and the first one that

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
@@ -104,6 +105,58 @@ class MainWindowTickTest : public QObject {
     QCOMPARE(GaugeOf(form, "Gauge1")->Progress(), 34);
     QCOMPARE(GaugeOf(form, "Gauge2")->Progress(), 34);
     QCOMPARE(GaugeOf(form, "Gauge3")->Progress(), 34);
+  }
+
+  // Dynamic memory in a virtual machine: the total grows and shrinks under
+  // the running program, and an available figure above it counts as all of it.
+  void aChangingTotalIsFollowedOnTheShownWindow() {
+    FakePorts fake;
+    fake.counters.next = CounterSample::Of({2048 * kMB, 512 * kMB});
+    TForm1 controller(fake.Ports());
+    MainView& form = controller.View();
+    controller.OnShowClicked();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const struct {
+      const char* name;
+      std::uint64_t total, available;
+      const char* label2;
+      int percent;
+      const char* caption;
+    } steps[] = {
+        {"grown to 4 GB", 4096 * kMB, 512 * kMB, "Összes fizikai memória: 4194304 kB (4096 MB)", 12,
+         "512.0 MB (12%) szabad"},
+        {"grown to 16 GB: a longer text", 16384 * kMB, 8192 * kMB,
+         "Összes fizikai memória: 16777216 kB (16384 MB)", 50, "8192.0 MB (50%) szabad"},
+        {"shrunk back, more available than there is", 2048 * kMB, 3072 * kMB,
+         "Összes fizikai memória: 2097152 kB (2048 MB)", 100, "2048.0 MB (100%) szabad"},
+    };
+    for (const auto& s : steps) {
+      // Names the step when a comparison below fails and ends the test.
+      auto step = qScopeGuard([&] { qWarning("in step: %s", s.name); });
+      fake.counters.next = CounterSample::Of({s.total, s.available});
+      controller.timer1timer();
+      QLabel* label2 = form.findChild<QLabel*>("Label2");
+      QCOMPARE(label2->text(), QString(s.label2));
+      QCOMPARE(label2->width(), std::min(label2->fontMetrics().horizontalAdvance(label2->text()),
+                                         289 - label2->x()));
+      QCOMPARE(GaugeOf(form, "Gauge1")->Progress(), s.percent);
+      QCOMPARE(form.windowTitle(), QString(s.caption));
+      QCOMPARE(controller.ApplicationTitle(), std::to_string(s.percent) + "% szabad memória");
+      step.dismiss();
+    }
+    QCOMPARE(GaugeOf(form, "Gauge2")->Progress(), 12);
+    QCOMPARE(GaugeOf(form, "Gauge3")->Progress(), 100);
+
+    // A change while the window is hidden is there when it is shown again.
+    form.close();
+    QVERIFY(!controller.WindowVisible());
+    fake.counters.next = CounterSample::Of({8192 * kMB, 2048 * kMB});
+    controller.timer1timer();
+    controller.IconTray();
+    MainView& again = controller.View();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(Text(again, "Label2"), QString("Összes fizikai memória: 8388608 kB (8192 MB)"));
+    QCOMPARE(GaugeOf(again, "Gauge1")->Progress(), 25);
   }
 
   void loggingSwitchFromBothSides() {
