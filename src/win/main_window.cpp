@@ -154,9 +154,11 @@ void TForm1::SettleView() {
 
 void TForm1::OnShowClicked() {
   // A hidden window may not hear of a new density (Windows sends
-  // WM_DPICHANGED to windows on screen): it is laid out again first.
-  if (const UINT dpi = ports_.densities.OfWindow(hwnd_); dpi != 0 && dpi != dpi_) {
-    ApplyDensity(dpi);
+  // WM_DPICHANGED to windows on screen): when the system's answer has
+  // changed since it was last asked, the window is laid out at it first.
+  if (const UINT dpi = ports_.densities.OfWindow(hwnd_); dpi != 0 && dpi != systemDpi_) {
+    systemDpi_ = dpi;
+    if (dpi != dpi_) ApplyDensity(dpi);
   }
   FollowTrayDensity();
   BuildView();
@@ -289,6 +291,9 @@ LRESULT TForm1::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
                  suggested->right - suggested->left, suggested->bottom - suggested->top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  // The message is the newer word; the system's answer now is what the
+  // next showing compares with.
+  systemDpi_ = ports_.densities.OfWindow(hwnd_);
   ApplyDensity(dpi);
   return 0;
 }

@@ -166,7 +166,8 @@ class TForm1 {
   std::wstring caption_;         // the latest tick's, also the tray tip
   std::wstring shownCaption_;    // as last set on the window
   BYTE alpha_ = 255;
-  UINT dpi_ = 96;  // the window's density, which its layout is scaled to
+  UINT dpi_ = 96;        // the window's density, which its layout is scaled to
+  UINT systemDpi_ = 96;  // the window's density as the system last answered it
 
   // What the controls show, whether they exist or not.
   MainViewState state_;

@@ -53,6 +53,7 @@ bool TForm1::Create() {
   // A layered window shows nothing until its opacity is given.
   SetLayeredWindowAttributes(hwnd_, 0, alpha_, LWA_ALPHA);
   dpi_ = ports_.densities.OfWindow(hwnd_);
+  systemDpi_ = dpi_;
   SizeToLayout();
 
   LoadLevelIcons();

@@ -287,6 +287,43 @@ TEST_F(MainWindowTest, FailedCountersAreReportedAndTheTotalComesLater) {
   EXPECT_EQ(form->State().gauge1, 25);
 }
 
+// Dynamic memory or memory added while the program runs: the total is
+// taken again, and no tick shows more free than the total it used.
+TEST_F(MainWindowTest, TheTotalIsTakenAgainAtEachTick) {
+  Start();
+  Show();
+  struct Step {
+    std::uint64_t total, available;
+    const wchar_t* label2;
+    int percent;
+    const wchar_t* caption;
+  };
+  const Step steps[] = {
+      {4096 * kMB, 1024 * kMB, L"Összes fizikai memória: 4194304 kB (4096 MB)", 25,
+       L"1024.0 MB (25%) szabad"},
+      {1024 * kMB, 1024 * kMB, L"Összes fizikai memória: 1048576 kB (1024 MB)", 100,
+       L"1024.0 MB (100%) szabad"},
+      {1024 * kMB, 2048 * kMB, L"Összes fizikai memória: 1048576 kB (1024 MB)", 100,
+       L"1024.0 MB (100%) szabad"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.caption);
+    counters.next = CounterSample::Of({step.total, step.available});
+    Tick();
+    EXPECT_EQ(form->State().label2, step.label2);
+    EXPECT_EQ(form->State().gauge1, step.percent);
+    EXPECT_EQ(Caption(), step.caption);
+  }
+  // Hidden, the window shows the new total when it is built again.
+  SendMessageW(Hwnd(), WM_CLOSE, 0, 0);
+  Pump();
+  counters.next = CounterSample::Of({8192 * kMB, 2048 * kMB});
+  Tick();
+  Show();
+  EXPECT_EQ(form->State().label2, L"Összes fizikai memória: 8388608 kB (8192 MB)");
+  EXPECT_EQ(Caption(), L"2048.0 MB (25%) szabad");
+}
+
 TEST_F(MainWindowTest, AutostartAtStart) {
   const std::string registered = "\"C:\\Program Files\\Pirkamero\\pirkamero.exe\"";
   struct Case {
