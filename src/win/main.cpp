@@ -5,6 +5,7 @@
 #include "error_report.h"
 #include "main_window.h"
 #include "win_api.h"
+#include "working_folder_win.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ bool PreTranslate(const MSG& msg, pirkamero::win::TForm1& form1, pirkamero::win:
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   using namespace pirkamero::win;
+  LeaveSystemFolder();  // before anything is logged
   // Screen readers in other processes get the windows' objects through COM.
   ComApartment apartment;
   ErrorReport errors;
