@@ -63,6 +63,7 @@ scale 600
 screen_reader 240
 settings 300
 show_again 420
+system_folder 180
 texts 300
 tray 240
 window 300

@@ -45,8 +45,8 @@ void TakeBackPartialLine(HANDLE file, LONGLONG lineStart) {
 
 }  // namespace
 
-LogFileWin::LogFileWin(std::wstring path, CreateFileFn createFile)
-    : path_(std::move(path)), createFile_(createFile) {}
+LogFileWin::LogFileWin(std::wstring path, CreateFileFn createFile, ToFileTextFn toFileText)
+    : path_(std::move(path)), createFile_(createFile), toFileText_(toFileText) {}
 
 AppendOutcome LogFileWin::AppendLine(std::string_view line) {
   UniqueFile file = OpenForAppend(path_, createFile_);
@@ -56,7 +56,13 @@ AppendOutcome LogFileWin::AppendLine(std::string_view line) {
   if (!SetFilePointerEx(file.Get(), LARGE_INTEGER{}, &lineStart, FILE_CURRENT)) {
     return AppendOutcome::WriteFailed(static_cast<int>(GetLastError()));
   }
-  const std::string bytes = ToAnsi(line) + "\r\n";
+  // A line the conversion lost is a failed write, never an empty line.
+  CodePageText text = toFileText_(line);
+  if (text.bytes.empty() && !line.empty()) {
+    const DWORD code = text.error != ERROR_SUCCESS ? text.error : ERROR_NO_UNICODE_TRANSLATION;
+    return AppendOutcome::WriteFailed(static_cast<int>(code));
+  }
+  const std::string bytes = std::move(text.bytes) + "\r\n";
   DWORD written = 0;
   const BOOL ok =
       WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);

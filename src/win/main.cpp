@@ -14,6 +14,7 @@
 #include "ui_strings.h"
 #include "win_api.h"
 #include "win_text.h"
+#include "working_folder_win.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ bool PreTranslate(const MSG& msg, pirkamero::win::TForm1& form1, pirkamero::win:
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   using namespace pirkamero;
   using namespace pirkamero::win;
+  LeaveSystemFolder();  // before anything is logged
   // Screen readers in other processes get the windows' objects through COM.
   ComApartment apartment;
   ErrorBox errors;

@@ -95,6 +95,64 @@ TEST_F(LogFileWinTest, WritesTheAnsiCodePage) {
   if (checked == 0) GTEST_SKIP() << "ANSI code page " << acp << " is neither 1250 nor 1252";
 }
 
+// Windows refuses any flag for a conversion to UTF-8, the ANSI code page
+// with "Use Unicode UTF-8 for worldwide language support" on; Wine takes
+// them, so its conversion stands in here only where the flags are none.
+struct RefusesFlags {
+  static int WINAPI Convert(UINT codePage, DWORD flags, LPCWCH wide, int wideLength, LPSTR out,
+                            int outSize, LPCCH defaultChar, LPBOOL usedDefault) {
+    if (flags != 0) {
+      SetLastError(ERROR_INVALID_FLAGS);
+      return 0;
+    }
+    return WideCharToMultiByte(codePage, flags, wide, wideLength, out, outSize, defaultChar,
+                               usedDefault);
+  }
+  static CodePageText ToUtf8(std::string_view utf8) { return ToCodePage(utf8, CP_UTF8, &Convert); }
+};
+
+TEST_F(LogFileWinTest, WritesTheLineUnderAUtf8AnsiCodePage) {
+  LogFileWin utf8Log(path, &CreateFileW, &RefusesFlags::ToUtf8);
+  EXPECT_EQ(utf8Log.AppendLine("14:03:27 Szabad mem\xC3\xB3ria: 524288 kB (512.0 MB) 25%"),
+            AppendOutcome::Ok());
+  EXPECT_EQ(Contents(path), "14:03:27 Szabad mem\xC3\xB3ria: 524288 kB (512.0 MB) 25%\r\n");
+}
+
+// A line the conversion loses is a failed write with the system's code, as
+// the user is told of other write failures; the file stays as it was.
+TEST_F(LogFileWinTest, ALineTheConversionLosesIsAWriteFailure) {
+  struct Case {
+    const char* name;
+    LogFileWin::ToFileTextFn convert;
+    AppendOutcome outcome;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"flags refused",
+       [](std::string_view utf8) {
+         struct AlwaysRefused {
+           static int WINAPI Convert(UINT, DWORD, LPCWCH, int, LPSTR, int, LPCCH, LPBOOL) {
+             SetLastError(ERROR_INVALID_FLAGS);
+             return 0;
+           }
+         };
+         return ToCodePage(utf8, CP_UTF8, &AlwaysRefused::Convert);
+       },
+       AppendOutcome::WriteFailed(ERROR_INVALID_FLAGS), "I/O error 1004"},
+      {"no bytes and no reason", [](std::string_view) { return CodePageText{}; },
+       AppendOutcome::WriteFailed(ERROR_NO_UNICODE_TRANSLATION), "I/O error 1113"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(path, "earlier run\r\n");
+    LogFileWin lossy(path, &CreateFileW, c.convert);
+    const AppendOutcome outcome = lossy.AppendLine("14:03:27 Szabad memoria");
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(IoErrorText(outcome), c.message);
+    EXPECT_EQ(Contents(path), "earlier run\r\n");
+  }
+}
+
 TEST_F(LogFileWinTest, OpenFailuresAreIoError103) {
   struct Case {
     const char* name;
