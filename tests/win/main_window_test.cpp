@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "fakes.h"
+#include "log_file_win.h"
 #include "main_window.h"
 #include "main_window_ids.h"
+#include "temp_dir.h"
 #include "win_text.h"
 
 namespace pirkamero::win {
@@ -273,6 +275,63 @@ TEST_F(MainWindowTest, AFailedAppendEndsTheTickBeforeTheCaptionAndTheTray) {
   EXPECT_EQ(errors.shown.size(), 2u);
   EXPECT_EQ(Caption(), L" 5.0 MB (0%) szabad");
   EXPECT_EQ(FakeTray::Last()->tip, L" 5.0 MB (0%) szabad");
+}
+
+// Windows' conversion to a UTF-8 ANSI code page takes no flags (Wine's
+// takes any): with the real log file over such a conversion, every tick's
+// line reaches the file, and a line the conversion loses is an error box,
+// never an empty line.
+struct Utf8AnsiCodePage {
+  static inline bool refuseAll = false;
+  static int WINAPI Convert(UINT codePage, DWORD flags, LPCWCH wide, int wideLength, LPSTR out,
+                            int outLength, LPCCH defaultChar, LPBOOL usedDefault) {
+    if (refuseAll || flags != 0) {
+      SetLastError(ERROR_INVALID_FLAGS);
+      return 0;
+    }
+    return WideCharToMultiByte(codePage, flags, wide, wideLength, out, outLength, defaultChar,
+                               usedDefault);
+  }
+  static CodePageText ToFileText(std::string_view utf8) {
+    return ToCodePage(utf8, CP_UTF8, &Convert);
+  }
+};
+
+std::string FileText(const std::wstring& path) {
+  std::string text;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return text;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+  CloseHandle(file);
+  return text;
+}
+
+TEST_F(MainWindowTest, TheLogUnderAUtf8AnsiCodePage) {
+  const test::TempDir dir;
+  LogFileWin utf8Log(dir.File(L"mem.log"), &CreateFileW, &Utf8AnsiCodePage::ToFileText);
+  Utf8AnsiCodePage::refuseAll = false;
+  form = std::make_unique<TForm1>(
+      GetModuleHandleW(nullptr),
+      MainWindowPorts{counters, utf8Log, clock, [this] { return style; }, autostart, programPath,
+                      [](const std::wstring&) { return false; }, errors,
+                      TrayShell{&FakeTray::NotifyIcon, &FakeTray::NoFilter}, densities});
+  ASSERT_TRUE(form->Create());
+  Command(ids::kLoggingItem);
+  counters.Available(512 * kMB);
+  Tick();
+  EXPECT_EQ(FileText(dir.File(L"mem.log")),
+            "14:03:27 Szabad memória: 524288 kB (512.0 MB) 25%\r\n");
+  EXPECT_TRUE(errors.shown.empty());
+
+  Utf8AnsiCodePage::refuseAll = true;
+  Tick();
+  Utf8AnsiCodePage::refuseAll = false;
+  ASSERT_EQ(errors.shown.size(), 1u);
+  EXPECT_EQ(errors.shown[0], "I/O error 1004");
+  EXPECT_EQ(FileText(dir.File(L"mem.log")).size(), 52u);  // the one line before
 }
 
 TEST_F(MainWindowTest, FailedCountersAreReportedAndTheTotalComesLater) {
