@@ -56,6 +56,21 @@ TEST(DaclLetsOthersChange, TellsWhoMayChangeAFileOrFolder) {
        L"D:P(A;;FA;;;SY)(A;OICIIO;FA;;;BU)(A;;0x1200a9;;;BU)", false},
       {"the owner alone besides administrators", L"D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;FA;;;OW)", false},
       {"users are denied writing", L"D:P(D;;FW;;;BU)(A;;FA;;;BA)", false},
+      {"one named user may change it",
+       L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;S-1-5-21-1004336348-1177238915-682003330-"
+       L"1001)",
+       true},
+      {"domain users may change it",
+       L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;S-1-5-21-1004336348-1177238915-682003330-"
+       L"513)",
+       true},
+      {"Program Files",
+       L"D:PAI(A;;FA;;;S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464)(A;CIIO;GA;;;"
+       L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464)(A;;0x1301bf;;;SY)(A;"
+       L"OICIIO;GA;;;SY)(A;;0x1301bf;;;BA)(A;OICIIO;GA;;;BA)(A;;0x1200a9;;;BU)(A;OICIIO;GXGR;;;BU)("
+       L"A;OICIIO;GA;;;CO)(A;;0x1200a9;;;AC)(A;OICIIO;GXGR;;;AC)(A;;0x1200a9;;;S-1-15-2-2)(A;"
+       L"OICIIO;GXGR;;;S-1-15-2-2)",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
