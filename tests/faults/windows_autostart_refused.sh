@@ -4,6 +4,8 @@
 # policy would). The program starts without a word and its autostart box
 # shows what the key holds; a click that cannot take effect is reported in
 # a box and the check box goes back to the truth; the key is left as it was.
+# A tick is refused before the key is tried: under Wine every copy is one
+# that its user, who owns it, could replace. Unticking meets the key.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/windows_lib.sh"
@@ -47,7 +49,8 @@ require "the Run key refuses writes" test "$(key_rights deny)" = refused
 start_program "$WORK" || { echo "FAIL - the program did not start"; exit 1; }
 require "the icon docks" wait_until 10 icon_docked
 sleep 1
-refused_click "not registered, ticked" 0 "Failed to set data for 'Kolbrix'"
+refused_click "not registered, ticked" 0 \
+  "Cannot set data for 'Kolbrix': users other than administrators can change the program or its folder."
 check "nothing was written" absent
 check "Kilép ends the program" quit_program
 stop_program

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Windows installer and the portable archive, under Wine on the virtual
-# desktop with the tray host: a silent install, the installed program started
-# from its Start-menu shortcut and registered for log-on, an upgrade over the
-# running copy, a silent uninstall, and an uninstall that leaves a "Kolbrix"
-# value naming another program alone. Uses a Wine prefix of its own.
+# desktop with the tray host: a silent install; the installed program started
+# from its Start-menu shortcut, where a tick of autostart is refused (Wine
+# makes every file its user's); an upgrade over the running copy that keeps
+# a registration for log-on made by hand; a silent uninstall that removes
+# it; and an uninstall that leaves a "Kolbrix" value naming another program
+# alone. Uses a Wine prefix of its own.
 # Usage: tests/package/windows.sh SETUP_EXE PORTABLE_ZIP
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -258,9 +260,20 @@ check "its window is up (hidden)" wait_until 30 main_window_id
 quoted="\"$install_dir\\pirkamero.exe\""
 autostart_box_there() { probe texts class:PirkameroTForm1 | grep -qxF $'Button\tAutomatikus indítás'; }
 check "its 'Automatikus indítás' box is there" wait_until 30 autostart_box_there
+# Under Wine every file is owned by the user who runs Wine, who could
+# replace it: even the installed copy may not be named by the machine-wide
+# Run value, and a tick is refused.
 probe press class:PirkameroTForm1 'Automatikus indítás'
-check "ticking 'Automatikus indítás' writes the installed path, quoted" \
-  wait_until 30 run_value_is "$quoted"
+check "ticking 'Automatikus indítás' brings an error box" wait_until 30 one_error_box
+why="Cannot set data for 'Kolbrix': users other than administrators can change the program or its folder."
+check "which says why" error_box_says "$why"
+check "OK closes it" close_error_box
+autostart_is() { [[ $(probe check class:PirkameroTForm1 'Automatikus indítás') == "$1" ]]; }
+check "the box goes back" wait_until 10 autostart_is 0
+check "no Run value is written" run_value_absent
+# The registration that an administrators' install on Windows makes.
+set_run_value "$quoted"
+check "registered by hand, the installed path, quoted" run_value_is "$quoted"
 
 echo "== package: installed again over the running copy"
 check "the installer runs again" silent_install

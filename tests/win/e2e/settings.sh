@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# End to end: a bad autostart value at start, the autostart box on the real
-# registry, the sliders, the logging switch from the tray menu, "Nulláz",
-# the help message, the About window, and "Kilép" with it open.
+# End to end: a bad autostart value at start, the autostart box refused on
+# the real registry, the sliders, the logging switch from the tray menu,
+# "Nulláz", the help message, the About window, and "Kilép" with it open.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../e2e/windows_driver.sh"
@@ -33,18 +33,21 @@ wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix 
 icon_double_click
 check "the window shows" wait_until 10 main_visible
 
-# --- The autostart box on the real registry.
-quoted="\"$(winepath -w "$PIRKAMERO_EXE" 2>/dev/null | tr -d '\r')\""
-registered() { run_key | grep -qF "REG_SZ    $quoted"; }
+# --- The autostart box on the real registry. Under Wine every copy is one
+# that its user, who owns it, could replace: a click is refused, and the
+# Run value, which every user's log-on would run, stays absent.
 absent() { ! run_key | grep -q Kolbrix; }
+box_is() { [[ $(probe check class:PirkameroTForm1 'Automatikus indítás') == "$1" ]]; }
+why="Cannot set data for 'Kolbrix': users other than administrators can change the program or its folder."
 click_main 184 176
-check "ticking 'Automatikus indítás' writes the quoted path" wait_until 5 registered
-click_main 184 176
-check "unticking it deletes the value" wait_until 5 absent
-click_main 184 176
-check "ticking it again writes it again" wait_until 5 registered
-click_main 184 176
-wait_until 5 absent
+check "clicking 'Automatikus indítás' brings an error box" wait_until 10 one_error_box
+check "which says why" error_box_says "$why"
+title_caption() { grep -qE '^[0-9]+% szabad memória$' <<<"$(error_box_caption)"; }
+check "captioned with the application title" title_caption
+check "nothing is written" absent
+check "OK closes it" close_error_box
+check "the box goes back" wait_until 5 box_is 0
+check "the Run value is still absent" absent
 
 # --- Logging from the tray menu while the window is hidden.
 read -r x y w h < <(geometry "$(main_window_id)")
