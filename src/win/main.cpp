@@ -50,7 +50,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   {
     // The About window is built when first asked for.
     TForm1 Form1(instance, {counters, log, clock, &UserTimeStyle, runKey, ProgramPath(),
-                            &OthersCanChange, errors, TrayShell::System(), densities});
+                            [](const std::wstring& path) { return OthersCanChange(path); }, errors,
+                            TrayShell::System(), densities});
     if (!Form1.Create()) return 1;
 
     MSG msg{};
