@@ -31,14 +31,10 @@ echo "== build"
 cmake -S . -B build/bench-linux -DCMAKE_BUILD_TYPE=Release -DPIRKAMERO_BENCH=ON \
   -DBUILD_TESTING=OFF >/dev/null || exit 1
 cmake --build build/bench-linux -j2 --target core_bench qt_tray_floor pirkamero || exit 1
-have_windows=0
-if [[ -f src/win/CMakeLists.txt ]]; then
-  cmake -S . -B build/bench-windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DPIRKAMERO_BENCH=ON -DBUILD_TESTING=ON >/dev/null || exit 1
-  # winprobe finds the tray icon's live spot under Wine.
-  cmake --build build/bench-windows -j2 --target pirkamero win32_tray_floor winprobe || exit 1
-  have_windows=1
-fi
+cmake -S . -B build/bench-windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DPIRKAMERO_BENCH=ON -DBUILD_TESTING=ON >/dev/null || exit 1
+# winprobe finds the tray icon's live spot under Wine.
+cmake --build build/bench-windows -j2 --target pirkamero win32_tray_floor winprobe || exit 1
 
 source bench/measure_process.sh
 source bench/desktop_fonts.sh
@@ -47,16 +43,12 @@ work=$(mktemp -d /tmp/pirkamero-bench.XXXXXX)
 pids=()
 wine_prefix="$work/prefix"
 # The desktop harness, sourced once: sourcing it again would forget the
-# desktop it started. Where the Windows edition is built, through its
-# driver, which brings the harness along.
-if ((have_windows)); then
-  export WINEPREFIX="$wine_prefix"
-  export PIRKAMERO_EXE="$root/build/bench-windows/src/win/pirkamero.exe"
-  export WINPROBE_EXE="$root/build/bench-windows/tests/win/winprobe.exe"
-  source tests/e2e/windows_driver.sh
-else
-  source tests/e2e/desktop.sh
-fi
+# desktop it started. Through the Windows edition's driver, which brings
+# the harness along.
+export WINEPREFIX="$wine_prefix"
+export PIRKAMERO_EXE="$root/build/bench-windows/src/win/pirkamero.exe"
+export WINPROBE_EXE="$root/build/bench-windows/tests/win/winprobe.exe"
+source tests/e2e/windows_driver.sh
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
@@ -409,7 +401,7 @@ t_floor=$(start_to_icon "$work/start-floor" "$root/build/bench-linux/bench/qt_tr
 figure "Linux start to icon / Qt floor (s)" "$t_linux/$t_floor" "$(ratio "$t_linux" "$t_floor")" "<=" 1.2
 fi
 
-if ((have_windows)) && part windows; then
+if part windows; then
   export WINEPREFIX="$wine_prefix"
   echo "== 4: Windows edition and minimal Win32 tray program under Wine at 200 ms, ${window} s"
   wineboot -i >/dev/null 2>&1
@@ -453,7 +445,7 @@ fi
 # the desktop that starts with the wineserver), on a desktop of its own, so
 # that each has its only tray icon to show the window from. Both stay shown,
 # at the 1000 ms they start with, over the same window.
-if ((have_windows)) && part scale; then
+if part scale; then
   echo "== 6: Windows edition with its window shown at 144 dpi beside 96, under Wine, ${window} s"
   for dpi in 96 144; do
     export WINEPREFIX="$work/prefix-dpi$dpi"

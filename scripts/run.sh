@@ -12,9 +12,4 @@ for arg in "$@"; do
   esac
 done
 
-if [[ -f "scripts/run-${edition}.sh" ]]; then
-  exec bash "scripts/run-${edition}.sh"
-fi
-echo "The ${edition} edition is not built yet: only the core library exists so far." >&2
-echo "Run 'bash scripts/test.sh' to build it and run its tests." >&2
-exit 1
+exec bash "scripts/run-${edition}.sh"

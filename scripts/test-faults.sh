@@ -20,8 +20,6 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j2 --target pirkamero
 PIRKAMERO_BIN="$PWD/build/release/src/linux/pirkamero" bash tests/faults/run_linux.sh || status=1
 
-if [[ -f src/win/CMakeLists.txt && -f tests/faults/run_windows.sh ]]; then
-  echo "== faults: Windows edition"
-  bash tests/faults/run_windows.sh --build || status=1
-fi
+echo "== faults: Windows edition"
+bash tests/faults/run_windows.sh --build || status=1
 exit "$status"

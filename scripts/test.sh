@@ -59,10 +59,9 @@ for name in "${only[@]}"; do
 done
 wanted style && run_stage style style
 wanted core && run_stage core core
-# The editions add their own stages beside this file.
+# The other stages live beside this file; a missing one fails its stage.
 for stage in fuzz windows linux package faults; do
-  script=scripts/test-$stage.sh
-  [[ -f "$script" ]] && wanted "$stage" && run_stage "$stage" bash "$script"
+  wanted "$stage" && run_stage "$stage" bash "scripts/test-$stage.sh"
 done
 
 echo "== summary"
