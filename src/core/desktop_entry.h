@@ -10,7 +10,8 @@
 
 namespace pirkamero {
 
-// The project's application id, the name of its icon.
+// The project's application id, the name of its icon and its launcher;
+// packaging/CMakeLists.txt reads it from this line.
 inline constexpr std::string_view kAppId = "hu.pirkamero.Pirkamero";
 
 // A fresh entry that starts the program at `programPath` at log-on.

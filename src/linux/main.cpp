@@ -15,10 +15,12 @@
 #include "accessibility.h"
 #include "app_title.h"
 #include "autostart_linux.h"
+#include "desktop_entry.h"
 #include "level_icons.h"
 #include "log_file_linux.h"
 #include "main_window.h"
 #include "meminfo_linux.h"
+#include "qt_text.h"
 #include "time_style_linux.h"
 #include "ui_strings.h"
 
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(MainIcon());
   // The name compositors and panels know the program by (Wayland's app id).
-  QGuiApplication::setDesktopFileName("hu.pirkamero.Pirkamero");
+  QGuiApplication::setDesktopFileName(Q(kAppId));
 
   const std::string programPath = RunningProgramPath();
   std::string fileName = programPath.substr(programPath.find_last_of('/') + 1);

@@ -11,6 +11,7 @@
 #include "dbus_calls.h"
 #include "dbus_menu.h"
 #include "dbus_types.h"
+#include "desktop_entry.h"
 #include "qt_text.h"
 #include "ui_strings.h"
 
@@ -18,7 +19,6 @@ namespace pirkamero::linux_edition {
 namespace {
 
 constexpr auto kItemInterface = "org.kde.StatusNotifierItem";
-constexpr auto kAppId = "hu.pirkamero.Pirkamero";
 // The sizes panels ask for; each is drawn at its size.
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64};
 
@@ -150,7 +150,7 @@ QVariantMap StatusNotifierItem::Properties() const {
   const IconPixmaps none;
   return {
       {"Category", "ApplicationStatus"},
-      {"Id", kAppId},
+      {"Id", Q(kAppId)},
       {"Title", Q(text::kForm1Caption)},
       {"Status", "Active"},
       {"WindowId", 0},
