@@ -27,10 +27,10 @@ void Monitor::UpdateMinMax(int freePercent) {
 TickResult Monitor::Tick(const CounterSample& sample, const std::optional<LogTarget>& log) {
   TickResult tick;
   if (!sample.counters) {
+    tick.end = TickEnd::CountersUnreadable;
     tick.error = sample.error;
     return tick;
   }
-  tick.sampled = true;
   const MemoryCounters& counters = *sample.counters;
   // Dynamic memory in a virtual machine, a balloon driver or hot-added
   // modules change the total under a running program; every figure of a
@@ -71,12 +71,14 @@ TickResult Monitor::Tick(const CounterSample& sample, const std::optional<LogTar
 
   if (log) {
     const std::string line = LogLine(TimeText(log->style, log->now), kbText, mbText, percentText);
-    tick.logOutcome = log->file.AppendLine(line);
-    tick.error = IoErrorText(*tick.logOutcome);
-    if (tick.error) return tick;
+    tick.error = IoErrorText(log->file.AppendLine(line));
+    if (tick.error) {
+      tick.end = TickEnd::LogFailed;
+      return tick;
+    }
   }
 
-  tick.captionAndTip = true;
+  tick.end = log ? TickEnd::ShownAndLogged : TickEnd::Shown;
   tick.caption.append(mbText)
       .append(text::kCaptionMbOpen)
       .append(percentText)

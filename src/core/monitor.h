@@ -35,11 +35,23 @@ struct LogTarget {
   TimeOfDay now;
 };
 
+// How far a tick got; what it shows follows from it (ApplyTick).
+enum class TickEnd {
+  // The counters could not be read: nothing of the tick is shown, only
+  // `error` is reported.
+  CountersUnreadable,
+  // The log line could not be appended: the figures, icon and title are
+  // shown, `error` is reported, and the caption and the tray tip are not.
+  LogFailed,
+  // Everything is shown; logging was off, so no line was tried.
+  Shown,
+  // Everything is shown and the tick's line was appended to the log.
+  ShownAndLogged,
+};
+
 // Everything one tick shows, from one sample.
 struct TickResult {
-  // False when the counters could not be read: nothing below is to be
-  // applied, only the error reported.
-  bool sampled = false;
+  TickEnd end = TickEnd::CountersUnreadable;
 
   int gauge1 = 0;  // FreePercent
   int gauge2 = 0;  // MinPercent
@@ -49,18 +61,17 @@ struct TickResult {
   bool label7Visible = false;
   std::string label1;
   std::string title;  // the application title, caption of the error box
-
-  // Applied only when captionAndTip is true: a failed log append ends the
-  // tick before the window caption and the tray tip.
-  bool captionAndTip = false;
-  std::string caption;  // also the tray tip
+  // The window caption, also the tray tip; empty unless the tick was
+  // shown to its end.
+  std::string caption;
 
   // Label2's new text, set when it changes: the tick learnt the total for
   // the first time (the start-up read had failed), or the total changed.
   std::optional<std::string> label2;
 
-  std::optional<AppendOutcome> logOutcome;  // present when a line was tried
-  std::optional<std::string> error;         // for the error report, unformatted
+  // For the error report, unformatted: set when the tick ended with
+  // CountersUnreadable or LogFailed.
+  std::optional<std::string> error;
 };
 
 class Monitor {

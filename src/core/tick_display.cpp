@@ -3,21 +3,20 @@
 namespace pirkamero {
 
 void ApplyTick(const TickResult& tick, TickDisplay& display) {
-  if (!tick.sampled) {
+  if (tick.end == TickEnd::CountersUnreadable) {
     // Nothing of this tick is shown; the next one tries again.
     if (tick.error) display.ReportError(*tick.error);
     return;
   }
   display.ShowFigures(tick);
-  display.ShowLevelIcon(tick.level, LevelIconName(tick.level));
+  display.ShowLevelIcon(tick.level);
   display.ShowTitle(tick.title);
-  if (tick.error) {
-    display.ReportError(*tick.error);
+  if (tick.end == TickEnd::LogFailed) {
+    if (tick.error) display.ReportError(*tick.error);
     return;
   }
-  if (!tick.captionAndTip) return;
   display.ShowCaption(tick.caption);
-  display.ShowTrayIcon(tick.level, LevelIconName(tick.level), tick.caption);
+  display.ShowTrayIcon(tick.level);
 }
 
 }  // namespace pirkamero

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "level.h"
 #include "monitor.h"
@@ -18,14 +17,16 @@ class TickDisplay {
   // Label1, Label2 when its text changed, the gauges, Gauge1's
   // colour and Label7.
   virtual void ShowFigures(const TickResult& tick) = 0;
-  // The window's icon: `iconName` is the level's picture (LevelIconName).
-  virtual void ShowLevelIcon(Level level, std::string_view iconName) = 0;
+  // The window's icon for the level.
+  virtual void ShowLevelIcon(Level level) = 0;
   // The application title, the error box's caption.
   virtual void ShowTitle(const std::string& title) = 0;
   virtual void ReportError(const std::string& message) = 0;
   virtual void ShowCaption(const std::string& caption) = 0;
-  // The tray icon and its tip (the caption's text).
-  virtual void ShowTrayIcon(Level level, std::string_view iconName, const std::string& tip) = 0;
+  // The tray icon for the level. Its tip is the caption: ShowCaption is
+  // always called just before, in the same tick, so the edition keeps the
+  // caption it was given and the tray takes its tip from there.
+  virtual void ShowTrayIcon(Level level) = 0;
 };
 
 // Applies one tick: unreadable counters only report their error; otherwise

@@ -32,7 +32,7 @@ class TForm1::TickSteps final : public TickDisplay {
     state.label1 = tick.label1;
     if (form_.view_ != nullptr) form_.view_->ShowFigures();
   }
-  void ShowLevelIcon(Level level, std::string_view) override {
+  void ShowLevelIcon(Level level) override {
     form_.state_.iconLevel = level;
     if (form_.view_ != nullptr) form_.view_->ShowIcon();
   }
@@ -46,7 +46,7 @@ class TForm1::TickSteps final : public TickDisplay {
     form_.state_.caption = Q(caption);
     if (form_.view_ != nullptr) form_.view_->ShowCaption();
   }
-  void ShowTrayIcon(Level level, std::string_view, const std::string&) override {
+  void ShowTrayIcon(Level level) override {
     if (form_.trayIconLevel_ != level) {
       form_.tray_->SetIcon(LevelIcon(level));
       form_.trayIconLevel_ = level;
@@ -64,8 +64,23 @@ class TForm1::TickSteps final : public TickDisplay {
            std::to_string(t.gauge3) + " level=" + levelName +
            " label7=" + (t.label7Visible ? "shown" : "hidden") + " label1=[" + t.label1 +
            "] title=[" + t.title + "]" +
-           (t.captionAndTip ? " caption=[" + t.caption + "]" : std::string()) +
-           (t.logOutcome ? (t.error ? " log=failed" : " log=ok") : std::string());
+           (t.end == TickEnd::Shown || t.end == TickEnd::ShownAndLogged
+                ? " caption=[" + t.caption + "]"
+                : std::string()) +
+           LogTrace(t.end);
+  }
+
+  static const char* LogTrace(TickEnd end) {
+    switch (end) {
+      case TickEnd::ShownAndLogged:
+        return " log=ok";
+      case TickEnd::LogFailed:
+        return " log=failed";
+      case TickEnd::CountersUnreadable:
+      case TickEnd::Shown:
+        break;
+    }
+    return "";
   }
 
   TForm1& form_;

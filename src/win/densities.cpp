@@ -4,11 +4,6 @@
 #include "dyn_calls.h"
 
 namespace pirkamero::win {
-namespace {
-
-constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
-
-}  // namespace
 
 UINT SystemDensities::OfWindow(HWND window) {
   return WindowDpi(window);
@@ -23,7 +18,7 @@ UINT SystemDensities::OfNotificationArea() {
   if (get && taskbar) {
     UINT x = 0, y = 0;
     const HMONITOR monitor = MonitorFromWindow(taskbar, MONITOR_DEFAULTTOPRIMARY);
-    if (SUCCEEDED(get(monitor, kEffectiveDpi, &x, &y)) && y > 0) return y;
+    if (SUCCEEDED(get(monitor, MDT_EFFECTIVE_DPI, &x, &y)) && y > 0) return y;
   }
   return ScreenDpi();
 }

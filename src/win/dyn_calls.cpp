@@ -1,7 +1,27 @@
+// This file only looks functions up and calls none of those it finds, so
+// it alone may target the system that has them all: the system headers
+// then declare the later ones too, and the declarations dyn_calls.h makes
+// for the rest of the build are checked against them below.
+#undef WINVER
+#undef _WIN32_WINNT
+#undef NTDDI_VERSION
+#define WINVER 0x0A00
+#define _WIN32_WINNT 0x0A00
+#define NTDDI_VERSION 0x0A000000
+
 #include "dyn_calls.h"
+
+#include <type_traits>
 
 namespace pirkamero::win::dyn {
 namespace {
+
+template <auto Ours, auto Systems>
+constexpr bool kSameType = std::is_same_v<decltype(Ours), decltype(Systems)>;
+static_assert(kSameType<&after_windows7::GetDpiForWindow, &::GetDpiForWindow>);
+static_assert(kSameType<&after_windows7::GetSystemMetricsForDpi, &::GetSystemMetricsForDpi>);
+static_assert(kSameType<&after_windows7::AdjustWindowRectExForDpi, &::AdjustWindowRectExForDpi>);
+static_assert(kSameType<&after_windows7::GetDpiForMonitor, &::GetDpiForMonitor>);
 
 template <class Fn>
 void Find(HMODULE library, Fn& fn, const char* name) {
@@ -9,13 +29,13 @@ void Find(HMODULE library, Fn& fn, const char* name) {
                : nullptr;
 }
 
+#define PIRKAMERO_FIND(Name) Find(library, calls.Name, #Name);
+
 Oleacc LoadOleacc() {
   Oleacc calls;
   // Kept mapped to the end: see Oleacc.
   const HMODULE library = LoadLibraryW(L"oleacc.dll");
-  Find(library, calls.CreateStdAccessibleObject, "CreateStdAccessibleObject");
-  Find(library, calls.LresultFromObject, "LresultFromObject");
-  Find(library, calls.AccessibleObjectFromWindow, "AccessibleObjectFromWindow");
+  PIRKAMERO_OLEACC_CALLS(PIRKAMERO_FIND)
   return calls;
 }
 
@@ -32,9 +52,7 @@ UniqueModule LoadComctl32() {
 
 Comctl32 Comctl32Of(HMODULE library) {
   Comctl32 calls;
-  Find(library, calls.InitCommonControlsEx, "InitCommonControlsEx");
-  Find(library, calls.TaskDialogIndirect, "TaskDialogIndirect");
-  Find(library, calls.LoadIconWithScaleDown, "LoadIconWithScaleDown");
+  PIRKAMERO_COMCTL32_CALLS(PIRKAMERO_FIND)
   return calls;
 }
 
@@ -43,25 +61,25 @@ Comctl32 MappedComctl32() {
 }
 
 const User32& GetUser32() {
-  static const User32 calls = [] {
-    User32 found;
-    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    Find(user32, found.ChangeWindowMessageFilterEx, "ChangeWindowMessageFilterEx");
-    Find(user32, found.GetDpiForWindow, "GetDpiForWindow");
-    Find(user32, found.GetSystemMetricsForDpi, "GetSystemMetricsForDpi");
-    Find(user32, found.AdjustWindowRectExForDpi, "AdjustWindowRectExForDpi");
-    return found;
+  static const User32 found = [] {
+    User32 calls;
+    const HMODULE library = GetModuleHandleW(L"user32.dll");
+    PIRKAMERO_USER32_CALLS(PIRKAMERO_FIND)
+    return calls;
   }();
-  return calls;
+  return found;
 }
 
 const Shcore& GetShcore() {
-  static const Shcore calls = [] {
-    Shcore found;
-    Find(LoadLibraryW(L"shcore.dll"), found.GetDpiForMonitor, "GetDpiForMonitor");
-    return found;
+  static const Shcore found = [] {
+    Shcore calls;
+    const HMODULE library = LoadLibraryW(L"shcore.dll");
+    PIRKAMERO_SHCORE_CALLS(PIRKAMERO_FIND)
+    return calls;
   }();
-  return calls;
+  return found;
 }
+
+#undef PIRKAMERO_FIND
 
 }  // namespace pirkamero::win::dyn

@@ -2,14 +2,63 @@
 // linked: a library the program may not need is not mapped until it is,
 // and one a system lacks leaves its functions null. Every caller checks
 // for null and takes its own way without.
+//
+// Each library's functions are one list; from it come the members, typed
+// by the function's own declaration, and the names looked up.
 #pragma once
 
 // clang-format off
 #include "win_api.h"
 #include <ole2.h>
+#include <oleacc.h>
+#include <shellscalingapi.h>
 // clang-format on
 
 #include "handles.h"
+
+// The build targets Windows 7, and the system headers declare what came
+// later only for a later target. Raising the target for the whole build
+// would let any file call those functions directly, so that they would be
+// bound at load time and the program would not start on Windows 7. They
+// are declared here instead, once, in a namespace nothing defines, made
+// visible to the lists' `decltype(&::Name)`: a direct call anywhere still
+// compiles, but fails to link, at build time. dyn_calls.cpp alone raises
+// the target, so that it sees the system's declarations too, and checks
+// each of these against the system's.
+namespace pirkamero::win::dyn::after_windows7 {
+// The dots per inch of each window's monitor, from Windows 10 (1607);
+// before it the whole desktop has one, the screen's.
+UINT WINAPI GetDpiForWindow(HWND hwnd);
+int WINAPI GetSystemMetricsForDpi(int nIndex, UINT dpi);
+WINBOOL WINAPI AdjustWindowRectExForDpi(LPRECT lpRect, DWORD dwStyle, WINBOOL bMenu,
+                                        DWORD dwExStyle, UINT dpi);
+// A monitor's dots per inch, from Windows 8.1.
+HRESULT WINAPI GetDpiForMonitor(HMONITOR hmonitor, MONITOR_DPI_TYPE dpiType, UINT* dpiX,
+                                UINT* dpiY);
+}  // namespace pirkamero::win::dyn::after_windows7
+using namespace pirkamero::win::dyn::after_windows7;
+
+// The lists, one per library.
+#define PIRKAMERO_OLEACC_CALLS(X) \
+  X(CreateStdAccessibleObject)    \
+  X(LresultFromObject)            \
+  X(AccessibleObjectFromWindow)
+// TaskDialogIndirect: only version 6 has it. LoadIconWithScaleDown: an
+// icon resource drawn at the size asked for, scaled down from the nearest
+// larger image where the resource has no image of that size; from Vista.
+#define PIRKAMERO_COMCTL32_CALLS(X) \
+  X(InitCommonControlsEx)           \
+  X(TaskDialogIndirect)             \
+  X(LoadIconWithScaleDown)
+// ChangeWindowMessageFilterEx: before Windows 7 there is none.
+#define PIRKAMERO_USER32_CALLS(X) \
+  X(ChangeWindowMessageFilterEx)  \
+  X(GetDpiForWindow)              \
+  X(GetSystemMetricsForDpi)       \
+  X(AdjustWindowRectExForDpi)
+#define PIRKAMERO_SHCORE_CALLS(X) X(GetDpiForMonitor)
+
+#define PIRKAMERO_DYN_MEMBER(Name) decltype(&::Name) Name = nullptr;
 
 namespace pirkamero::win::dyn {
 
@@ -17,9 +66,7 @@ namespace pirkamero::win::dyn {
 // objects handed out from it run its code for as long as a reader holds
 // them.
 struct Oleacc {
-  HRESULT(WINAPI* CreateStdAccessibleObject)(HWND, LONG, REFIID, void**) = nullptr;
-  LRESULT(WINAPI* LresultFromObject)(REFIID, WPARAM, IUnknown*) = nullptr;
-  HRESULT(WINAPI* AccessibleObjectFromWindow)(HWND, DWORD, REFIID, void**) = nullptr;
+  PIRKAMERO_OLEACC_CALLS(PIRKAMERO_DYN_MEMBER)
 
   // All three found.
   bool Loaded() const {
@@ -33,13 +80,7 @@ const Oleacc& GetOleacc();
 // once no window of its classes is left, so its functions are looked up in
 // the library as it is mapped at the time.
 struct Comctl32 {
-  BOOL(WINAPI* InitCommonControlsEx)(const INITCOMMONCONTROLSEX*) = nullptr;
-  // Only version 6 has it.
-  HRESULT(WINAPI* TaskDialogIndirect)(const TASKDIALOGCONFIG*, int*, int*, BOOL*) = nullptr;
-  // An icon resource drawn at the size asked for, scaled down from the
-  // nearest larger image where the resource has no image of that size;
-  // from Windows Vista.
-  HRESULT(WINAPI* LoadIconWithScaleDown)(HINSTANCE, PCWSTR, int, int, HICON*) = nullptr;
+  PIRKAMERO_COMCTL32_CALLS(PIRKAMERO_DYN_MEMBER)
 };
 // Maps the library; empty when it could not be loaded.
 UniqueModule LoadComctl32();
@@ -50,21 +91,16 @@ Comctl32 MappedComctl32();
 
 // user32.dll, always mapped: looked up in it once.
 struct User32 {
-  // Before Windows 7 there is none.
-  BOOL(WINAPI* ChangeWindowMessageFilterEx)(HWND, UINT, DWORD, PCHANGEFILTERSTRUCT) = nullptr;
-  // The dots per inch of each window's monitor, from Windows 10 (1607);
-  // before it the whole desktop has one, the screen's.
-  UINT(WINAPI* GetDpiForWindow)(HWND) = nullptr;
-  int(WINAPI* GetSystemMetricsForDpi)(int, UINT) = nullptr;
-  BOOL(WINAPI* AdjustWindowRectExForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;
+  PIRKAMERO_USER32_CALLS(PIRKAMERO_DYN_MEMBER)
 };
 const User32& GetUser32();
 
 // shcore.dll, from Windows 8.1, loaded the first time and kept.
 struct Shcore {
-  // A monitor's dots per inch (its effective density with type 0).
-  HRESULT(WINAPI* GetDpiForMonitor)(HMONITOR, int, UINT*, UINT*) = nullptr;
+  PIRKAMERO_SHCORE_CALLS(PIRKAMERO_DYN_MEMBER)
 };
 const Shcore& GetShcore();
 
 }  // namespace pirkamero::win::dyn
+
+#undef PIRKAMERO_DYN_MEMBER

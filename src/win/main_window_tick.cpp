@@ -1,7 +1,6 @@
 // The refresh tick applied to the window, the tray and the error report.
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 #include "dpi.h"
 #include "main_window.h"
@@ -29,16 +28,14 @@ class TForm1::TickSteps final : public TickDisplay {
     state.label1 = Widen(tick.label1);
     if (form_.view_) form_.view_->ShowFigures(state);
   }
-  void ShowLevelIcon(Level level, std::string_view) override {
-    form_.SetWindowIcon(form_.LevelIcon(level));
-  }
+  void ShowLevelIcon(Level level) override { form_.SetWindowIcon(form_.LevelIcon(level)); }
   void ShowTitle(const std::string& title) override { form_.errors_.SetTitle(Widen(title)); }
   void ReportError(const std::string& message) override { form_.errors_.Show(message); }
   void ShowCaption(const std::string& caption) override {
     form_.caption_ = Widen(caption);
     form_.ShowCaption();
   }
-  void ShowTrayIcon(Level level, std::string_view, const std::string&) override {
+  void ShowTrayIcon(Level level) override {
     form_.trayLevel_ = level;
     form_.tray_->Update(form_.LevelIcon(level).tray, form_.caption_);
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,14 @@ class RecordingDisplay : public TickDisplay {
   void ShowFigures(const TickResult& tick) override {
     steps.push_back("figures " + tick.label1 + " " + std::to_string(tick.gauge1));
   }
-  void ShowLevelIcon(Level, std::string_view iconName) override {
-    steps.push_back("icon " + std::string(iconName));
+  void ShowLevelIcon(Level level) override {
+    steps.push_back("icon " + std::string(LevelIconName(level)));
   }
   void ShowTitle(const std::string& title) override { steps.push_back("title " + title); }
   void ReportError(const std::string& message) override { steps.push_back("error " + message); }
   void ShowCaption(const std::string& caption) override { steps.push_back("caption " + caption); }
-  void ShowTrayIcon(Level, std::string_view iconName, const std::string& tip) override {
-    steps.push_back("tray " + std::string(iconName) + " " + tip);
+  void ShowTrayIcon(Level level) override {
+    steps.push_back("tray " + std::string(LevelIconName(level)));
   }
 
   std::vector<std::string> steps;
@@ -36,7 +37,7 @@ TEST(ApplyTick, EveryStepInOrderAndAFailedAppendEndsTheTickBeforeTheCaption) {
   struct Case {
     const char* name;
     double freeMB;
-    AppendOutcome append;  // the log's answer; the log is on in every case
+    std::optional<AppendOutcome> append;  // the log's answer; nothing: logging is off
     std::vector<std::string> steps;
   };
   const Case cases[] = {
@@ -44,14 +45,17 @@ TEST(ApplyTick, EveryStepInOrderAndAFailedAppendEndsTheTickBeforeTheCaption) {
        1024,
        AppendOutcome::Ok(),
        {"figures Felhasználható fizikai memória: 1048576 kB (1024.0 MB) 50", "icon GREEN",
-        "title 50% szabad memória", "caption 1024.0 MB (50%) szabad",
-        "tray GREEN 1024.0 MB (50%) szabad"}},
+        "title 50% szabad memória", "caption 1024.0 MB (50%) szabad", "tray GREEN"}},
       {"yellow, logged",
        512,
        AppendOutcome::Ok(),
        {"figures Felhasználható fizikai memória: 524288 kB (512.0 MB) 25", "icon YELLOW",
-        "title 25% szabad memória", "caption 512.0 MB (25%) szabad",
-        "tray YELLOW 512.0 MB (25%) szabad"}},
+        "title 25% szabad memória", "caption 512.0 MB (25%) szabad", "tray YELLOW"}},
+      {"green, logging off",
+       1024,
+       std::nullopt,
+       {"figures Felhasználható fizikai memória: 1048576 kB (1024.0 MB) 50", "icon GREEN",
+        "title 50% szabad memória", "caption 1024.0 MB (50%) szabad", "tray GREEN"}},
       {"red, the log cannot be opened",
        5,
        AppendOutcome::OpenFailed(),
@@ -64,11 +68,14 @@ TEST(ApplyTick, EveryStepInOrderAndAFailedAppendEndsTheTickBeforeTheCaption) {
     monitor.ResetMinMax();
     monitor.ReadTotal({kTotal, 0});
     testing::FakeLogFile log;
-    log.script = {c.append};
     const TimeStyle style;
-    const TickResult tick =
-        monitor.Tick(CounterSample::Of({kTotal, static_cast<std::uint64_t>(c.freeMB * kMiB)}),
-                     LogTarget{log, style, {14, 3, 27}});
+    std::optional<LogTarget> target;
+    if (c.append) {
+      log.script = {*c.append};
+      target.emplace(LogTarget{log, style, {14, 3, 27}});
+    }
+    const TickResult tick = monitor.Tick(
+        CounterSample::Of({kTotal, static_cast<std::uint64_t>(c.freeMB * kMiB)}), target);
     RecordingDisplay display;
     ApplyTick(tick, display);
     EXPECT_EQ(display.steps, c.steps);

@@ -54,17 +54,15 @@ TEST_F(TickTest, ShowsEveryFigureOfOneSample) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.freeMB);
     const TickResult v = Run(c.freeMB);
-    ASSERT_TRUE(v.sampled);
+    EXPECT_EQ(v.end, TickEnd::Shown);
     EXPECT_EQ(v.label1, c.label1);
     EXPECT_EQ(v.title, c.title);
-    EXPECT_TRUE(v.captionAndTip);
     EXPECT_EQ(v.caption, c.caption);
     EXPECT_EQ(v.gauge1, c.gauge1);
     EXPECT_EQ(v.level, c.level);
     EXPECT_EQ(v.gauge1Colour, c.colour);
     EXPECT_EQ(v.label7Visible, c.warning);
     EXPECT_FALSE(v.error.has_value());
-    EXPECT_FALSE(v.logOutcome.has_value());
   }
   EXPECT_EQ(label2, "Összes fizikai memória: 2097152 kB (2048 MB)");
 }
@@ -121,9 +119,8 @@ TEST_F(TickTest, LogsOneLineFromTheSameSampleAsTheTexts) {
   const TickResult v = RunLogged(512);
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(log.lines[0], "14:03:27 Szabad memória: 524288 kB (512.0 MB) 25%");
-  ASSERT_TRUE(v.logOutcome.has_value());
-  EXPECT_EQ(*v.logOutcome, AppendOutcome::Ok());
-  EXPECT_TRUE(v.captionAndTip);
+  EXPECT_EQ(v.end, TickEnd::ShownAndLogged);
+  EXPECT_EQ(v.caption, "512.0 MB (25%) szabad");
   EXPECT_FALSE(v.error.has_value());
 
   RunLogged(5);
@@ -140,17 +137,16 @@ TEST_F(TickTest, AFailedAppendKeepsCaptionAndTipButNotTheRest) {
   for (const auto& s : steps) {
     SCOPED_TRACE(s.freeMB);
     const TickResult v = RunLogged(s.freeMB);
-    EXPECT_TRUE(v.sampled);
     EXPECT_FALSE(v.label1.empty());
     EXPECT_FALSE(v.title.empty());
     if (s.error != nullptr) {
       ASSERT_TRUE(v.error.has_value());
       EXPECT_EQ(*v.error, s.error);
-      EXPECT_FALSE(v.captionAndTip);
+      EXPECT_EQ(v.end, TickEnd::LogFailed);
       EXPECT_TRUE(v.caption.empty());
     } else {
       EXPECT_FALSE(v.error.has_value());
-      EXPECT_TRUE(v.captionAndTip);
+      EXPECT_EQ(v.end, TickEnd::ShownAndLogged);
       EXPECT_EQ(v.caption, "1024.0 MB (50%) szabad");
     }
   }
@@ -161,8 +157,8 @@ TEST_F(TickTest, AFailedAppendKeepsCaptionAndTipButNotTheRest) {
 TEST_F(TickTest, UnreadableCountersAreReportedAndShowNothing) {
   Run(512);
   const TickResult v = monitor.Tick(CounterSample::Failed("no counters"), std::nullopt);
-  EXPECT_FALSE(v.sampled);
-  EXPECT_FALSE(v.captionAndTip);
+  EXPECT_EQ(v.end, TickEnd::CountersUnreadable);
+  EXPECT_TRUE(v.caption.empty());
   ASSERT_TRUE(v.error.has_value());
   EXPECT_EQ(*v.error, "no counters");
   EXPECT_EQ(monitor.FreePercent(), 25);  // the last figures are kept

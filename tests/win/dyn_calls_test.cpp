@@ -1,7 +1,8 @@
 // The functions found at run time: each name is one its library exports, so
 // a misspelt one does not quietly turn its feature into the fallback; and a
 // library that is not there gives null functions rather than ones looked up
-// elsewhere.
+// elsewhere. Every check walks its library's list, so an entry added there
+// is checked here too.
 #include <gtest/gtest.h>
 
 #include "dyn_calls.h"
@@ -9,41 +10,46 @@
 namespace pirkamero::win::dyn {
 namespace {
 
+#define PIRKAMERO_EXPECT_FOUND(Name) EXPECT_NE(calls.Name, nullptr) << #Name;
+#define PIRKAMERO_EXPECT_NULL(Name) EXPECT_EQ(calls.Name, nullptr) << #Name;
+
 TEST(DynCallsTest, FindsEveryFunctionInItsLibrary) {
-  const Oleacc& oleacc = GetOleacc();
-  EXPECT_NE(oleacc.CreateStdAccessibleObject, nullptr);
-  EXPECT_NE(oleacc.LresultFromObject, nullptr);
-  EXPECT_NE(oleacc.AccessibleObjectFromWindow, nullptr);
-  EXPECT_TRUE(oleacc.Loaded());
-
-  const User32& user32 = GetUser32();
-  EXPECT_NE(user32.ChangeWindowMessageFilterEx, nullptr);
-  EXPECT_NE(user32.GetDpiForWindow, nullptr);
-  EXPECT_NE(user32.GetSystemMetricsForDpi, nullptr);
-  EXPECT_NE(user32.AdjustWindowRectExForDpi, nullptr);
-  EXPECT_NE(GetShcore().GetDpiForMonitor, nullptr);
-
+  {
+    const Oleacc& calls = GetOleacc();
+    PIRKAMERO_OLEACC_CALLS(PIRKAMERO_EXPECT_FOUND)
+    EXPECT_TRUE(calls.Loaded());
+  }
+  {
+    const User32& calls = GetUser32();
+    PIRKAMERO_USER32_CALLS(PIRKAMERO_EXPECT_FOUND)
+  }
+  {
+    const Shcore& calls = GetShcore();
+    PIRKAMERO_SHCORE_CALLS(PIRKAMERO_EXPECT_FOUND)
+  }
   const UniqueModule comctl32 = LoadComctl32();
   ASSERT_TRUE(comctl32);
   const Comctl32 calls = Comctl32Of(comctl32.Get());
-  EXPECT_NE(calls.InitCommonControlsEx, nullptr);
-  EXPECT_NE(calls.TaskDialogIndirect, nullptr);
-  EXPECT_NE(calls.LoadIconWithScaleDown, nullptr);
+  PIRKAMERO_COMCTL32_CALLS(PIRKAMERO_EXPECT_FOUND)
   // Once mapped, the library is found without loading it again.
   EXPECT_EQ(MappedComctl32().InitCommonControlsEx, calls.InitCommonControlsEx);
 }
 
 TEST(DynCallsTest, AbsentLibraryOrFunctionGivesNull) {
-  const Comctl32 none = Comctl32Of(nullptr);
-  EXPECT_EQ(none.InitCommonControlsEx, nullptr);
-  EXPECT_EQ(none.TaskDialogIndirect, nullptr);
-  EXPECT_EQ(none.LoadIconWithScaleDown, nullptr);
-
-  // A library that lacks them.
-  const Comctl32 elsewhere = Comctl32Of(GetModuleHandleW(L"kernel32.dll"));
-  EXPECT_EQ(elsewhere.InitCommonControlsEx, nullptr);
-  EXPECT_EQ(elsewhere.TaskDialogIndirect, nullptr);
+  {
+    SCOPED_TRACE("no library");
+    const Comctl32 calls = Comctl32Of(nullptr);
+    PIRKAMERO_COMCTL32_CALLS(PIRKAMERO_EXPECT_NULL)
+  }
+  {
+    SCOPED_TRACE("a library that lacks them");
+    const Comctl32 calls = Comctl32Of(GetModuleHandleW(L"kernel32.dll"));
+    PIRKAMERO_COMCTL32_CALLS(PIRKAMERO_EXPECT_NULL)
+  }
 }
+
+#undef PIRKAMERO_EXPECT_FOUND
+#undef PIRKAMERO_EXPECT_NULL
 
 }  // namespace
 }  // namespace pirkamero::win::dyn
