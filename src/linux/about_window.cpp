@@ -16,7 +16,7 @@
 #include "ui_strings.h"
 #include "window_font.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 namespace {
 
 QLabel* MakeText(QWidget* parent, const char* name, std::string_view text, QRect bounds) {
@@ -151,4 +151,4 @@ void TForm2::closeEvent(QCloseEvent* event) {
   event->accept();  // hidden, not destroyed: the next "Névjegy" shows it again
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -8,7 +8,7 @@
 class QPushButton;
 class QLabel;
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 class TForm2 : public QWidget {
   Q_OBJECT
@@ -45,4 +45,4 @@ class TForm2 : public QWidget {
   QLabel* Image2 = nullptr;
 };
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -8,7 +8,7 @@
 
 #include "gauge.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 namespace {
 
 constexpr char kMeaningProperty[] = "pirkameroSliderMeaning";
@@ -133,4 +133,4 @@ void ValueChanged(QWidget* widget, double value) {
   QAccessible::updateAccessibility(&event);
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -9,7 +9,7 @@
 class QSlider;
 class QWidget;
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 // Makes Qt ask this module first for the gauges', sliders' and client
 // area's accessible interfaces. Call once, after the application object.
@@ -28,6 +28,6 @@ void SetSliderMeaning(QSlider* slider, SliderMeaning meaning);
 // costs nothing while no assistive technology listens.
 void ValueChanged(QWidget* widget, double value);
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux
 
-Q_DECLARE_METATYPE(pirkamero::linux_edition::SliderMeaning)
+Q_DECLARE_METATYPE(pirkamero::linux::SliderMeaning)

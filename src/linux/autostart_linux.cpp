@@ -10,7 +10,7 @@
 
 #include "unique_fd.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 namespace {
 
 bool IsDirectory(const std::string& path) {
@@ -208,4 +208,4 @@ std::unique_ptr<AutostartKey> DesktopEntryStore::Open(Access access) {
   return std::make_unique<EntryKey>(folder_, folder_ + "/" + fileName_, writable);
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

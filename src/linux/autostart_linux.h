@@ -7,7 +7,7 @@
 #include "autostart.h"
 #include "desktop_entry.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 // $XDG_CONFIG_HOME/autostart, or $HOME/.config/autostart; "" when neither
 // variable gives an absolute path.
@@ -27,4 +27,4 @@ class DesktopEntryStore : public AutostartStore {
   std::string fileName_;
 };
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -4,7 +4,7 @@
 #include "qt_text.h"
 #include "ui_strings.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 ErrorReport::~ErrorReport() {
   delete box_.data();
@@ -22,4 +22,4 @@ bool ErrorReport::Show(std::string_view caption, std::string_view message) {
   return true;
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

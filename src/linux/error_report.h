@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <string_view>
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 class ErrorReport {
  public:
@@ -27,4 +27,4 @@ class ErrorReport {
   QPointer<QMessageBox> box_;
 };
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -4,7 +4,7 @@
 
 #include "accessibility.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 namespace {
 
 QColor ToQColor(Rgb c) {
@@ -63,4 +63,4 @@ void Gauge::paintEvent(QPaintEvent*) {
   QPainter(this).drawImage(0, 0, Render(devicePixelRatioF()));
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

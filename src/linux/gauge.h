@@ -7,7 +7,7 @@
 
 #include "gauge_model.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 class Gauge : public QWidget {
   Q_OBJECT
@@ -35,4 +35,4 @@ class Gauge : public QWidget {
   int paints_ = 0;
 };
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

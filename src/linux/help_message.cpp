@@ -8,7 +8,7 @@
 #include "screen_place.h"
 #include "ui_strings.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 void ShowHelpMessage(QWidget* owner) {
   QString message = Q(text::kHelpText);
@@ -28,4 +28,4 @@ void ShowHelpMessage(QWidget* owner) {
   box.exec();
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <QWidget>
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 inline constexpr int kHintDelayMs = 500;
 inline constexpr int kHintShownMs = 2500;
@@ -32,4 +32,4 @@ inline void SetHint(QWidget* widget, const QString& text, QStyle* timing) {
   widget->setStyle(timing);
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

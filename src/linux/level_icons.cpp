@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 namespace {
 
 // Every tray size, each drawn at its size: panels and HiDPI screens pick
@@ -48,4 +48,4 @@ const QIcon& MainIcon() {
   return icon;
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -8,7 +8,7 @@
 
 #include "level.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 // One of the pictures embedded in the program, by its file name ("red-16.png",
 // "logo.bmp"), decoded by the format its name gives.
@@ -23,4 +23,4 @@ const QIcon& LevelIcon(Level level);
 // The application icon, the memory chip.
 const QIcon& MainIcon();
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

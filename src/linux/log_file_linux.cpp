@@ -12,7 +12,7 @@
 
 #include "unique_fd.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 namespace {
 
 bool IsUtf8(const std::string& codeset) {
@@ -146,4 +146,4 @@ AppendOutcome LinuxLogFile::AppendLine(std::string_view line) {
   return AppendOutcome::Ok();
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

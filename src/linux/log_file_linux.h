@@ -7,7 +7,7 @@
 
 #include "log_file.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 // The line in `codeset` (a name iconv knows); a character the set lacks is
 // transliterated where iconv can, else written as '?'. UTF-8 passes as is.
@@ -28,4 +28,4 @@ class LinuxLogFile : public LogFile {
   std::string codeset_;
 };
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -25,7 +25,7 @@
 #include "ui_strings.h"
 
 using namespace pirkamero;
-using namespace pirkamero::linux_edition;
+using namespace pirkamero::linux;
 
 namespace {
 constexpr int kTrayWaitMs = 10000;

@@ -21,7 +21,7 @@
 #include "ui_strings.h"
 #include "window_font.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 MainView::MainView(TForm1& controller)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -250,4 +250,4 @@ void MainView::OnAboutClicked() {
   controller_.OnAboutClicked();
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -19,7 +19,7 @@ class QMenu;
 class QPushButton;
 class QSlider;
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 class Gauge;
 class TForm1;
@@ -103,4 +103,4 @@ class MainView : public QMainWindow {
   QCheckBox* CheckBox2 = nullptr;
 };
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -20,7 +20,7 @@
 #include "ui_strings.h"
 #include "window_font.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 namespace {
 
 // The window's own surface: a right-click anywhere on it, also over a label,
@@ -178,4 +178,4 @@ void MainView::BuildMenu() {
   connect(helpItem_, &QAction::triggered, this, &MainView::OnHelpClicked);
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

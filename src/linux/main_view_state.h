@@ -13,7 +13,7 @@
 #include "level.h"
 #include "settings.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 struct MainViewState {
   std::string label1;
@@ -38,4 +38,4 @@ struct MainViewState {
   std::optional<QPoint> aboutPosition;
 };
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -14,7 +14,7 @@
 #include "tray_icon.h"
 #include "ui_strings.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 TForm1::TForm1(MainWindowPorts ports, QObject* parent)
     : QObject(parent),
       ports_(std::move(ports)),
@@ -267,4 +267,4 @@ void TForm1::Trace(const std::string& line) const {
   std::fflush(stderr);
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -28,7 +28,7 @@
 class QAction;
 class QMenu;
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 class MainView;
 class TForm2;
@@ -118,4 +118,4 @@ class TForm1 : public QObject {
   std::unique_ptr<TForm2> Form2;
 };
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

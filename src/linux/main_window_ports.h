@@ -11,7 +11,7 @@
 #include "time_style_linux.h"
 #include "time_text.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 struct MainWindowPorts {
   MemoryCounterSource& counters;
@@ -30,4 +30,4 @@ struct MainWindowPorts {
   int trayWaitMs = 0;
 };
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

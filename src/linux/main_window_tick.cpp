@@ -11,7 +11,7 @@
 #include "tick_display.h"
 #include "tray_icon.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 // The tick's steps on the kept state, the window when there is one, the
 // tray icon and the error report.
 class TForm1::TickSteps final : public TickDisplay {
@@ -97,4 +97,4 @@ void TForm1::timer1timer() {
   ApplyTick(tick, steps);
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -12,7 +12,7 @@
 
 #include "unique_fd.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 namespace {
 
 // "   2097152 kB" -> 2097152; anything else -> nothing.
@@ -104,4 +104,4 @@ CounterSample MeminfoCounters::ReadOpenFile() {
   return ParseMeminfo(std::string_view(text_.data(), length));
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

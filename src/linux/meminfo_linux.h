@@ -7,7 +7,7 @@
 #include "monitor.h"
 #include "unique_fd.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 // MemTotal and MemAvailable of a meminfo text, in bytes; what `free` calls
 // available. A text without both, or with a figure that is not a kB count,
@@ -27,4 +27,4 @@ class MeminfoCounters : public MemoryCounterSource {
   std::string text_;  // the last text read, its capacity reused
 };
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -4,7 +4,7 @@
 #include <QString>
 #include <string_view>
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 inline QString Q(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -15,4 +15,4 @@ inline QString WithAccessKey(std::string_view caption) {
   return "&" + Q(caption);
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -7,7 +7,7 @@
 
 #include "window_geometry.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 namespace {
 
 Rect ToRect(const QRect& r) {
@@ -35,4 +35,4 @@ void CentreOnItsScreen(QWidget& window, Centring centring) {
   window.move(r.left, r.top);
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

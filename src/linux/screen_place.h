@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 // What a window is centred in at its first showing: the screen less its
 // panels, or the whole screen.
@@ -20,4 +20,4 @@ QRect OnAScreen(const QRect& kept, Centring centring);
 // Moves the window, frame and all, to the centre of its screen's area.
 void CentreOnItsScreen(QWidget& window, Centring centring);
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QSlider>
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 namespace {
 
 QAbstractSlider::SliderAction ActionOfKey(int key) {
@@ -35,4 +35,4 @@ bool SliderKeys::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

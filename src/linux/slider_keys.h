@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 // An event filter for the sliders it is installed on.
 class SliderKeys : public QObject {
@@ -16,4 +16,4 @@ class SliderKeys : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -9,7 +9,7 @@
 
 #include "window_font.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 int TextRoom(const QWidget* control) {
   const auto* button = qobject_cast<const QAbstractButton*>(control);
@@ -48,4 +48,4 @@ QString FitTrace(const QWidget* control, const TextFit& fit) {
       .arg(fit.pixelSize);
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

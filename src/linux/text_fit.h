@@ -7,7 +7,7 @@
 class QLabel;
 class QWidget;
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 // Below this a text is no longer readable; there it is cut instead.
 constexpr int kSmallestPixelSize = 8;
@@ -30,4 +30,4 @@ TextFit FitFont(QWidget* control, const QString& text, int room, int pixelSize, 
 // "fit: Name text=W room=R size=P" for the program's trace.
 QString FitTrace(const QWidget* control, const TextFit& fit);
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

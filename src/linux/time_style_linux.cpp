@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 TimeStyle LocaleTimeStyle() {
   return TimeStyleFromFormat(nl_langinfo(T_FMT), nl_langinfo(AM_STR), nl_langinfo(PM_STR));
@@ -21,4 +21,4 @@ TimeOfDay LocalClock::Now() {
   return {local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -3,7 +3,7 @@
 
 #include "time_text.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 // The time style of the current LC_TIME locale; the program calls
 // setlocale(LC_ALL, "") at start, so this is the user's.
@@ -15,4 +15,4 @@ class LocalClock : public Clock {
   TimeOfDay Now() override;
 };
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 bool PaintsTranslucently() {
   return QGuiApplication::platformName().startsWith("wayland");
@@ -23,4 +23,4 @@ void SetOpacity(QWidget* widget, qreal opacity) {
   effect->setOpacity(opacity);
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

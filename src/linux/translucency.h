@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 // Wayland has no window opacity (Qt ignores setWindowOpacity there): the
 // window paints itself translucently instead.
@@ -14,4 +14,4 @@ bool PaintsTranslucently();
 // Draws a widget and all its children at this opacity; opaque, no effect.
 void SetOpacity(QWidget* widget, qreal opacity);
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

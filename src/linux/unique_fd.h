@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 class UniqueFd {
  public:
@@ -37,4 +37,4 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -4,7 +4,7 @@
 
 #include <QFont>
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 inline QFont WindowFont(int pixelSize, bool bold = false) {
   QFont f;
@@ -16,4 +16,4 @@ inline QFont WindowFont(int pixelSize, bool bold = false) {
   return f;
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

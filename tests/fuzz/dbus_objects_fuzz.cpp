@@ -28,7 +28,7 @@
 #include "fuzz_check.h"
 #include "status_notifier_item.h"
 
-using namespace pirkamero::linux_edition;
+using namespace pirkamero::linux;
 using namespace dbus_call;
 
 namespace {

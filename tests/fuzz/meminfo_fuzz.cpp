@@ -11,7 +11,7 @@
 
 using pirkamero::CounterSample;
 using pirkamero::fuzz::Hash;
-using pirkamero::linux_edition::ParseMeminfo;
+using pirkamero::linux::ParseMeminfo;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "main_view.h"
 #include "main_window.h"
 
-using namespace pirkamero::linux_edition;
+using namespace pirkamero::linux;
 using namespace pirkamero::testing;
 
 class AboutWindowTest : public QObject {

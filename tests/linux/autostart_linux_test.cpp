@@ -11,7 +11,7 @@
 #include "linux_fakes.h"
 
 using namespace pirkamero;
-using namespace pirkamero::linux_edition;
+using namespace pirkamero::linux;
 using namespace pirkamero::testing;
 
 namespace {

@@ -15,7 +15,7 @@
 #include "dbus_menu.h"
 #include "unique_fd.h"
 
-using namespace pirkamero::linux_edition;
+using namespace pirkamero::linux;
 using pirkamero::test::BusPeer;
 using pirkamero::test::IsInvalidArgs;
 using pirkamero::test::OpenDescriptors;

@@ -6,7 +6,7 @@
 #include "window_font.h"
 
 using namespace pirkamero;
-using namespace pirkamero::linux_edition;
+using namespace pirkamero::linux;
 
 Q_DECLARE_METATYPE(pirkamero::Rgb)
 

@@ -25,7 +25,7 @@ struct FakePorts {
   FakeAutostartStore autostart;
   bool trayHost = true;
 
-  linux_edition::MainWindowPorts Ports() {
+  linux::MainWindowPorts Ports() {
     return {counters,    log,
             TimeStyle{}, clock,
             autostart,   "[Desktop Entry]\nExec=\"/opt/p/pirkamero\"\n",

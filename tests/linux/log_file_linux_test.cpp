@@ -15,7 +15,7 @@
 #include "log_file_linux.h"
 
 using namespace pirkamero;
-using namespace pirkamero::linux_edition;
+using namespace pirkamero::linux;
 using namespace pirkamero::testing;
 
 namespace {

@@ -24,7 +24,7 @@
 #include "window_probes.h"
 
 using namespace pirkamero;
-using namespace pirkamero::linux_edition;
+using namespace pirkamero::linux;
 using namespace pirkamero::testing;
 
 class MainViewTest : public QObject {

@@ -25,7 +25,7 @@
 #include "window_probes.h"
 
 using namespace pirkamero;
-using namespace pirkamero::linux_edition;
+using namespace pirkamero::linux;
 using namespace pirkamero::testing;
 
 class MainWindowTickTest : public QObject {

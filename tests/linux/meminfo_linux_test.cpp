@@ -8,7 +8,7 @@
 #include "meminfo_linux.h"
 
 using namespace pirkamero;
-using namespace pirkamero::linux_edition;
+using namespace pirkamero::linux;
 
 Q_DECLARE_METATYPE(std::string)
 

@@ -14,7 +14,7 @@
 #include "status_notifier_item.h"
 #include "unique_fd.h"
 
-using namespace pirkamero::linux_edition;
+using namespace pirkamero::linux;
 using pirkamero::test::BusPeer;
 using pirkamero::test::IsInvalidArgs;
 using pirkamero::test::OpenDescriptors;

@@ -17,7 +17,7 @@
 #include "window_font.h"
 
 using namespace pirkamero;
-using namespace pirkamero::linux_edition;
+using namespace pirkamero::linux;
 using namespace pirkamero::testing;
 
 namespace {

@@ -6,7 +6,7 @@
 #include "time_style_linux.h"
 
 using namespace pirkamero;
-using namespace pirkamero::linux_edition;
+using namespace pirkamero::linux;
 
 class TimeStyleLinuxTest : public QObject {
   Q_OBJECT

@@ -16,13 +16,13 @@ Q_DECLARE_METATYPE(pirkamero::Rgb)
 
 namespace pirkamero::testing {
 
-inline QString Text(linux_edition::MainView& form, const char* label) {
+inline QString Text(linux::MainView& form, const char* label) {
   return form.findChild<QLabel*>(label)->text();
 }
-inline linux_edition::Gauge* GaugeOf(linux_edition::MainView& form, const char* name) {
-  return form.findChild<linux_edition::Gauge*>(name);
+inline linux::Gauge* GaugeOf(linux::MainView& form, const char* name) {
+  return form.findChild<linux::Gauge*>(name);
 }
-inline QAction* ActionOf(linux_edition::TForm1& controller, const char* name) {
+inline QAction* ActionOf(linux::TForm1& controller, const char* name) {
   return controller.findChild<QAction*>(name);
 }
 inline QList<QMessageBox*> OpenBoxes() {

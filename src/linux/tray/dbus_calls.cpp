@@ -3,7 +3,7 @@
 #include <QDBusArgument>
 #include <QLatin1StringView>
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 namespace {
 
 QLatin1StringView View(std::string_view s) {
@@ -86,4 +86,4 @@ bool ActivationTokenAcceptable(const QString& token) {
   return true;
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -14,7 +14,7 @@
 #include <span>
 #include <string_view>
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 // Ids, property names or events in one call.
 inline constexpr qsizetype kMaxBusItems = 1024;
@@ -57,4 +57,4 @@ bool RefuseCall(const QDBusMessage& message, const QDBusConnection& connection, 
 // printable ASCII without spaces, at most kMaxActivationTokenBytes.
 bool ActivationTokenAcceptable(const QString& token);
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -8,7 +8,7 @@
 #include "dbus_calls.h"
 #include "dbus_types.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 namespace {
 
 constexpr auto kInterface = "com.canonical.dbusmenu";
@@ -286,4 +286,4 @@ QString DBusMenu::introspect(const QString&) const {
   return kIntrospection;
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

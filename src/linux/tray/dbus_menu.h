@@ -13,7 +13,7 @@
 
 class QAction;
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 class DBusMenu : public QDBusVirtualObject {
   Q_OBJECT
@@ -44,4 +44,4 @@ class DBusMenu : public QDBusVirtualObject {
   uint revision_ = 1;
 };
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -2,7 +2,7 @@
 
 #include <QDBusMetaType>
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 void RegisterDBusTypes() {
   static const bool once = [] {
@@ -75,4 +75,4 @@ const QDBusArgument& operator>>(const QDBusArgument& in, MenuItemKeys& m) {
   return in;
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 // One picture of the icon: ARGB32, each pixel's bytes in network order.
 struct IconPixmap {
@@ -49,9 +49,9 @@ const QDBusArgument& operator>>(const QDBusArgument& in, MenuItemProperties& m);
 QDBusArgument& operator<<(QDBusArgument& out, const MenuItemKeys& m);
 const QDBusArgument& operator>>(const QDBusArgument& in, MenuItemKeys& m);
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux
 
-Q_DECLARE_METATYPE(pirkamero::linux_edition::IconPixmap)
-Q_DECLARE_METATYPE(pirkamero::linux_edition::ToolTip)
-Q_DECLARE_METATYPE(pirkamero::linux_edition::MenuItemProperties)
-Q_DECLARE_METATYPE(pirkamero::linux_edition::MenuItemKeys)
+Q_DECLARE_METATYPE(pirkamero::linux::IconPixmap)
+Q_DECLARE_METATYPE(pirkamero::linux::ToolTip)
+Q_DECLARE_METATYPE(pirkamero::linux::MenuItemProperties)
+Q_DECLARE_METATYPE(pirkamero::linux::MenuItemKeys)

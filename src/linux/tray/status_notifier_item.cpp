@@ -15,7 +15,7 @@
 #include "qt_text.h"
 #include "ui_strings.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 namespace {
 
 constexpr auto kItemInterface = "org.kde.StatusNotifierItem";
@@ -238,4 +238,4 @@ QString StatusNotifierItem::introspect(const QString&) const {
   return kIntrospection;
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

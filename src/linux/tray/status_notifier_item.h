@@ -17,7 +17,7 @@
 
 class QAction;
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 class DBusMenu;
 
@@ -71,4 +71,4 @@ class StatusNotifierItem : public QDBusVirtualObject {
   QByteArray activationToken_;
 };
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -6,7 +6,7 @@
 
 #include "status_notifier_item.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 namespace {
 constexpr int kHostCheckMs = 2000;
 }
@@ -101,4 +101,4 @@ void TrayIcon::ShowXEmbed(bool show) {
   if (!xembed_->isVisible()) xembed_->show();
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -14,7 +14,7 @@
 class QAction;
 class QSystemTrayIcon;
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 class StatusNotifierItem;
 
@@ -64,4 +64,4 @@ class TrayIcon : public QObject {
   bool docked_ = false;
 };
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -11,7 +11,7 @@
 
 #include "dbus_calls.h"
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 namespace {
 
 constexpr auto kWatcherService = "org.kde.StatusNotifierWatcher";
@@ -247,4 +247,4 @@ void WatcherClient::HostAnswered(bool host) {
   Become(host ? State::Shown : State::Registered);
 }
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux

@@ -10,7 +10,7 @@
 
 class QDBusServiceWatcher;
 
-namespace pirkamero::linux_edition {
+namespace pirkamero::linux {
 
 class WatcherClient : public QObject {
   Q_OBJECT
@@ -82,4 +82,4 @@ class WatcherClient : public QObject {
   int retryMs_;
 };
 
-}  // namespace pirkamero::linux_edition
+}  // namespace pirkamero::linux
