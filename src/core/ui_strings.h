@@ -25,13 +25,13 @@ inline constexpr auto kCheckBox2Hint = "A program elindul a Windows-zal együtt"
 // On Linux the program starts with the user's log-in.
 inline constexpr auto kCheckBox2HintLinux = "A program elindul a bejelentkezéssel együtt"sv;
 
-// Menus; the access key of each item is given beside it.
-inline constexpr auto kMenuHelp = "Súgó"sv;         // helpMenu_, S
-inline constexpr auto kMenuAbout = "Névjegy"sv;     // aboutItem_, N
-inline constexpr auto kMenuHelpItem = "Súgó"sv;     // helpItem_, S
-inline constexpr auto kMenuLogging = "Naplózás"sv;  // loggingItem_, N
-inline constexpr auto kMenuShow = "Ablakban"sv;     // showItem_, A
-inline constexpr auto kMenuExit = "Kilép"sv;        // exitItem_, K
+// Menus; their items and access keys are in form.h.
+inline constexpr auto kMenuHelp = "Súgó"sv;
+inline constexpr auto kMenuAbout = "Névjegy"sv;
+inline constexpr auto kMenuHelpItem = "Súgó"sv;
+inline constexpr auto kMenuLogging = "Naplózás"sv;
+inline constexpr auto kMenuShow = "Ablakban"sv;
+inline constexpr auto kMenuExit = "Kilép"sv;
 
 // Text pieces of the figures.
 inline constexpr auto kTotalPrefix = "Összes fizikai memória: "sv;
