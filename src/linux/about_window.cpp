@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "form.h"
+#include "form_widgets.h"
 #include "level_icons.h"
 #include "qt_text.h"
 #include "screen_place.h"
@@ -19,15 +21,6 @@
 namespace pirkamero::linux {
 namespace {
 
-QLabel* MakeText(QWidget* parent, const char* name, std::string_view text, QRect bounds) {
-  auto* label = new QLabel(Q(text), parent);
-  label->setObjectName(name);
-  label->setGeometry(bounds);
-  label->setTextFormat(Qt::PlainText);
-  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  return label;
-}
-
 // The picture for the screen's density: on a dense screen the one drawn at
 // twice the size, so it stays sharp instead of being scaled up.
 QPixmap Picture(const QString& name, qreal pixelRatio) {
@@ -37,16 +30,6 @@ QPixmap Picture(const QString& name, qreal pixelRatio) {
     return sharp;
   }
   return ArtPicture(name + ".bmp");
-}
-
-// A picture drawn unscaled from its box's top-left corner, cut at the box.
-QLabel* MakePicture(QWidget* parent, const char* name, const QString& picture, QRect bounds) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  label->setGeometry(bounds);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setPixmap(Picture(picture, parent->devicePixelRatioF()));
-  return label;
 }
 
 // An icon without a picture. As a window's own icon it keeps Qt from giving
@@ -67,30 +50,36 @@ TForm2::TForm2(QWidget* form1)
       form1_(form1) {
   setObjectName("Form2");
   setWindowTitle(Q(text::kForm2Caption));
-  setFixedSize(193, 248);
+  setFixedSize(form::kForm2.client.width, form::kForm2.client.height);
   setFont(WindowFont(11));
   QPalette black = palette();
   black.setColor(QPalette::Window, Qt::black);
   black.setColor(QPalette::WindowText, Qt::white);
   setPalette(black);
   setAutoFillBackground(true);
-  move(268, 126);
+  move(form::kForm2.place.x, form::kForm2.place.y);
 }
 
 // The pictures, texts and button are made at the first showing: a copy
 // whose About window is never opened does not carry them.
 void TForm2::BuildContent() {
   // Drawing order: each lies over the ones before it.
-  Image2 = MakePicture(this, "Image2", "modules", {32, 0, 129, 241});
-  Label1 = MakeText(this, "Label1", text::kAboutTitle, {32, 96, 129, 13});
-  Label2 = MakeText(this, "Label2", text::kAboutAuthor, {40, 160, 112, 20});
-  Image1 = MakePicture(this, "Image1", "logo", {24, 8, 144, 73});
-  Label3 = MakeText(this, "Label3", text::kAboutMade, {0, 232, 193, 13});
-  Label5 = MakeText(this, "Label5", text::kAboutWrittenBy, {40, 144, 113, 13});
-  Label4 = MakeText(this, "Label4", text::kAboutVersion, {32, 112, 121, 13});
-  Button1 = new QPushButton(Q(text::kOk), this);
-  Button1->setObjectName("Button1");
-  Button1->setGeometry(40, 184, 113, 41);
+  MakeControls(this, form::kForm2);
+  const auto find = [this]<class T>(T*& member, const char* name) { member = findChild<T*>(name); };
+  find(Image2, "Image2");
+  find(Label1, "Label1");
+  find(Label2, "Label2");
+  find(Image1, "Image1");
+  find(Label3, "Label3");
+  find(Label5, "Label5");
+  find(Label4, "Label4");
+  find(Button1, "Button1");
+  // Each picture drawn unscaled from its box's top-left corner, cut at the
+  // box.
+  for (const auto& [image, picture] : {std::pair{Image2, "modules"}, std::pair{Image1, "logo"}}) {
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image->setPixmap(Picture(picture, devicePixelRatioF()));
+  }
   Button1->setAutoDefault(true);  // Enter presses it, as Space does
   // The button keeps the desktop's own colours (a dark theme's too), not
   // the white text of the window's black ground.

@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QTimer>
 
+#include "form.h"
 #include "gauge.h"
 #include "level_icons.h"
 #include "main_window.h"
@@ -31,7 +32,7 @@ MainView::MainView(TForm1& controller)
   setWindowTitle(Q(text::kForm1Caption));
   setFont(WindowFont(kFontPixelSize));
   const MainViewState& state = controller_.State();
-  move(200, 116);
+  move(form::kForm1.place.x, form::kForm1.place.y);
 
   QWidget* client = BuildControls();
   BuildMenu();
@@ -143,9 +144,9 @@ void MainView::SetAutoSizedText(QLabel* label, const std::string& text) {
 TextFit MainView::FitToText(QLabel* label) {
   // The label takes its text's width up to the window's right edge, where a
   // text that does not fit even in the smallest size is cut.
-  const int room = kClientWidth - label->x();
+  const int room = form::kForm1.client.width - label->x();
   const TextFit fit = FitFont(label, label->text(), room, kFontPixelSize);
-  label->resize(std::min(fit.textWidth, room), kLineHeight);
+  label->resize(std::min(fit.textWidth, room), label->height());
   return fit;
 }
 

@@ -61,9 +61,6 @@ class MainView : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  static constexpr int kClientWidth = 289;
-  static constexpr int kClientHeight = 209;
-  static constexpr int kLineHeight = 13;
   static constexpr int kFontPixelSize = 11;
   static constexpr int kWarningPixelSize = 13;
 
@@ -94,9 +91,6 @@ class MainView : public QMainWindow {
   QLabel* Label6 = nullptr;
   QLabel* Label7 = nullptr;
   QPushButton* Button1 = nullptr;
-  QMenu* helpMenu_ = nullptr;
-  QAction* aboutItem_ = nullptr;
-  QAction* helpItem_ = nullptr;
   QSlider* TrackBar2 = nullptr;
   QLabel* Label3 = nullptr;
   QCheckBox* CheckBox1 = nullptr;

@@ -8,9 +8,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "accessibility.h"
+#include "form.h"
+#include "form_widgets.h"
 #include "gauge.h"
 #include "hint_timing.h"
 #include "main_view.h"
@@ -42,33 +46,9 @@ class ClientArea : public QWidget {
   TForm1& controller_;
 };
 
-QLabel* MakeLabel(QWidget* parent, const char* name, std::string_view text, QRect bounds) {
-  auto* label = new QLabel(Q(text), parent);
-  label->setObjectName(name);
-  label->setGeometry(bounds);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-Gauge* MakeGauge(QWidget* parent, const char* name, QRect bounds) {
-  auto* gauge = new Gauge(parent);
-  gauge->setObjectName(name);
-  gauge->setGeometry(bounds);
-  return gauge;
-}
-
-QSlider* MakeSlider(QWidget* parent, const char* name, int min, int max, int position,
-                    QRect bounds) {
-  auto* slider = new QSlider(Qt::Horizontal, parent);
-  slider->setObjectName(name);
+void SetRange(QSlider* slider, int min, int max, int position) {
   slider->setRange(min, max);
   slider->setValue(position);
-  slider->setSingleStep(1);
-  slider->setPageStep(2);
-  slider->setTickPosition(QSlider::TicksBelow);
-  slider->setTickInterval(1);
-  slider->setGeometry(bounds);
-  return slider;
 }
 
 // The interval slider to a screen reader: the interval it sets, in ms.
@@ -90,22 +70,28 @@ QWidget* MainView::BuildControls() {
   const MainViewState& state = controller_.State();
   auto* client = new ClientArea(this, controller_);
   client->setObjectName("client");
-  client->setFixedSize(kClientWidth, kClientHeight);
+  client->setFixedSize(form::kForm1.client.width, form::kForm1.client.height);
   setCentralWidget(client);
+  MakeControls(client, form::kForm1);
+  const auto find = [client]<class T>(T*& member, const char* name) {
+    member = client->findChild<T*>(name);
+  };
+  find(Label1, "Label1");
+  find(Label2, "Label2");
+  find(Gauge1, "Gauge1");
+  find(Label4, "Label4");
+  find(Gauge2, "Gauge2");
+  find(Gauge3, "Gauge3");
+  find(Label5, "Label5");
+  find(Label6, "Label6");
+  find(Label7, "Label7");
+  find(Label3, "Label3");
+  find(TrackBar1, "TrackBar1");
+  find(Button1, "Button1");
+  find(TrackBar2, "TrackBar2");
+  find(CheckBox1, "CheckBox1");
+  find(CheckBox2, "CheckBox2");
 
-  Label1 = MakeLabel(client, "Label1", text::kLabel1Layout, {8, 24, 145, kLineHeight});
-  Label2 = MakeLabel(client, "Label2", text::kLabel2Layout, {8, 0, 32, kLineHeight});
-  Gauge1 = MakeGauge(client, "Gauge1", {8, 40, 273, 25});
-  Label4 = MakeLabel(client, "Label4", text::kLabel4Layout, {8, 128, 84, kLineHeight});
-  Gauge2 = MakeGauge(client, "Gauge2", {8, 104, 129, 17});
-  Gauge3 = MakeGauge(client, "Gauge3", {152, 104, 129, 17});
-  Label5 = MakeLabel(client, "Label5", text::kLabel5, {152, 88, 129, kLineHeight});
-  Label6 = MakeLabel(client, "Label6", text::kLabel6, {8, 88, 129, kLineHeight});
-  Label7 = MakeLabel(client, "Label7", text::kLabel7, {8, 72, 273, 16});
-  Label3 = MakeLabel(client, "Label3", text::kLabel3, {8, 176, 54, kLineHeight});
-  for (QLabel* label : {Label5, Label6, Label7}) {
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  }
   Label7->setFont(WindowFont(kWarningPixelSize, true));
   QPalette red = Label7->palette();
   red.setColor(QPalette::WindowText, QColor(255, 0, 0));
@@ -116,27 +102,16 @@ QWidget* MainView::BuildControls() {
   Gauge2->setAccessibleName(Label6->text());
   Gauge3->setAccessibleName(Label5->text());
 
-  TrackBar1 = MakeSlider(client, "TrackBar1", kIntervalMinPosition, kIntervalMaxPosition,
-                         state.intervalPosition, {0, 144, 289, 33});
-  Button1 = new QPushButton(Q(text::kButton1), client);
-  Button1->setObjectName("Button1");
-  Button1->setGeometry(120, 128, 49, 17);
+  SetRange(TrackBar1, kIntervalMinPosition, kIntervalMaxPosition, state.intervalPosition);
   Button1->setAutoDefault(true);  // Enter presses it while it has the focus
-  TrackBar2 = MakeSlider(client, "TrackBar2", kAlphaMinPosition, kAlphaMaxPosition,
-                         state.alphaPosition, {0, 192, 289, 17});
+  SetRange(TrackBar2, kAlphaMinPosition, kAlphaMaxPosition, state.alphaPosition);
   // Each slider is named by its label; the interval's reads in ms.
   TrackBar1->setAccessibleName(Label4->text());
   SetSliderMeaning(TrackBar1, kIntervalMeaning);
   TrackBar2->setAccessibleName(Label3->text());
-  CheckBox1 = new QCheckBox(Q(text::kCheckBox1), client);
-  CheckBox1->setObjectName("CheckBox1");
-  CheckBox1->setGeometry(224, 128, 65, 17);
   hintStyle_ = new HintTimingStyle;
   hintStyle_->setParent(this);
   SetHint(CheckBox1, Q(text::kCheckBox1Hint), hintStyle_);
-  CheckBox2 = new QCheckBox(Q(text::kCheckBox2), client);
-  CheckBox2->setObjectName("CheckBox2");
-  CheckBox2->setGeometry(176, 168, 113, 17);
   SetHint(CheckBox2, Q(text::kCheckBox2HintLinux), hintStyle_);
   CheckBox1->installEventFilter(this);
   CheckBox2->installEventFilter(this);
@@ -151,10 +126,7 @@ QWidget* MainView::BuildControls() {
   CheckBox1->setAutoFillBackground(true);
   CheckBox2->setAutoFillBackground(true);
 
-  setTabOrder(TrackBar1, Button1);
-  setTabOrder(Button1, TrackBar2);
-  setTabOrder(TrackBar2, CheckBox1);
-  setTabOrder(CheckBox1, CheckBox2);
+  ChainTabOrder(client, form::kForm1);
 
   // Bound after the start values are in place, so building fires nothing.
   // Check boxes answer `clicked`, which only the user raises: setting a box
@@ -168,14 +140,24 @@ QWidget* MainView::BuildControls() {
 }
 
 void MainView::BuildMenu() {
-  helpMenu_ = menuBar()->addMenu(WithAccessKey(text::kMenuHelp));
-  helpMenu_->setObjectName("helpMenu");
-  aboutItem_ = helpMenu_->addAction(WithAccessKey(text::kMenuAbout));
-  aboutItem_->setObjectName("aboutItem");
-  helpItem_ = helpMenu_->addAction(WithAccessKey(text::kMenuHelpItem));
-  helpItem_->setObjectName("helpItem");
-  connect(aboutItem_, &QAction::triggered, this, &MainView::OnAboutClicked);
-  connect(helpItem_, &QAction::triggered, this, &MainView::OnHelpClicked);
+  for (const form::Menu& m : form::kMainMenu1) {
+    QMenu* menu = menuBar()->addMenu(Q(form::WithAccessKey(m.text, m.key)));
+    menu->setObjectName(Q(m.name));
+    for (const form::MenuItem& item : m.items) {
+      QAction* action = menu->addAction(Q(form::WithAccessKey(item.text, item.key)));
+      action->setObjectName(Q(item.name));
+      switch (item.command) {
+        case form::Command::About:
+          connect(action, &QAction::triggered, this, &MainView::OnAboutClicked);
+          break;
+        case form::Command::Help:
+          connect(action, &QAction::triggered, this, &MainView::OnHelpClicked);
+          break;
+        default:  // the tray menu's
+          break;
+      }
+    }
+  }
 }
 
 }  // namespace pirkamero::linux

@@ -1,3 +1,5 @@
+// TForm1's life: building at start, showing and hiding the window, the end,
+// and its reports and trace.
 #include "main_window.h"
 
 #include <QAction>
@@ -27,9 +29,8 @@ TForm1::TForm1(MainWindowPorts ports, QObject* parent)
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
-  Timer1->setInterval(static_cast<int>(kStartIntervalMs));
   connect(Timer1, &QTimer::timeout, this, &TForm1::timer1timer);
-  Timer1->start();
+  SetTimerInterval(kStartIntervalMs);
 
   FormCreate();
 }
@@ -43,34 +44,6 @@ TForm1::~TForm1() {
   FormDestroy();
   delete tray_;
   tray_ = nullptr;
-}
-
-// The items live from start: a panel reads them over D-Bus and draws the
-// menu itself. The menu widget is only made when it first pops up.
-void TForm1::BuildMenu() {
-  loggingItem_ = new QAction(WithAccessKey(text::kMenuLogging), this);
-  loggingItem_->setObjectName("loggingItem");
-  loggingItem_->setCheckable(true);
-  showItem_ = new QAction(WithAccessKey(text::kMenuShow), this);
-  showItem_->setObjectName("showItem");
-  exitItem_ = new QAction(WithAccessKey(text::kMenuExit), this);
-  exitItem_->setObjectName("exitItem");
-  connect(loggingItem_, &QAction::triggered, this, &TForm1::OnLoggingItemClicked);
-  connect(showItem_, &QAction::triggered, this, &TForm1::OnShowClicked);
-  connect(exitItem_, &QAction::triggered, this, &TForm1::OnExitClicked);
-}
-
-QList<QAction*> TForm1::MenuItems() const {
-  return {loggingItem_, showItem_, exitItem_};
-}
-
-QMenu* TForm1::PopupMenu() {
-  if (!PopupMenu1) {
-    PopupMenu1 = std::make_unique<QMenu>();
-    PopupMenu1->setObjectName("PopupMenu1");
-    PopupMenu1->addActions(MenuItems());
-  }
-  return PopupMenu1.get();
 }
 
 void TForm1::FormCreate() {
@@ -117,57 +90,8 @@ void TForm1::FormDestroy() {
   if (tray_ != nullptr) tray_->Remove();
 }
 
-MainView& TForm1::View() {
-  if (view_ == nullptr) view_ = new MainView(*this);
-  return *view_;
-}
-
 bool TForm1::WindowVisible() const {
   return view_ != nullptr && view_->isVisible();
-}
-
-void TForm1::TrackBar1Change(int position) {
-  state_.intervalPosition = position;
-  const auto interval = static_cast<int>(IntervalForPosition(position));
-  // A new interval restarts the count; the same one leaves the timer alone.
-  if (Timer1->interval() != interval) Timer1->start(interval);
-  state_.label4 = IntervalCaption(static_cast<std::uint32_t>(Timer1->interval()));
-  if (view_ != nullptr) view_->ShowInterval();
-  Trace("label4: " + state_.label4);
-}
-
-void TForm1::TrackBar2Change(int position) {
-  state_.alphaPosition = position;
-  state_.alpha = AlphaForPosition(position);
-}
-
-void TForm1::ApplyLogging(const LoggingSwitch::Checks& checks) {
-  state_.logging = checks;
-  {
-    const QSignalBlocker quiet(loggingItem_);
-    loggingItem_->setChecked(checks.menuChecked);
-  }
-  if (view_ != nullptr) view_->ShowLogging();
-}
-
-void TForm1::CheckBox1Click(bool checked) {
-  ApplyLogging(logging_.CheckBox1Click(checked));
-}
-
-void TForm1::OnLoggingItemClicked() {
-  ApplyLogging(logging_.OnLoggingItemClicked());
-}
-
-void TForm1::Button1Click() {
-  monitor_.ResetMinMax();
-}
-
-void TForm1::CheckBox2Click(bool checked) {
-  const AutostartOutcome outcome = autostart_.CheckBox2Click(checked, !checked);
-  state_.checkBox2 = outcome.boxChecked;
-  if (view_ != nullptr) view_->ShowCheckBox2();
-  TraceCheckBox2();
-  if (outcome.error) Report(*outcome.error);
 }
 
 void TForm1::OnShowClicked() {
@@ -176,25 +100,6 @@ void TForm1::OnShowClicked() {
   const bool first = !state_.shownOnce;
   state_.shownOnce = true;
   view.ShowWindow(first);
-}
-
-void TForm1::OnHelpClicked() {
-  ShowHelpMessage(&View());
-}
-
-void TForm1::OnAboutClicked() {
-  MainView& view = View();
-  // Made at the first asking; where it was left is kept across windows.
-  if (Form2 == nullptr) {
-    Form2 = std::make_unique<TForm2>(&view);
-    if (const auto at = state_.aboutPosition) Form2->PlaceAt(*at);
-  }
-  Form2->ShowAbout();
-  view.setEnabled(false);
-}
-
-void TForm1::IconTray() {
-  OnShowClicked();
 }
 
 void TForm1::OnExitClicked() {
@@ -232,33 +137,8 @@ void TForm1::Release() {
   view_ = nullptr;
 }
 
-// With no tray host the window is shown, so the program stays reachable:
-// not at once, since a panel that starts late at log-on or restarts comes
-// back within seconds, and a window popping up then would be a nuisance.
-void TForm1::TrayDockedChanged(bool docked) {
-  Trace(docked ? "tray: docked" : "tray: no host");
-  if (docked || ending_) {
-    trayWait_.stop();
-    return;
-  }
-  if (WindowVisible() || trayWait_.isActive()) return;
-  if (ports_.trayWaitMs <= 0) {
-    OnShowClicked();
-    return;
-  }
-  trayWait_.start();
-}
-
-void TForm1::TrayWaitEnded() {
-  if (!tray_->Docked() && !WindowVisible()) OnShowClicked();
-}
-
 void TForm1::Report(const std::string& message) {
   if (errors_.Show(title_, message)) Trace("error: [" + title_ + "] " + message);
-}
-
-void TForm1::TraceCheckBox2() const {
-  Trace(std::string("checkbox2: ") + (state_.checkBox2 ? "checked" : "unchecked"));
 }
 
 void TForm1::Trace(const std::string& line) const {

@@ -80,14 +80,24 @@ class TForm1 : public QObject {
   void Trace(const std::string& line) const;
 
  private:
-  class TickSteps;  // main_window_tick.cpp
+  // Building (main_window_layout.cpp).
   void BuildMenu();
+
+  // Life (main_window.cpp).
   void FormCreate();
   void FormDestroy();
-  void ApplyLogging(const LoggingSwitch::Checks& checks);
   void Release();
+
+  // The tray icon and its menu (main_window_tray.cpp).
   void TrayDockedChanged(bool docked);
   void TrayWaitEnded();
+
+  // The refresh tick (main_window_tick.cpp).
+  class TickSteps;
+  bool SetTimerInterval(std::uint32_t intervalMs);
+
+  // Settings (main_window_settings.cpp).
+  void ApplyLogging(const LoggingSwitch::Checks& checks);
   void TraceCheckBox2() const;
 
   MainWindowPorts ports_;
@@ -99,15 +109,15 @@ class TForm1 : public QObject {
   MainViewState state_;
   std::optional<Level> trayIconLevel_;
   QTimer* Timer1 = nullptr;
+  RefreshTimer timer1_;
   // Runs while no tray host shows the icon and the window is hidden; at its
   // end the window is shown, the only way left to reach the program.
   QTimer trayWait_;
   // Not a child of the window: the tray menu lives while it does not, and
   // keeps working while the About window has it disabled.
   std::unique_ptr<QMenu> PopupMenu1;
+  QList<QAction*> popupItems_;  // in the menu's order
   QAction* loggingItem_ = nullptr;
-  QAction* showItem_ = nullptr;
-  QAction* exitItem_ = nullptr;
   TrayIcon* tray_ = nullptr;
 
   bool ending_ = false;

@@ -97,4 +97,12 @@ void TForm1::timer1timer() {
   ApplyTick(tick, steps);
 }
 
+// A QTimer is always granted.
+bool TForm1::SetTimerInterval(std::uint32_t intervalMs) {
+  return timer1_.SetInterval(intervalMs, [this](std::uint32_t ms) {
+    Timer1->start(static_cast<int>(ms));
+    return Timer1->isActive();
+  });
+}
+
 }  // namespace pirkamero::linux

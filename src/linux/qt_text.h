@@ -1,8 +1,11 @@
 // UTF-8 inside, QString at Qt's edge.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <string_view>
+
+#include "form.h"
 
 namespace pirkamero::linux {
 
@@ -10,9 +13,9 @@ inline QString Q(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// A menu caption with its access key: the item's first letter.
-inline QString WithAccessKey(std::string_view caption) {
-  return "&" + Q(caption);
+// A box of the layout, at 96 dots per inch as the window is laid out.
+inline QRect Bounds(const form::Box& box) {
+  return {box.left, box.top, box.width, box.height};
 }
 
 }  // namespace pirkamero::linux

@@ -9,10 +9,12 @@
 #include <cmath>
 
 #include "about_window.h"
+#include "form.h"
 #include "linux_fakes.h"
 #include "main_view.h"
 #include "main_window.h"
 
+using namespace pirkamero;
 using namespace pirkamero::linux;
 using namespace pirkamero::testing;
 
@@ -23,7 +25,7 @@ class AboutWindowTest : public QObject {
   void layoutAndTexts() {
     QWidget form1;
     TForm2 form2(&form1);
-    QCOMPARE(form2.size(), QSize(193, 248));
+    QCOMPARE(form2.size(), QSize(form::kForm2.client.width, form::kForm2.client.height));
     QCOMPARE(form2.windowTitle(), QString("Névjegy"));
     QVERIFY(form2.windowFlags() & Qt::Tool);
     QVERIFY(form2.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -32,28 +34,36 @@ class AboutWindowTest : public QObject {
     // Its contents are made at the first showing, not before.
     QVERIFY(form2.findChildren<QWidget*>().isEmpty());
     form2.ShowAbout();
+    for (const form::Control& c : form::kForm2.controls) {
+      const QString name = QString::fromUtf8(c.name.data(), qsizetype(c.name.size()));
+      auto* w = form2.findChild<QWidget*>(name);
+      QVERIFY2(w != nullptr, qPrintable(name));
+      QCOMPARE(w->geometry(), QRect(c.box.left, c.box.top, c.box.width, c.box.height));
+      const std::string text = form::WithAccessKey(c.text, c.key);
+      if (auto* label = qobject_cast<QLabel*>(w); label && c.kind == form::Kind::Label) {
+        QCOMPARE(label->text(), QString::fromStdString(text));
+      }
+      if (auto* button = qobject_cast<QPushButton*>(w)) {
+        QCOMPARE(button->text(), QString::fromStdString(text));
+      }
+    }
+    // The texts, letter for letter.
     const struct {
       const char* name;
-      QRect bounds;
       const char* text;
     } labels[] = {
-        {"Label1", {32, 96, 129, 13}, "Lombvigyázó program"},
-        {"Label3", {0, 232, 193, 13}, "Készült: 2006. február - március"},
-        {"Label5", {40, 144, 113, 13}, "Írta:"},
-        {"Label4", {32, 112, 121, 13}, "2.1"},
+        {"Label1", "Lombvigyázó program"},
+        {"Label3", "Készült: 2006. február - március"},
+        {"Label5", "Írta:"},
+        {"Label4", "2.1"},
     };
-    for (const auto& l : labels) {
-      auto* label = form2.findChild<QLabel*>(l.name);
-      QVERIFY2(label != nullptr, l.name);
-      QCOMPARE(label->geometry(), l.bounds);
-      QCOMPARE(label->text(), QString(l.text));
-    }
+    for (const auto& l : labels)
+      QCOMPARE(form2.findChild<QLabel*>(l.name)->text(), QString(l.text));
+    QCOMPARE(form2.findChild<QPushButton*>("Button1")->text(), QString("OK"));
     auto* logo = form2.findChild<QLabel*>("Image1");
     auto* modules = form2.findChild<QLabel*>("Image2");
     QCOMPARE(logo->pixmap().size(), QSize(144, 73));
     QCOMPARE(modules->pixmap().size(), QSize(120, 260));
-    QCOMPARE(modules->geometry(), QRect(32, 0, 129, 241));
-    QCOMPARE(form2.findChild<QPushButton*>("Button1")->geometry(), QRect(40, 184, 113, 41));
   }
 
   void disablesTheMainWindowWhileShown() {

@@ -1,9 +1,11 @@
 // The main window's contents with the ports faked: the layout and texts,
 // the menus, the keyboard, the transparency, the context and help menus.
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +17,7 @@
 #include <QTest>
 
 #include "about_window.h"
+#include "form.h"
 #include "gauge.h"
 #include "level_icons.h"
 #include "linux_fakes.h"
@@ -27,42 +30,61 @@ using namespace pirkamero;
 using namespace pirkamero::linux;
 using namespace pirkamero::testing;
 
+namespace {
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The shortcut an access key gives, none without one.
+QKeySequence Mnemonic(char32_t key) {
+  if (key == form::kNoKey) return {};
+  return QKeySequence(
+      QKeyCombination(Qt::AltModifier, Qt::Key(QChar::toUpper(static_cast<char32_t>(key)))));
+}
+
+}  // namespace
+
 class MainViewTest : public QObject {
   Q_OBJECT
 
  private slots:
   void cleanup() { CloseBoxes(); }
 
-  void layoutBoundsAndTexts() {
+  // At scale 1 every control is in its box of the table, with its text and
+  // access key.
+  void layoutFollowsTheTable() {
     FakePorts fake;
     TForm1 controller(fake.Ports());
     MainView& form = controller.View();
-    QCOMPARE(form.centralWidget()->size(), QSize(289, 209));
-    const struct {
-      const char* name;
-      QRect bounds;
-    } fixed[] = {
-        {"Gauge1", {8, 40, 273, 25}},       {"Gauge2", {8, 104, 129, 17}},
-        {"Gauge3", {152, 104, 129, 17}},    {"Label5", {152, 88, 129, 13}},
-        {"Label6", {8, 88, 129, 13}},       {"Label7", {8, 72, 273, 16}},
-        {"TrackBar1", {0, 144, 289, 33}},   {"Button1", {120, 128, 49, 17}},
-        {"TrackBar2", {0, 192, 289, 17}},   {"CheckBox1", {224, 128, 65, 17}},
-        {"CheckBox2", {176, 168, 113, 17}},
-    };
-    for (const auto& c : fixed) {
-      QWidget* w = form.centralWidget()->findChild<QWidget*>(c.name);
-      QVERIFY2(w != nullptr, c.name);
-      QCOMPARE(w->geometry(), c.bounds);
+    QWidget* client = form.centralWidget();
+    QCOMPARE(client->devicePixelRatioF(), 1.0);
+    QCOMPARE(client->size(), QSize(form::kForm1.client.width, form::kForm1.client.height));
+    for (const form::Control& c : form::kForm1.controls) {
+      const QString name = Utf8(c.name);
+      QWidget* w = client->findChild<QWidget*>(name);
+      QVERIFY2(w != nullptr, qPrintable(name));
+      const QRect box(c.box.left, c.box.top, c.box.width, c.box.height);
+      if (c.fit == form::Fit::Text) {
+        // Self-sizing labels keep their corner and height and stop at the
+        // window's edge.
+        QCOMPARE(w->pos(), box.topLeft());
+        QCOMPARE(w->height(), box.height());
+        QVERIFY2(w->geometry().right() < form::kForm1.client.width, qPrintable(name));
+      } else {
+        QCOMPARE(w->geometry(), box);
+      }
+      // The figures' labels show the ticks' texts instead.
+      const bool figures = name == "Label1" || name == "Label2" || name == "Label4";
+      if (auto* label = qobject_cast<QLabel*>(w); label && !figures) {
+        QCOMPARE(label->text(), Utf8(c.text));
+      }
+      if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        QCOMPARE(button->text(), Utf8(form::WithAccessKey(c.text, c.key)));
+        QCOMPARE(QKeySequence::mnemonic(button->text()), Mnemonic(c.key));
+      }
     }
-    // Self-sizing labels keep their corner and stop at the window's edge.
-    for (const auto* name : {"Label1", "Label2", "Label3", "Label4"}) {
-      QLabel* label = form.findChild<QLabel*>(name);
-      QCOMPARE(label->x(), 8);
-      QCOMPARE(label->height(), 13);
-      QVERIFY(label->geometry().right() < 289);
-    }
-    QCOMPARE(form.findChild<QLabel*>("Label1")->y(), 24);
-    QCOMPARE(form.findChild<QLabel*>("Label3")->y(), 176);
+    // The texts, letter for letter.
     QCOMPARE(Text(form, "Label3"), QString("Átlátszóság"));
     QCOMPARE(Text(form, "Label5"), QString("Maximum"));
     QCOMPARE(Text(form, "Label6"), QString("Minimum"));
@@ -76,33 +98,61 @@ class MainViewTest : public QObject {
              QString("A program elindul a bejelentkezéssel együtt"));
   }
 
-  void menusCarryTheirAccessKeys() {
+  void menusFollowTheTable() {
     FakePorts fake;
     TForm1 controller(fake.Ports());
     MainView& form = controller.View();
+    const auto expectItems = [](const QList<QAction*>& actions,
+                                std::span<const form::MenuItem> items) {
+      QCOMPARE(actions.size(), qsizetype(items.size()));
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        QAction* action = actions[qsizetype(i)];
+        QCOMPARE(action->objectName(), Utf8(items[i].name));
+        QCOMPARE(action->text(), Utf8(form::WithAccessKey(items[i].text, items[i].key)));
+        QCOMPARE(QKeySequence::mnemonic(action->text()), Mnemonic(items[i].key));
+      }
+    };
     const QList<QAction*> bar = form.menuBar()->actions();
-    QCOMPARE(bar.size(), 1);
+    QCOMPARE(bar.size(), qsizetype(form::kMainMenu1.size()));
+    for (std::size_t i = 0; i < form::kMainMenu1.size(); ++i) {
+      const form::Menu& m = form::kMainMenu1[i];
+      QMenu* menu = bar[qsizetype(i)]->menu();
+      QCOMPARE(menu->objectName(), Utf8(m.name));
+      QCOMPARE(bar[qsizetype(i)]->text(), Utf8(form::WithAccessKey(m.text, m.key)));
+      QCOMPARE(QKeySequence::mnemonic(bar[qsizetype(i)]->text()), Mnemonic(m.key));
+      expectItems(menu->actions(), m.items);
+    }
+    expectItems(controller.PopupMenu()->actions(), form::kPopupMenu1);
+    expectItems(controller.MenuItems(), form::kPopupMenu1);
+    // Letter for letter, as the user reads them.
     QCOMPARE(bar[0]->text(), QString("&Súgó"));
     const QList<QAction*> help = bar[0]->menu()->actions();
-    QCOMPARE(help.size(), 2);
     QCOMPARE(help[0]->text(), QString("&Névjegy"));
     QCOMPARE(help[1]->text(), QString("&Súgó"));
     const QList<QAction*> popup = controller.PopupMenu()->actions();
-    QCOMPARE(popup.size(), 3);
     QCOMPARE(popup[0]->text(), QString("&Naplózás"));
     QCOMPARE(popup[1]->text(), QString("&Ablakban"));
     QCOMPARE(popup[2]->text(), QString("&Kilép"));
-    QVERIFY(popup[0]->isCheckable());
+    for (QAction* action : controller.MenuItems()) {
+      QCOMPARE(action->isCheckable(), action->objectName() == "loggingItem");
+    }
   }
 
-  void tabOrderRunsThroughTheFiveControls() {
+  // Tab runs through the controls in the table's order, and round again.
+  void tabOrderFollowsTheTable() {
     FakePorts fake;
     TForm1 controller(fake.Ports());
     MainView& form = controller.View();
     controller.OnShowClicked();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    const QStringList order = {"TrackBar1", "Button1",   "TrackBar2",
-                               "CheckBox1", "CheckBox2", "TrackBar1"};
+    QStringList order;
+    for (const form::Control& c : form::kForm1.controls) {
+      if (c.tab == form::kNoTabStop) continue;
+      while (order.size() <= c.tab) order << QString();
+      order[c.tab] = Utf8(c.name);
+    }
+    QVERIFY(!order.contains(QString()));
+    order << order.front();
     QCOMPARE(QApplication::focusWidget()->objectName(), order[0]);
     for (int i = 1; i < order.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
