@@ -157,6 +157,13 @@ constexpr const Control& Named(const Window& window, std::string_view name) {
   return detail::NoSuchControl(name);
 }
 
+// How many controls of that kind the window has.
+constexpr std::size_t CountOf(const Window& window, Kind kind) {
+  std::size_t count = 0;
+  for (const Control& control : window.controls) count += control.kind == kind ? 1 : 0;
+  return count;
+}
+
 // The text with "&" before the first occurrence of its access key, and any
 // "&" of its own doubled, as both toolkits mark access keys; the text as
 // it is, but for the doubling, without a key.

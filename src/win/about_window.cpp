@@ -2,11 +2,15 @@
 
 #include "dpi.h"
 #include "fonts.h"
+#include "form.h"
 #include "ui_strings.h"
 #include "win_text.h"
 #include "work_areas.h"
 
 #include <oleacc.h>
+
+#include <algorithm>
+#include <tuple>
 
 namespace pirkamero::win {
 namespace {
@@ -14,12 +18,14 @@ namespace {
 constexpr wchar_t kClassName[] = L"PirkameroTForm2";
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
-constexpr int kClientWidth = 193;
-constexpr int kClientHeight = 248;
+constexpr int kClientWidth = form::kForm2.client.width;
+constexpr int kClientHeight = form::kForm2.client.height;
 constexpr int kButton1Id = 1;
+constexpr const form::Control& kButton1 = form::Named(form::kForm2, "Button1");
 
-RECT Bounds(int left, int top, int width, int height, UINT dpi) {
-  return Scale(RECT{left, top, left + width, top + height}, dpi);
+RECT Bounds(const form::Box& box, UINT dpi) {
+  const Rect bounds = box.Bounds();
+  return Scale(RECT{bounds.left, bounds.top, bounds.right, bounds.bottom}, dpi);
 }
 
 // A picture drawn from the top-left of its box at the density's scale (as
@@ -97,15 +103,15 @@ bool TForm2::Create() {
   const RECT outer = densities_.OuterForClient(
       {0, 0, Scale(kClientWidth, dpi_), Scale(kClientHeight, dpi_)}, kStyle, false, kExStyle, dpi_);
   const std::wstring caption = Widen(text::kForm2Caption);
-  CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, Scale(268, dpi_), Scale(126, dpi_),
-                  outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance_,
-                  this);
+  CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, Scale(form::kForm2.place.x, dpi_),
+                  Scale(form::kForm2.place.y, dpi_), outer.right - outer.left,
+                  outer.bottom - outer.top, nullptr, nullptr, instance_, this);
   if (!hwnd_) return false;
 
-  Button1 = CreateWindowExW(0, WC_BUTTONW, Widen(text::kOk).c_str(),
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, hwnd_,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButton1Id)), instance_,
-                            nullptr);
+  Button1 = CreateWindowExW(
+      0, WC_BUTTONW, Widen(form::WithAccessKey(kButton1.text, kButton1.key)).c_str(),
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, hwnd_,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButton1Id)), instance_, nullptr);
   accessible_ = std::make_shared<std::vector<AccessibleItem>>();
   dpi_ = densities_.OfWindow(hwnd_);
   Layout();
@@ -122,24 +128,32 @@ void TForm2::Layout() {
   auto label = [&](RECT box, std::string_view text, int height) {
     return win::Label{box, Widen(text), fonts_.At(height), white, false, true, height, false};
   };
-  // In drawing order; the pictures come between them (OnPaint).
-  labels_[0] = label(Bounds(32, 96, 129, 13, dpi_), text::kAboutTitle, pixels);  // Label1
-  labels_[1] =
-      label(Bounds(40, 160, 112, 20, dpi_), text::kAboutAuthor, Scale(16, dpi_));     // Label2
-  labels_[2] = label(Bounds(0, 232, 193, 13, dpi_), text::kAboutMade, pixels);        // Label3
-  labels_[3] = label(Bounds(40, 144, 113, 13, dpi_), text::kAboutWrittenBy, pixels);  // Label5
-  labels_[4] = label(Bounds(32, 112, 121, 13, dpi_), text::kAboutVersion, pixels);    // Label4
+  // In drawing order; the pictures come between them (OnPaint). The author
+  // is written larger.
+  static_assert(form::CountOf(form::kForm2, form::Kind::Label) ==
+                std::tuple_size_v<decltype(labels_)>);
+  std::size_t next = 0;
+  for (const form::Control& c : form::kForm2.controls) {
+    if (c.kind != form::Kind::Label) continue;
+    labels_[next++] =
+        label(Bounds(c.box, dpi_), c.text, c.name == "Label2" ? Scale(16, dpi_) : pixels);
+  }
   {
     WindowDc dc(hwnd_);
     for (win::Label& each : labels_) FitLabelFont(each, dc.Get(), fonts_, clientWidth);
   }
   // Top to bottom, as they are read.
+  std::array<const win::Label*, std::tuple_size_v<decltype(labels_)>> reading{};
+  for (std::size_t i = 0; i < labels_.size(); ++i) reading[i] = &labels_[i];
+  std::stable_sort(reading.begin(), reading.end(), [](const win::Label* a, const win::Label* b) {
+    return a->box.top < b->box.top;
+  });
   accessible_->clear();
-  for (std::size_t i : {0, 4, 3, 1, 2}) {
-    accessible_->push_back({ROLE_SYSTEM_STATICTEXT, labels_[i].text, {}, labels_[i].box});
+  for (const win::Label* each : reading) {
+    accessible_->push_back({ROLE_SYSTEM_STATICTEXT, each->text, {}, each->box});
   }
 
-  const RECT button = Bounds(40, 184, 113, 41, dpi_);
+  const RECT button = Bounds(kButton1.box, dpi_);
   SetWindowPos(Button1, nullptr, button.left, button.top, button.right - button.left,
                button.bottom - button.top, SWP_NOZORDER | SWP_NOACTIVATE);
   FitButtonFont(Button1, fonts_, pixels);
@@ -220,11 +234,14 @@ LRESULT TForm2::OnPaint() {
   PaintScope paint(hwnd_);
   const HDC dc = paint.Dc();
   const int width = Scale(kClientWidth, dpi_);
-  DrawPicture(dc, Image2.Get(), Bounds(32, 0, 129, 241, dpi_), dpi_);
-  labels_[0].Paint(dc, width);
-  labels_[1].Paint(dc, width);
-  DrawPicture(dc, Image1.Get(), Bounds(24, 8, 144, 73, dpi_), dpi_);
-  for (std::size_t i = 2; i < labels_.size(); ++i) labels_[i].Paint(dc, width);
+  std::size_t next = 0;
+  for (const form::Control& c : form::kForm2.controls) {
+    if (c.kind == form::Kind::Picture) {
+      DrawPicture(dc, (c.name == "Image1" ? Image1 : Image2).Get(), Bounds(c.box, dpi_), dpi_);
+    } else if (c.kind == form::Kind::Label) {
+      labels_[next++].Paint(dc, width);
+    }
+  }
   return 0;
 }
 

@@ -34,25 +34,6 @@ void SetPosition(HWND slider, int position) {
 
 }  // namespace
 
-MainView::MainView(HWND form, HINSTANCE instance, const MainViewState& state, UINT dpi)
-    : form_(form),
-      instance_(instance),
-      dpi_(dpi),
-      fontPixels_(Scale(11, dpi)),
-      warningPixels_(Scale(13, dpi)),
-      gaugeFont_(MakeWindowFont(fontPixels_, false, true)),
-      Gauge1(Place(8, 40, 273, 25)),
-      Gauge2(Place(8, 104, 129, 17)),
-      Gauge3(Place(152, 104, 129, 17)) {
-  CreateControls();
-  CreateHints();
-  ShowFigures(state);
-  ShowSettings(state);
-  if (state.focus >= 0 && static_cast<std::size_t>(state.focus) < tabOrder_.size()) {
-    lastFocus_ = tabOrder_[static_cast<std::size_t>(state.focus)];
-  }
-}
-
 MainView::~MainView() {
   accessible_->clear();
   // The window takes its controls along when it goes first. The hints go
@@ -60,107 +41,6 @@ MainView::~MainView() {
   if (hints_ && IsWindow(hints_)) DestroyWindow(hints_);
   for (HWND control : tabOrder_) {
     if (IsWindow(control)) DestroyWindow(control);
-  }
-}
-
-RECT MainView::Place(int left, int top, int width, int height) const {
-  return Scale(RECT{left, top, left + width, top + height}, dpi_);
-}
-
-HWND MainView::AddControl(const wchar_t* className, const wchar_t* text, DWORD style, RECT bounds,
-                          int id) {
-  HWND control = CreateWindowExW(
-      0, className, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, bounds.left, bounds.top,
-      bounds.right - bounds.left, bounds.bottom - bounds.top, form_,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.At(fontPixels_)), FALSE);
-  // A later control lies above the earlier ones it overlaps.
-  SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  tabOrder_.push_back(control);
-  return control;
-}
-
-// The controls in layout order, each at its layout's place.
-void MainView::CreateControls() {
-  const COLORREF windowText = GetSysColor(COLOR_WINDOWTEXT);
-  auto label = [&](RECT box, std::string_view text, bool autoSize) {
-    return win::Label{box,         Widen(text), fonts_.At(fontPixels_), windowText, autoSize, true,
-                      fontPixels_, false};
-  };
-  labels_[Label1] = label(Place(8, 24, 145, 13), text::kLabel1Layout, true);
-  labels_[Label2] = label(Place(8, 0, 32, 13), text::kLabel2Layout, true);
-  labels_[Label4] = label(Place(8, 128, 84, 13), text::kLabel4Layout, true);
-  labels_[Label5] = label(Place(152, 88, 129, 13), text::kLabel5, false);
-  labels_[Label6] = label(Place(8, 88, 129, 13), text::kLabel6, false);
-  labels_[Label7] = win::Label{Place(8, 72, 273, 16),
-                               Widen(text::kLabel7),
-                               fonts_.At(warningPixels_, true),
-                               RGB(255, 0, 0),
-                               false,
-                               false,
-                               warningPixels_,
-                               true};
-  labels_[Label3] = label(Place(8, 176, 54, 13), text::kLabel3, true);
-  {
-    WindowDc dc(form_);
-    for (win::Label& each : labels_) FitLabelFont(each, dc.Get(), fonts_, ClientWidth());
-  }
-
-  // Tick marks at every position below the channel; the range shown as an
-  // empty selection; no position tooltip.
-  const DWORD slider =
-      WS_TABSTOP | TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_ENABLESELRANGE | TBS_FIXEDLENGTH;
-  TrackBar1 = AddControl(TRACKBAR_CLASSW, L"", slider, Place(0, 144, 289, 33), ids::kTrackBar1);
-  SendMessageW(TrackBar1, TBM_SETRANGE, FALSE,
-               MAKELPARAM(kIntervalMinPosition, kIntervalMaxPosition));
-  SendMessageW(TrackBar1, TBM_SETTICFREQ, 1, 0);
-  SendMessageW(TrackBar1, TBM_SETPAGESIZE, 0, 2);
-  SendMessageW(TrackBar1, TBM_SETLINESIZE, 0, 1);
-  SendMessageW(TrackBar1, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(Scale(20, dpi_)), 0);
-  SendMessageW(TrackBar1, TBM_SETPOS, TRUE, kIntervalStartPosition);
-
-  Button1 = AddControl(WC_BUTTONW, Widen(text::kButton1).c_str(), WS_TABSTOP | BS_PUSHBUTTON,
-                       Place(120, 128, 49, 17), ids::kButton1);
-
-  TrackBar2 = AddControl(TRACKBAR_CLASSW, L"", slider, Place(0, 192, 289, 17), ids::kTrackBar2);
-  SendMessageW(TrackBar2, TBM_SETRANGE, FALSE, MAKELPARAM(kAlphaMinPosition, kAlphaMaxPosition));
-  SendMessageW(TrackBar2, TBM_SETTICFREQ, 1, 0);
-  SendMessageW(TrackBar2, TBM_SETPAGESIZE, 0, 2);
-  SendMessageW(TrackBar2, TBM_SETLINESIZE, 0, 1);
-  SendMessageW(TrackBar2, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(Scale(10, dpi_)), 0);
-  SendMessageW(TrackBar2, TBM_SETPOS, TRUE, kAlphaStartPosition);
-  // Named by their labels, which are only painted.
-  *trackBar1Name_ = labels_[Label4].text;
-  AnswerAsSlider(TrackBar1, trackBar1Name_, [](int position) {
-    return std::to_wstring(IntervalForPosition(position)) + Widen(text::kIntervalSuffix);
-  });
-  AnswerAsSlider(TrackBar2, std::make_shared<const std::wstring>(labels_[Label3].text), nullptr);
-
-  CheckBox1 = AddControl(WC_BUTTONW, Widen(text::kCheckBox1).c_str(), WS_TABSTOP | BS_AUTOCHECKBOX,
-                         Place(224, 128, 65, 17), ids::kCheckBox1);
-  CheckBox2 = AddControl(WC_BUTTONW, Widen(text::kCheckBox2).c_str(), WS_TABSTOP | BS_AUTOCHECKBOX,
-                         Place(176, 168, 113, 17), ids::kCheckBox2);
-  for (HWND button : {Button1, CheckBox1, CheckBox2}) FitButtonFont(button, fonts_, fontPixels_);
-}
-
-void MainView::CreateHints() {
-  hints_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                           WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, form_, nullptr, instance_, nullptr);
-  if (!hints_) return;
-  SendMessageW(hints_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.At(fontPixels_)), FALSE);
-  SendMessageW(hints_, TTM_SETDELAYTIME, TTDT_INITIAL, 500);
-  SendMessageW(hints_, TTM_SETDELAYTIME, TTDT_AUTOPOP, 2500);
-  for (const auto& [control, hint] :
-       {std::pair{CheckBox1, text::kCheckBox1Hint}, std::pair{CheckBox2, text::kCheckBox2Hint}}) {
-    std::wstring wide = Widen(hint);
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = form_;
-    tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = wide.data();
-    SendMessageW(hints_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
 }
 

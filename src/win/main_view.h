@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fitted_fonts.h"
+#include "form.h"
 #include "gauge.h"
 #include "handles.h"
 #include "label.h"
@@ -57,8 +58,9 @@ class MainView {
 
  private:
   void MoveFocus(bool forward);
+  // Building (main_view_layout.cpp).
   // A box of the layout at 96 dots per inch, at the view's density.
-  RECT Place(int left, int top, int width, int height) const;
+  RECT Place(const form::Box& box) const;
   HWND AddControl(const wchar_t* className, const wchar_t* text, DWORD style, RECT bounds, int id);
   void CreateControls();
   void CreateHints();

@@ -314,8 +314,9 @@ void TForm1::RebuildViewLater() {
 }
 
 void TForm1::LayOutAgain() {
-  FitClientArea(hwnd_, Scale(ids::kClientWidth, dpi_), Scale(ids::kClientHeight, dpi_), ids::kStyle,
-                true, ids::kExStyle, dpi_, ports_.densities);
+  FitClientArea(hwnd_, Scale(form::kForm1.client.width, dpi_),
+                Scale(form::kForm1.client.height, dpi_), ids::kStyle, true, ids::kExStyle, dpi_,
+                ports_.densities);
   RebuildViewLater();
 }
 

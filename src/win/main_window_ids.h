@@ -2,6 +2,9 @@
 // its frame.
 #pragma once
 
+#include <string_view>
+
+#include "form.h"
 #include "win_api.h"
 
 namespace pirkamero::win::ids {
@@ -25,11 +28,36 @@ enum : unsigned {
   kTrayRetryTimer = 2,
 };
 
-// The frame, and the client area at 96 dots per inch.
+// The child window of a control of the table that is one; 0 for the
+// painted ones.
+constexpr int ForControl(std::string_view name) {
+  if (name == "TrackBar1") return kTrackBar1;
+  if (name == "Button1") return kButton1;
+  if (name == "TrackBar2") return kTrackBar2;
+  if (name == "CheckBox1") return kCheckBox1;
+  if (name == "CheckBox2") return kCheckBox2;
+  return 0;
+}
+
+constexpr int ForCommand(form::Command command) {
+  switch (command) {
+    case form::Command::About:
+      return kAboutItem;
+    case form::Command::Help:
+      return kHelpItem;
+    case form::Command::Logging:
+      return kLoggingItem;
+    case form::Command::Show:
+      return kShowItem;
+    case form::Command::Exit:
+      return kExitItem;
+  }
+  return 0;
+}
+
+// The frame; the client area is the table's.
 inline constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 inline constexpr DWORD kExStyle = WS_EX_LAYERED;
-inline constexpr int kClientWidth = 289;
-inline constexpr int kClientHeight = 209;
 
 // Posted to the main window after a move, to snap it to the work area.
 inline constexpr unsigned kSnapMessage = 0x8001;  // WM_APP + 1

@@ -2,6 +2,7 @@
 // contents at the first showing.
 #include "common_controls.h"
 #include "dpi.h"
+#include "form.h"
 #include "main_window.h"
 #include "main_window_ids.h"
 #include "settings.h"
@@ -13,12 +14,16 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"PirkameroTForm1";
 
-// "&" before the access key's letter (the first of that letter).
-std::wstring WithAccessKey(std::string_view caption, wchar_t key) {
-  std::wstring text = Widen(caption);
-  const std::size_t at = text.find(key);
-  if (at != std::wstring::npos) text.insert(at, 1, L'&');
-  return text;
+std::wstring Caption(std::string_view text, char32_t key) {
+  return Widen(form::WithAccessKey(text, key));
+}
+
+// The form's client area at `dpi`.
+int ClientWidth(UINT dpi) {
+  return Scale(form::kForm1.client.width, dpi);
+}
+int ClientHeight(UINT dpi) {
+  return Scale(form::kForm1.client.height, dpi);
 }
 
 }  // namespace
@@ -40,13 +45,13 @@ bool TForm1::Create() {
   // The outer size follows from the client area, the frame and the menu bar,
   // at the density of the screen; the window's own follows once it exists.
   dpi_ = ports_.densities.OfWindow(nullptr);
-  const RECT outer = ports_.densities.OuterForClient(
-      {0, 0, Scale(ids::kClientWidth, dpi_), Scale(ids::kClientHeight, dpi_)}, ids::kStyle, true,
-      ids::kExStyle, dpi_);
+  const RECT outer = ports_.densities.OuterForClient({0, 0, ClientWidth(dpi_), ClientHeight(dpi_)},
+                                                     ids::kStyle, true, ids::kExStyle, dpi_);
   const std::wstring caption = Widen(text::kForm1Caption);
-  CreateWindowExW(ids::kExStyle, kClassName, caption.c_str(), ids::kStyle, Scale(200, dpi_),
-                  Scale(116, dpi_), outer.right - outer.left, outer.bottom - outer.top, nullptr,
-                  MainMenu1.Get(), instance_, this);
+  CreateWindowExW(ids::kExStyle, kClassName, caption.c_str(), ids::kStyle,
+                  Scale(form::kForm1.place.x, dpi_), Scale(form::kForm1.place.y, dpi_),
+                  outer.right - outer.left, outer.bottom - outer.top, nullptr, MainMenu1.Get(),
+                  instance_, this);
   if (!hwnd_) return false;
   MainMenu1.Release();  // the window destroys its menu bar
 
@@ -66,24 +71,26 @@ bool TForm1::Create() {
 void TForm1::SizeToLayout() {
   // A long menu bar may wrap, and the frame is the system's at the window's
   // density: the client area is what keeps its size.
-  KeepClientSize(hwnd_, Scale(ids::kClientWidth, dpi_), Scale(ids::kClientHeight, dpi_));
+  KeepClientSize(hwnd_, ClientWidth(dpi_), ClientHeight(dpi_));
 }
 
 void TForm1::CreateMenus() {
-  HMENU help = CreatePopupMenu();
-  AppendMenuW(help, MF_STRING, ids::kAboutItem, WithAccessKey(text::kMenuAbout, L'N').c_str());
-  AppendMenuW(help, MF_STRING, ids::kHelpItem, WithAccessKey(text::kMenuHelpItem, L'S').c_str());
   MainMenu1.Reset(CreateMenu());
-  AppendMenuW(MainMenu1.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(help),
-              WithAccessKey(text::kMenuHelp, L'S').c_str());
+  for (const form::Menu& m : form::kMainMenu1) {
+    HMENU menu = CreatePopupMenu();
+    for (const form::MenuItem& item : m.items) {
+      AppendMenuW(menu, MF_STRING, ids::ForCommand(item.command),
+                  Caption(item.text, item.key).c_str());
+    }
+    AppendMenuW(MainMenu1.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(menu),
+                Caption(m.text, m.key).c_str());
+  }
 
   PopupMenu1.Reset(CreatePopupMenu());
-  AppendMenuW(PopupMenu1.Get(), MF_STRING, ids::kLoggingItem,
-              WithAccessKey(text::kMenuLogging, L'N').c_str());
-  AppendMenuW(PopupMenu1.Get(), MF_STRING, ids::kShowItem,
-              WithAccessKey(text::kMenuShow, L'A').c_str());
-  AppendMenuW(PopupMenu1.Get(), MF_STRING, ids::kExitItem,
-              WithAccessKey(text::kMenuExit, L'K').c_str());
+  for (const form::MenuItem& item : form::kPopupMenu1) {
+    AppendMenuW(PopupMenu1.Get(), MF_STRING, ids::ForCommand(item.command),
+                Caption(item.text, item.key).c_str());
+  }
 }
 
 // The controls, from the state they would have had had they been there

@@ -4,12 +4,14 @@
 // the frame's metrics under it, which Wine does not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fakes.h"
+#include "form.h"
 #include "log_file_win.h"
 #include "main_window.h"
 #include "main_window_ids.h"
@@ -495,6 +497,124 @@ TEST_F(MainWindowTest, TrayIconsFollowTheNotificationAreasDensity) {
   densities.tray = 192;
   SendMessageW(Hwnd(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
   EXPECT_EQ(IconWidth(FakeTray::Last()->icon), 32);
+}
+
+// A child window's place in its parent's client area.
+RECT BoxInParent(HWND child) {
+  RECT box{};
+  GetWindowRect(child, &box);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&box), 2);
+  return box;
+}
+
+std::wstring WindowText(HWND window) {
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  return text;
+}
+
+// At 96 dots per inch each control that is a window of its own lies in its
+// box of the table with its text and access key, Tab runs through them in
+// the table's order, and no other child window is there.
+TEST_F(MainWindowTest, TheViewFollowsTheTable) {
+  Start();
+  Show();
+  EXPECT_EQ(ClientSize().cx, form::kForm1.client.width);
+  EXPECT_EQ(ClientSize().cy, form::kForm1.client.height);
+  std::vector<HWND> order;
+  std::vector<HWND> windows;
+  for (const form::Control& c : form::kForm1.controls) {
+    SCOPED_TRACE(std::string(c.name));
+    const bool window = c.kind == form::Kind::Slider || c.kind == form::Kind::Button ||
+                        c.kind == form::Kind::CheckBox;
+    const int id = ids::ForControl(c.name);
+    ASSERT_EQ(id != 0, window);
+    if (!window) continue;
+    const HWND control = Control(id);
+    ASSERT_NE(control, nullptr);
+    windows.push_back(control);
+    const RECT box = BoxInParent(control);
+    EXPECT_EQ(box.left, c.box.left);
+    EXPECT_EQ(box.top, c.box.top);
+    EXPECT_EQ(box.right - box.left, c.box.width);
+    EXPECT_EQ(box.bottom - box.top, c.box.height);
+    EXPECT_EQ(WindowText(control), Widen(form::WithAccessKey(c.text, c.key)));
+    if (c.key == form::kNoKey) {
+      EXPECT_EQ(WindowText(control).find(L'&'), std::wstring::npos);
+    }
+    if (c.tab != form::kNoTabStop) {
+      if (order.size() <= static_cast<std::size_t>(c.tab)) order.resize(c.tab + 1);
+      order[c.tab] = control;
+    }
+  }
+  for (HWND child = GetWindow(Hwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    EXPECT_NE(std::find(windows.begin(), windows.end(), child), windows.end())
+        << GetDlgCtrlID(child);
+  }
+
+  ASSERT_FALSE(order.empty());
+  SetFocus(order.back());
+  for (const HWND expected : order) {
+    ASSERT_NE(expected, nullptr);
+    const MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_TRUE(form->PreTranslate(tab));
+    EXPECT_EQ(GetFocus(), expected) << GetDlgCtrlID(GetFocus());
+  }
+}
+
+TEST_F(MainWindowTest, TheMenusFollowTheTable) {
+  Start();
+  const auto expectItems = [](HMENU menu, std::span<const form::MenuItem> items) {
+    ASSERT_EQ(GetMenuItemCount(menu), static_cast<int>(items.size()));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      SCOPED_TRACE(std::string(items[i].name));
+      const UINT at = static_cast<UINT>(i);
+      EXPECT_EQ(GetMenuItemID(menu, static_cast<int>(at)),
+                static_cast<UINT>(ids::ForCommand(items[i].command)));
+      wchar_t text[64] = {};
+      GetMenuStringW(menu, at, text, 64, MF_BYPOSITION);
+      EXPECT_EQ(std::wstring(text), Widen(form::WithAccessKey(items[i].text, items[i].key)));
+    }
+  };
+  const HMENU bar = GetMenu(Hwnd());
+  ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(form::kMainMenu1.size()));
+  for (std::size_t i = 0; i < form::kMainMenu1.size(); ++i) {
+    const form::Menu& m = form::kMainMenu1[i];
+    SCOPED_TRACE(std::string(m.name));
+    wchar_t text[64] = {};
+    GetMenuStringW(bar, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(text), Widen(form::WithAccessKey(m.text, m.key)));
+    expectItems(GetSubMenu(bar, static_cast<int>(i)), m.items);
+  }
+  expectItems(form->TrayMenu(), form::kPopupMenu1);
+  // Letter for letter, as the user reads them.
+  wchar_t text[64] = {};
+  GetMenuStringW(form->TrayMenu(), ids::kShowItem, text, 64, MF_BYCOMMAND);
+  EXPECT_EQ(std::wstring(text), L"&Ablakban");
+}
+
+TEST_F(MainWindowTest, TheAboutWindowFollowsTheTable) {
+  Start();
+  Show();
+  Command(ids::kAboutItem);
+  Pump();
+  ASSERT_NE(form->AboutWindow(), nullptr);
+  const HWND about = form->AboutWindow()->Hwnd();
+  RECT client{};
+  GetClientRect(about, &client);
+  EXPECT_EQ(client.right, form::kForm2.client.width);
+  EXPECT_EQ(client.bottom, form::kForm2.client.height);
+  const form::Control& ok = form::Named(form::kForm2, "Button1");
+  const HWND button = GetWindow(about, GW_CHILD);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(GetWindow(button, GW_HWNDNEXT), nullptr);  // the one child window
+  const RECT box = BoxInParent(button);
+  EXPECT_EQ(box.left, ok.box.left);
+  EXPECT_EQ(box.top, ok.box.top);
+  EXPECT_EQ(box.right - box.left, ok.box.width);
+  EXPECT_EQ(box.bottom - box.top, ok.box.height);
+  EXPECT_EQ(WindowText(button), L"OK");
+  EXPECT_EQ(WindowText(button), Widen(form::WithAccessKey(ok.text, ok.key)));
 }
 
 // Windows sends WM_DPICHANGED to windows on screen; a hidden one shown on a
