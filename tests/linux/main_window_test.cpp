@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "about_window.h"
+#include "form.h"
 #include "gauge.h"
 #include "level_icons.h"
 #include "linux_fakes.h"
@@ -161,8 +162,8 @@ class MainWindowTest : public QObject {
     // Self-sizing labels are fitted to their texts in the new window too.
     for (const char* name : {"Label1", "Label2", "Label4"}) {
       QLabel* label = form.findChild<QLabel*>(name);
-      QCOMPARE(label->width(),
-               std::min(label->fontMetrics().horizontalAdvance(label->text()), 289 - label->x()));
+      QCOMPARE(label->width(), std::min(label->fontMetrics().horizontalAdvance(label->text()),
+                                        pirkamero::form::kForm1.client.width - label->x()));
     }
   }
 

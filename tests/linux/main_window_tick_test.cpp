@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "about_window.h"
+#include "form.h"
 #include "gauge.h"
 #include "level_icons.h"
 #include "linux_fakes.h"
@@ -138,7 +139,7 @@ class MainWindowTickTest : public QObject {
       QLabel* label2 = form.findChild<QLabel*>("Label2");
       QCOMPARE(label2->text(), QString(s.label2));
       QCOMPARE(label2->width(), std::min(label2->fontMetrics().horizontalAdvance(label2->text()),
-                                         289 - label2->x()));
+                                         pirkamero::form::kForm1.client.width - label2->x()));
       QCOMPARE(GaugeOf(form, "Gauge1")->Progress(), s.percent);
       QCOMPARE(form.windowTitle(), QString(s.caption));
       QCOMPARE(controller.ApplicationTitle(), std::to_string(s.percent) + "% szabad memória");

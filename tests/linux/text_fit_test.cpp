@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "about_window.h"
+#include "form.h"
 #include "linux_fakes.h"
 #include "main_view.h"
 #include "main_window.h"
@@ -106,7 +107,7 @@ class TextFitTest : public QObject {
     for (const char* name : {"Label1", "Label2", "Label3", "Label4"}) {
       const auto* label = form.findChild<QLabel*>(name);
       QCOMPARE(label->width(), Advance(label, label->text()));
-      QVERIFY2(label->geometry().right() < 289, name);
+      QVERIFY2(label->geometry().right() < pirkamero::form::kForm1.client.width, name);
       QVERIFY2(label->font().pixelSize() >= kSmallestPixelSize, name);
     }
     // A longer figure on a later tick still fits.
