@@ -7,11 +7,11 @@
 #include "edge_snap.h"
 #include "main_window_ids.h"
 #include "program_path_win.h"
+#include "screen_place.h"
 #include "text_format.h"
 #include "ui_strings.h"
 #include "win_text.h"
 #include "window_geometry.h"
-#include "work_areas.h"
 
 namespace pirkamero::win {
 
