@@ -16,6 +16,7 @@
 #include "app_title.h"
 #include "autostart_store_linux.h"
 #include "desktop_entry.h"
+#include "error_report_linux.h"
 #include "level_icons.h"
 #include "log_file_linux.h"
 #include "main_window.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   MemoryCountersLinux counters;
   LogFileLinux log(std::string(text::kLogFileName));
   ClockLinux clock;
+  ErrorReportLinux errors;
   AutostartStoreLinux autostart(AutostartFolder(), std::string(text::kAutostartName) + ".desktop");
   const char* trace = std::getenv("PIRKAMERO_TRACE");
 
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
   // the program; elsewhere no panel is coming.
   const bool session = std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
   auto controller = std::make_unique<TForm1>(MainWindowPorts{
-      counters, log, UserTimeStyle(), clock, autostart, DesktopEntryText(programPath),
+      counters, log, UserTimeStyle(), clock, autostart, DesktopEntryText(programPath), errors,
       DefaultTitle(fileName), [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
       trace != nullptr && std::strcmp(trace, "1") == 0, true, session ? kTrayWaitMs : 0});
 

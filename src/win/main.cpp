@@ -4,7 +4,7 @@
 #include "autostart_store_win.h"
 #include "com_helpers.h"
 #include "densities.h"
-#include "error_report.h"
+#include "error_report_win.h"
 #include "log_file_win.h"
 #include "main_window.h"
 #include "memory_counters_win.h"
@@ -40,7 +40,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   LeaveSystemFolder();  // before anything is logged
   // Screen readers in other processes get the windows' objects through COM.
   ComApartment apartment;
-  ErrorBox errors;
+  ErrorReportWin errors;
   MemoryCountersWin counters;
   LogFileWin log(Widen(text::kLogFileName));
   ClockWin clock;
