@@ -11,7 +11,7 @@
 #include <string>
 
 #include "log_file_linux.h"
-#include "meminfo_linux.h"
+#include "memory_counters_linux.h"
 #include "monitor.h"
 
 namespace {
@@ -37,7 +37,7 @@ void BM_Tick(benchmark::State& state) {
 BENCHMARK(BM_Tick);
 
 void BM_ReadMeminfo(benchmark::State& state) {
-  pirkamero::linux::MeminfoCounters counters;
+  pirkamero::linux::MemoryCountersLinux counters;
   for (auto _ : state) {
     auto sample = counters.Read();
     benchmark::DoNotOptimize(sample);
@@ -56,7 +56,7 @@ void BM_Append(benchmark::State& state) {
     if (fd < 0 || ftruncate(fd, state.range(0)) != 0) state.SkipWithError("cannot make the log");
     if (fd >= 0) close(fd);
   }
-  pirkamero::linux::LinuxLogFile log(path, "UTF-8");
+  pirkamero::linux::LogFileLinux log(path, "UTF-8");
   for (auto _ : state) {
     auto outcome = log.AppendLine("14:03:27 Szabad memória: 524288 kB (512.0 MB) 25%");
     benchmark::DoNotOptimize(outcome);

@@ -109,12 +109,12 @@ int WindowsStyleCode(int errnoValue) {
   }
 }
 
-LinuxLogFile::LinuxLogFile(std::string path, std::string codeset)
+LogFileLinux::LogFileLinux(std::string path, std::string codeset)
     : path_(std::move(path)), codeset_(std::move(codeset)) {
   if (codeset_.empty()) codeset_ = nl_langinfo(CODESET);
 }
 
-AppendOutcome LinuxLogFile::AppendLine(std::string_view line) {
+AppendOutcome LogFileLinux::AppendLine(std::string_view line) {
   // Non-blocking: a FIFO of that name without a reader would otherwise hold
   // the tick, and the whole program with it, until one comes. Regular files
   // ignore the flag.

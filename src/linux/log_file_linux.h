@@ -17,10 +17,10 @@ std::string ToCharset(std::string_view utf8, const std::string& codeset);
 // close: 112 for a full disk, 5 for access denied, and so on.
 int WindowsStyleCode(int errnoValue);
 
-class LinuxLogFile : public LogFile {
+class LogFileLinux : public LogFile {
  public:
   // `codeset` defaults to the current locale's (nl_langinfo(CODESET)).
-  explicit LinuxLogFile(std::string path = "mem.log", std::string codeset = {});
+  explicit LogFileLinux(std::string path = "mem.log", std::string codeset = {});
   AppendOutcome AppendLine(std::string_view line) override;
 
  private:

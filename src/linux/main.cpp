@@ -14,12 +14,14 @@
 
 #include "accessibility.h"
 #include "app_title.h"
-#include "autostart_linux.h"
+#include "autostart_store_linux.h"
 #include "desktop_entry.h"
+#include "error_report_linux.h"
 #include "level_icons.h"
 #include "log_file_linux.h"
 #include "main_window.h"
-#include "meminfo_linux.h"
+#include "memory_counters_linux.h"
+#include "program_path_linux.h"
 #include "qt_text.h"
 #include "time_style_linux.h"
 #include "ui_strings.h"
@@ -42,21 +44,22 @@ int main(int argc, char** argv) {
   // The name compositors and panels know the program by (Wayland's app id).
   QGuiApplication::setDesktopFileName(Q(kAppId));
 
-  const std::string programPath = RunningProgramPath();
+  const std::string programPath = ProgramPath();
   std::string fileName = programPath.substr(programPath.find_last_of('/') + 1);
   if (fileName.empty()) fileName = "pirkamero";
 
-  MeminfoCounters counters;
-  LinuxLogFile log(std::string(text::kLogFileName));
-  LocalClock clock;
-  DesktopEntryStore autostart(AutostartFolder(), std::string(text::kAutostartName) + ".desktop");
+  MemoryCountersLinux counters;
+  LogFileLinux log(std::string(text::kLogFileName));
+  ClockLinux clock;
+  ErrorReportLinux errors;
+  AutostartStoreLinux autostart(AutostartFolder(), std::string(text::kAutostartName) + ".desktop");
   const char* trace = std::getenv("PIRKAMERO_TRACE");
 
   // In a desktop session (it has a session bus) the panel may start after
   // the program; elsewhere no panel is coming.
   const bool session = std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
   auto controller = std::make_unique<TForm1>(MainWindowPorts{
-      counters, log, LocaleTimeStyle(), clock, autostart, DesktopEntryText(programPath),
+      counters, log, UserTimeStyle(), clock, autostart, DesktopEntryText(programPath), errors,
       DefaultTitle(fileName), [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
       trace != nullptr && std::strcmp(trace, "1") == 0, true, session ? kTrayWaitMs : 0});
 

@@ -21,7 +21,8 @@ TForm1::TForm1(MainWindowPorts ports, QObject* parent)
     : QObject(parent),
       ports_(std::move(ports)),
       autostart_(ports_.autostart, ports_.autostartEntry, std::string(text::kAutostartName)),
-      title_(ports_.defaultTitle) {
+      errors_(ports_.errors) {
+  errors_.SetTitle(ports_.defaultTitle);
   state_.label1 = text::kLabel1Layout;
   state_.label2 = text::kLabel2Layout;
   state_.label4 = text::kLabel4Layout;
@@ -138,7 +139,7 @@ void TForm1::Release() {
 }
 
 void TForm1::Report(const std::string& message) {
-  if (errors_.Show(title_, message)) Trace("error: [" + title_ + "] " + message);
+  if (errors_.Show(message)) Trace("error: [" + errors_.Title() + "] " + message);
 }
 
 void TForm1::Trace(const std::string& line) const {

@@ -67,8 +67,7 @@ class TForm1 : public QObject {
   const MainViewState& State() const { return state_; }
   // The About window, while the window it was shown over is there.
   TForm2* AboutWindow() const { return Form2.get(); }
-  const std::string& ApplicationTitle() const { return title_; }
-  const ErrorReport& Errors() const { return errors_; }
+  const std::string& ApplicationTitle() const { return errors_.Title(); }
   TrayIcon& Tray() { return *tray_; }
   // The tray menu's three items, in order.
   QList<QAction*> MenuItems() const;
@@ -104,8 +103,7 @@ class TForm1 : public QObject {
   Monitor monitor_;
   LoggingSwitch logging_;
   Autostart autostart_;
-  ErrorReport errors_;
-  std::string title_;
+  ErrorReport& errors_;
   MainViewState state_;
   std::optional<Level> trayIconLevel_;
   QTimer* Timer1 = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "autostart.h"
+#include "error_report.h"
 #include "log_file.h"
 #include "monitor.h"
 #include "time_style_linux.h"
@@ -19,7 +20,8 @@ struct MainWindowPorts {
   TimeStyle timeStyle;
   Clock& clock;
   AutostartStore& autostart;
-  std::string autostartEntry;           // what a registration writes: the desktop entry
+  std::string autostartEntry;  // what a registration writes: the desktop entry
+  ErrorReport& errors;
   std::string defaultTitle;             // the error box's caption before the first tick
   std::function<bool()> trayAvailable;  // an XEmbed tray runs
   bool trace = false;                   // print each tick's texts to stderr (PIRKAMERO_TRACE)

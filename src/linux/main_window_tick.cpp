@@ -37,7 +37,7 @@ class TForm1::TickSteps final : public TickDisplay {
     if (form_.view_ != nullptr) form_.view_->ShowIcon();
   }
   void ShowTitle(const std::string& title) override {
-    form_.title_ = title;
+    form_.errors_.SetTitle(title);
     // Traced before an error box can open, with all the tick will show.
     if (form_.ports_.trace) form_.Trace(TraceLine());
   }

@@ -6,11 +6,11 @@
 
 namespace pirkamero::linux {
 
-TimeStyle LocaleTimeStyle() {
+TimeStyle UserTimeStyle() {
   return TimeStyleFromFormat(nl_langinfo(T_FMT), nl_langinfo(AM_STR), nl_langinfo(PM_STR));
 }
 
-TimeOfDay LocalClock::Now() {
+TimeOfDay ClockLinux::Now() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   // localtime_r reads the time zone once per process; tzset reads it again

@@ -7,10 +7,10 @@ namespace pirkamero::linux {
 
 // The time style of the current LC_TIME locale; the program calls
 // setlocale(LC_ALL, "") at start, so this is the user's.
-TimeStyle LocaleTimeStyle();
+TimeStyle UserTimeStyle();
 
 // The local time of day, in the time zone of the moment.
-class LocalClock : public Clock {
+class ClockLinux : public Clock {
  public:
   TimeOfDay Now() override;
 };

@@ -1,11 +1,11 @@
 #include "about_window.h"
 
 #include "dpi.h"
-#include "fonts.h"
 #include "form.h"
+#include "screen_place.h"
 #include "ui_strings.h"
 #include "win_text.h"
-#include "work_areas.h"
+#include "window_font.h"
 
 #include <oleacc.h>
 

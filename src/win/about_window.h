@@ -6,9 +6,9 @@
 #include <array>
 
 #include "densities.h"
-#include "fitted_fonts.h"
 #include "handles.h"
 #include "label.h"
+#include "text_fit.h"
 #include "win_api.h"
 #include "window_accessible.h"
 #include "window_proc.h"

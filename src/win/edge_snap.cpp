@@ -1,8 +1,8 @@
 #include "edge_snap.h"
 
 #include "dpi.h"
+#include "screen_place.h"
 #include "window_geometry.h"
-#include "work_areas.h"
 
 namespace pirkamero::win {
 

@@ -1,15 +1,15 @@
 // The main block: the hidden main window, then the message loop until
 // "Kilép".
 #include "about_window.h"
+#include "autostart_store_win.h"
 #include "com_helpers.h"
 #include "densities.h"
-#include "error_report.h"
+#include "error_report_win.h"
 #include "log_file_win.h"
 #include "main_window.h"
-#include "meminfo_win.h"
+#include "memory_counters_win.h"
 #include "program_path_win.h"
 #include "program_rights_win.h"
-#include "run_key_win.h"
 #include "time_style_win.h"
 #include "ui_strings.h"
 #include "win_api.h"
@@ -40,11 +40,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   LeaveSystemFolder();  // before anything is logged
   // Screen readers in other processes get the windows' objects through COM.
   ComApartment apartment;
-  ErrorBox errors;
-  MemInfoWin counters;
+  ErrorReportWin errors;
+  MemoryCountersWin counters;
   LogFileWin log(Widen(text::kLogFileName));
-  LocalClock clock;
-  RunKeyStore runKey = MachineRunKey();
+  ClockWin clock;
+  AutostartStoreWin runKey = MachineRunKey();
   SystemDensities densities;
   int exitCode = 0;
   {

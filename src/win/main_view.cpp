@@ -1,12 +1,12 @@
 #include "main_view.h"
 
 #include "dpi.h"
-#include "fonts.h"
 #include "main_window_ids.h"
 #include "settings.h"
 #include "slider_accessible.h"
 #include "ui_strings.h"
 #include "win_text.h"
+#include "window_font.h"
 
 #include <oleacc.h>
 

@@ -8,12 +8,12 @@
 #include <array>
 #include <vector>
 
-#include "fitted_fonts.h"
 #include "form.h"
 #include "gauge.h"
 #include "handles.h"
 #include "label.h"
 #include "main_view_state.h"
+#include "text_fit.h"
 #include "win_api.h"
 #include "window_accessible.h"
 

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "dpi.h"
-#include "fonts.h"
+#include "window_font.h"
 #include "form.h"
 #include "main_view.h"
 #include "main_window_ids.h"

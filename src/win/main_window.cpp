@@ -7,11 +7,11 @@
 #include "edge_snap.h"
 #include "main_window_ids.h"
 #include "program_path_win.h"
+#include "screen_place.h"
 #include "text_format.h"
 #include "ui_strings.h"
 #include "win_text.h"
 #include "window_geometry.h"
-#include "work_areas.h"
 
 namespace pirkamero::win {
 
@@ -30,7 +30,7 @@ TForm1::TForm1(HINSTANCE instance, MainWindowPorts ports)
   autostart_ = std::make_unique<Autostart>(ports_.autostart, QuotedRunValue(Narrow(path)),
                                            std::string(text::kAutostartName), std::move(refusal));
   // The title names the error box until the first tick gives it figures.
-  errors_.SetTitle(Widen(DefaultTitle(Narrow(FileNameOf(path)))));
+  errors_.SetTitle(DefaultTitle(Narrow(FileNameOf(path))));
 }
 
 TForm1::~TForm1() {

@@ -29,7 +29,7 @@ class TForm1::TickSteps final : public TickDisplay {
     if (form_.view_) form_.view_->ShowFigures(state);
   }
   void ShowLevelIcon(Level level) override { form_.SetWindowIcon(form_.LevelIcon(level)); }
-  void ShowTitle(const std::string& title) override { form_.errors_.SetTitle(Widen(title)); }
+  void ShowTitle(const std::string& title) override { form_.errors_.SetTitle(title); }
   void ReportError(const std::string& message) override { form_.errors_.Show(message); }
   void ShowCaption(const std::string& caption) override {
     form_.caption_ = Widen(caption);

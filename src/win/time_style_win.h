@@ -11,7 +11,7 @@ TimeStyle UserTimeStyle();
 TimeOfDay LocalTimeOfDay();
 
 // The local time of day, as the log lines are stamped.
-class LocalClock final : public Clock {
+class ClockWin final : public Clock {
  public:
   TimeOfDay Now() override { return LocalTimeOfDay(); }
 };

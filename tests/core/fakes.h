@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "autostart.h"
+#include "error_report.h"
 #include "log_file.h"
 #include "monitor.h"
 #include "time_text.h"
@@ -32,6 +34,36 @@ class FakeLogFile : public LogFile {
 
  private:
   std::size_t calls_ = 0;
+};
+
+// Records the reports instead of showing them: each message, and the title
+// it was shown under. A report is open while `whileOpen` runs, as a modal
+// box's own message loop would run it; with `staysOpen` it stays open until
+// Close(), as a box left on the screen does.
+class FakeErrorReport : public ErrorReport {
+ public:
+  std::vector<std::string> shown;
+  std::vector<std::string> titles;
+  std::function<void()> whileOpen;
+  bool staysOpen = false;
+
+  void SetTitle(std::string title) override { title_ = std::move(title); }
+  const std::string& Title() const override { return title_; }
+  bool Show(std::string_view message) override {
+    if (open_) return false;
+    open_ = true;
+    shown.emplace_back(message);
+    titles.push_back(title_);
+    if (whileOpen) whileOpen();
+    open_ = staysOpen;
+    return true;
+  }
+  bool Open() const override { return open_; }
+  void Close() { open_ = false; }
+
+ private:
+  std::string title_;
+  bool open_ = false;
 };
 
 inline constexpr std::uint64_t kMB = 1024 * 1024;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "meminfo_linux.h"
+#include "memory_counters_linux.h"
 
 using pirkamero::CounterSample;
 using pirkamero::fuzz::Hash;

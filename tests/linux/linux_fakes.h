@@ -17,19 +17,24 @@
 namespace pirkamero::testing {
 
 // The ports of one main window, faked, with a tray host present unless
-// told otherwise.
+// told otherwise. An error report stays open until closed, as the Linux
+// edition's box does.
 struct FakePorts {
   FakeCounters counters;
   FakeLogFile log;
   FixedClock clock;
   FakeAutostartStore autostart;
+  FakeErrorReport errors = [] {
+    FakeErrorReport report;
+    report.staysOpen = true;
+    return report;
+  }();
   bool trayHost = true;
 
   linux::MainWindowPorts Ports() {
-    return {counters,    log,
-            TimeStyle{}, clock,
-            autostart,   "[Desktop Entry]\nExec=\"/opt/p/pirkamero\"\n",
-            "pirkamero", [this] { return trayHost; },
+    return {counters, log,         TimeStyle{},
+            clock,    autostart,   "[Desktop Entry]\nExec=\"/opt/p/pirkamero\"\n",
+            errors,   "pirkamero", [this] { return trayHost; },
             false};
   }
 };

@@ -40,7 +40,7 @@ class LogFileLinuxTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath("mem.log");
     const mode_t old = ::umask(022);
-    LinuxLogFile log(path.toStdString(), "UTF-8");
+    LogFileLinux log(path.toStdString(), "UTF-8");
     QCOMPARE(log.AppendLine(kLine), AppendOutcome::Ok());
     ::umask(old);
     QCOMPARE(Contents(path), QByteArray::fromStdString(kLine + "\n"));
@@ -60,7 +60,7 @@ class LogFileLinuxTest : public QObject {
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write("from an earlier run\n");
     }
-    LinuxLogFile log(path.toStdString(), "UTF-8");
+    LogFileLinux log(path.toStdString(), "UTF-8");
     QCOMPARE(log.AppendLine("next"), AppendOutcome::Ok());
     QCOMPARE(Contents(path), QByteArray("from an earlier run\nnext\n"));
   }
@@ -79,7 +79,7 @@ class LogFileLinuxTest : public QObject {
     QFETCH(QByteArray, word);
     QTemporaryDir dir;
     const QString path = dir.filePath("mem.log");
-    LinuxLogFile log(path.toStdString(), codeset.toStdString());
+    LogFileLinux log(path.toStdString(), codeset.toStdString());
     QCOMPARE(log.AppendLine(kLine), AppendOutcome::Ok());
     const QByteArray bytes = Contents(path);
     QVERIFY(bytes.startsWith("14:03:27 Szabad mem"));
@@ -105,7 +105,7 @@ class LogFileLinuxTest : public QObject {
     // A directory of that name.
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("mem.log"));
-    LinuxLogFile inDirectory(dir.filePath("mem.log").toStdString(), "UTF-8");
+    LogFileLinux inDirectory(dir.filePath("mem.log").toStdString(), "UTF-8");
     QCOMPARE(inDirectory.AppendLine(kLine), AppendOutcome::OpenFailed());
 
     // A read-only file, and a folder without the right to create one.
@@ -123,9 +123,9 @@ class LogFileLinuxTest : public QObject {
     {
       Unprivileged user;
       QVERIFY(user.ok());
-      QCOMPARE(LinuxLogFile(readOnly.toStdString(), "UTF-8").AppendLine(kLine),
+      QCOMPARE(LogFileLinux(readOnly.toStdString(), "UTF-8").AppendLine(kLine),
                AppendOutcome::OpenFailed());
-      QCOMPARE(LinuxLogFile((closedDir + "/mem.log").toStdString(), "UTF-8").AppendLine(kLine),
+      QCOMPARE(LogFileLinux((closedDir + "/mem.log").toStdString(), "UTF-8").AppendLine(kLine),
                AppendOutcome::OpenFailed());
     }
     QCOMPARE(Contents(readOnly), QByteArray("kept\n"));
@@ -136,7 +136,7 @@ class LogFileLinuxTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath("mem.log");
     QCOMPARE(::mkfifo(path.toLocal8Bit().constData(), 0644), 0);
-    LinuxLogFile log(path.toStdString(), "UTF-8");
+    LogFileLinux log(path.toStdString(), "UTF-8");
     // Without a reader the open is refused at once instead of waiting.
     QCOMPARE(log.AppendLine(kLine), AppendOutcome::OpenFailed());
 
@@ -154,7 +154,7 @@ class LogFileLinuxTest : public QObject {
     QTemporaryDir dir;
     const QString link = dir.filePath("mem.log");
     QVERIFY(QFile::link("/dev/full", link));
-    LinuxLogFile log(link.toStdString(), "UTF-8");
+    LogFileLinux log(link.toStdString(), "UTF-8");
     QCOMPARE(log.AppendLine(kLine), AppendOutcome::WriteFailed(112));
     QCOMPARE(IoErrorText(log.AppendLine(kLine)), std::optional<std::string>("I/O error 112"));
   }
@@ -170,7 +170,7 @@ class LogFileLinuxTest : public QObject {
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write(kept);
     }
-    LinuxLogFile log(path.toStdString(), "UTF-8");
+    LogFileLinux log(path.toStdString(), "UTF-8");
     rlimit old{};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);

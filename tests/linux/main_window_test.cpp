@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -56,7 +55,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.findChild<QSlider*>("TrackBar1")->value(), 5);
     QCOMPARE(form.findChild<QSlider*>("TrackBar2")->value(), 10);
     QVERIFY(fake.log.lines.empty());
-    QVERIFY(OpenBoxes().isEmpty());
+    QVERIFY(fake.errors.shown.empty());
   }
 
   // Shown, worked, hidden (which releases the window), changed while hidden

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -234,16 +233,15 @@ class MainWindowTickTest : public QObject {
     TForm1 controller(fake.Ports());
     MainView& form = controller.View();
     // Before any good tick: the default title names the box, Label2 waits.
-    QCOMPARE(OpenBoxes().size(), 1);
-    QCOMPARE(OpenBoxes()[0]->windowTitle(), QString("pirkamero"));
-    QCOMPARE(OpenBoxes()[0]->text(), QString("Cannot open /proc/meminfo: No such file."));
-    QCOMPARE(OpenBoxes()[0]->icon(), QMessageBox::Critical);
+    QCOMPARE(fake.errors.shown.size(), std::size_t{1});
+    QCOMPARE(fake.errors.titles[0], std::string("pirkamero"));
+    QCOMPARE(fake.errors.shown[0], std::string("Cannot open /proc/meminfo: No such file"));
     QCOMPARE(Text(form, "Label2"), QString("Label2"));
     QCOMPARE(form.windowTitle(), QString("Pirkamérő"));
 
     controller.timer1timer();
     controller.timer1timer();
-    QCOMPARE(OpenBoxes().size(), 1);  // not stacked
+    QCOMPARE(fake.errors.shown.size(), std::size_t{1});  // not stacked
 
     fake.counters.Available(512 * kMB);
     controller.timer1timer();
@@ -251,11 +249,11 @@ class MainWindowTickTest : public QObject {
     QCOMPARE(form.windowTitle(), QString("512.0 MB (25%) szabad"));
 
     // Once closed, the next failure is shown again, under the tick's title.
-    CloseBoxes();
+    fake.errors.Close();
     fake.counters.next = CounterSample::Failed("Malformed MemAvailable line in /proc/meminfo");
     controller.timer1timer();
-    QCOMPARE(OpenBoxes().size(), 1);
-    QCOMPARE(OpenBoxes()[0]->windowTitle(), QString("25% szabad memória"));
+    QCOMPARE(fake.errors.shown.size(), std::size_t{2});
+    QCOMPARE(fake.errors.titles[1], std::string("25% szabad memória"));
   }
 
   void logFailureStopsTheTickBeforeCaptionAndTray() {
@@ -267,9 +265,9 @@ class MainWindowTickTest : public QObject {
                        AppendOutcome::WriteFailed(112)};
     fake.counters.Available(5 * kMB);
     controller.timer1timer();
-    QCOMPARE(OpenBoxes().size(), 1);
-    QCOMPARE(OpenBoxes()[0]->text(), QString("I/O error 103."));
-    QCOMPARE(OpenBoxes()[0]->windowTitle(), QString("0% szabad memória"));
+    QCOMPARE(fake.errors.shown.size(), std::size_t{1});
+    QCOMPARE(fake.errors.shown[0], std::string("I/O error 103"));
+    QCOMPARE(fake.errors.titles[0], std::string("0% szabad memória"));
     // Steps before the log took effect; the caption and the tray did not.
     QCOMPARE(GaugeOf(form, "Gauge1")->Progress(), 0);
     QCOMPARE(form.windowIcon().cacheKey(), LevelIcon(Level::Red).cacheKey());
@@ -278,14 +276,14 @@ class MainWindowTickTest : public QObject {
     QCOMPARE(controller.Tray().Tip(), QString("512.0 MB (25%) szabad"));
 
     controller.timer1timer();  // fails again while the box is open
-    QCOMPARE(OpenBoxes().size(), 1);
-    CloseBoxes();
+    QCOMPARE(fake.errors.shown.size(), std::size_t{1});
+    fake.errors.Close();
     controller.timer1timer();
-    QCOMPARE(OpenBoxes().size(), 1);
-    QCOMPARE(OpenBoxes()[0]->text(), QString("I/O error 112."));
-    CloseBoxes();
+    QCOMPARE(fake.errors.shown.size(), std::size_t{2});
+    QCOMPARE(fake.errors.shown[1], std::string("I/O error 112"));
+    fake.errors.Close();
     controller.timer1timer();  // the script has run out: the append works again
-    QVERIFY(OpenBoxes().isEmpty());
+    QCOMPARE(fake.errors.shown.size(), std::size_t{2});
     QCOMPARE(form.windowTitle(), QString(" 5.0 MB (0%) szabad"));
   }
 
@@ -296,10 +294,10 @@ class MainWindowTickTest : public QObject {
     MainView& form = controller.View();
     auto* slider = form.findChild<QSlider*>("TrackBar1");
     slider->setValue(1);  // 200 ms
-    QCOMPARE(OpenBoxes().size(), 1);
+    QVERIFY(fake.errors.Open());
     const int reads = fake.counters.reads;
     QTRY_VERIFY_WITH_TIMEOUT(fake.counters.reads >= reads + 3, 5000);
-    QCOMPARE(OpenBoxes().size(), 1);
+    QCOMPARE(fake.errors.shown.size(), std::size_t{1});
   }
 
   void autostartBoxAtStart() {
@@ -329,16 +327,15 @@ class MainWindowTickTest : public QObject {
     QTest::mouseClick(box, Qt::LeftButton, {}, onBox);
     QVERIFY(!box->isChecked());
     QCOMPARE(fake.autostart.deletes, 1);
-    QVERIFY(OpenBoxes().isEmpty());
+    QVERIFY(fake.errors.shown.empty());
 
     // Where the store cannot be written the box goes back to the truth and
     // the failure is reported.
     fake.autostart.canWrite = false;
     QTest::mouseClick(box, Qt::LeftButton, {}, onBox);
     QVERIFY(!box->isChecked());
-    QCOMPARE(OpenBoxes().size(), 1);
-    QCOMPARE(OpenBoxes()[0]->text(),
-             QString("Failed to set data for 'Kolbrix'"));  // no full stop after "'"
+    QCOMPARE(fake.errors.shown.size(), std::size_t{1});
+    QCOMPARE(fake.errors.shown[0], std::string("Failed to set data for 'Kolbrix'"));
   }
 };
 

@@ -14,7 +14,7 @@ class TimeStyleLinuxTest : public QObject {
  private slots:
   void cLocaleIsTwentyFourHourWithLeadingZeros() {
     QVERIFY(std::setlocale(LC_TIME, "C") != nullptr);
-    const TimeStyle style = LocaleTimeStyle();
+    const TimeStyle style = UserTimeStyle();
     QVERIFY(!style.twelveHour);
     QCOMPARE(TimeText(style, {9, 5, 7}), std::string("09:05:07"));
     QCOMPARE(TimeText(style, {14, 3, 27}), std::string("14:03:27"));
@@ -25,7 +25,7 @@ class TimeStyleLinuxTest : public QObject {
   void theClockFollowsAZoneChange() {
     const QByteArray before = qgetenv("TZ");
     const auto seconds = [](TimeOfDay t) { return t.hour * 3600 + t.minute * 60 + t.second; };
-    LocalClock clock;
+    ClockLinux clock;
     qputenv("TZ", "UTC0");
     const int utc = seconds(clock.Now());
     qputenv("TZ", "XYZ-5");  // five hours east

@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "fonts.h"
 #include "gauge.h"
 #include "handles.h"
+#include "window_font.h"
 
 namespace pirkamero::win {
 namespace {

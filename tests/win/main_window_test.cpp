@@ -23,32 +23,10 @@ namespace {
 
 using pirkamero::testing::FakeAutostartStore;
 using pirkamero::testing::FakeCounters;
+using pirkamero::testing::FakeErrorReport;
 using pirkamero::testing::FakeLogFile;
 using pirkamero::testing::FixedClock;
 using pirkamero::testing::kMB;
-
-// Records the reports instead of opening boxes. `whileOpen` runs as the
-// box's own message loop would, with the report open.
-class FakeErrorReport final : public ErrorReport {
- public:
-  std::vector<std::string> shown;
-  std::function<void()> whileOpen;
-
-  void SetTitle(std::wstring title) override { title_ = std::move(title); }
-  const std::wstring& Title() const override { return title_; }
-  void Show(std::string_view message) override {
-    if (open_) return;
-    open_ = true;
-    shown.emplace_back(message);
-    if (whileOpen) whileOpen();
-    open_ = false;
-  }
-  bool Open() const override { return open_; }
-
- private:
-  std::wstring title_;
-  bool open_ = false;
-};
 
 // Densities as Windows would give them; the frame is the system's with
 // `extraFrameHeight` pixels more of caption and menu bar.
@@ -204,7 +182,7 @@ TEST_F(MainWindowTest, TickShowsEveryFigure) {
     EXPECT_EQ(Caption(), c.caption);
     ASSERT_NE(FakeTray::Last(), nullptr);
     EXPECT_EQ(FakeTray::Last()->tip, c.caption);
-    EXPECT_EQ(errors.Title(), std::to_wstring(c.percent) + L"% szabad memória");
+    EXPECT_EQ(errors.Title(), std::to_string(c.percent) + "% szabad memória");
     EXPECT_TRUE(errors.shown.empty());
     form.reset();
   }
@@ -264,7 +242,7 @@ TEST_F(MainWindowTest, AFailedAppendEndsTheTickBeforeTheCaptionAndTheTray) {
   Tick();
   ASSERT_EQ(errors.shown.size(), 1u);
   EXPECT_EQ(errors.shown[0], "I/O error 103");
-  EXPECT_EQ(errors.Title(), L"0% szabad memória");
+  EXPECT_EQ(errors.Title(), "0% szabad memória");
   EXPECT_EQ(form->State().gauge1, 0);
   EXPECT_EQ(form->State().label1, L"Felhasználható fizikai memória: 5120 kB ( 5.0 MB)");
   EXPECT_EQ(Caption(), L"512.0 MB (25%) szabad");

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "autostart.h"
+#include "autostart_store_win.h"
 #include "program_path_win.h"
-#include "run_key_win.h"
 #include "ui_strings.h"
 #include "win_text.h"
 
 int wmain() {
   using namespace pirkamero;
   const std::wstring path = win::ProgramPath();
-  win::RunKeyStore store = win::MachineRunKey();
+  win::AutostartStoreWin store = win::MachineRunKey();
   Autostart autostart(store, QuotedRunValue(win::Narrow(path)), std::string(text::kAutostartName));
   const AutostartOutcome outcome = autostart.CheckBox2Click(true, false);
   return outcome.boxChecked && !outcome.error ? 0 : 1;

@@ -1,6 +1,7 @@
 #include "dbus_calls.h"
 
 #include <QDBusArgument>
+#include <QDBusVariant>
 #include <QLatin1StringView>
 
 namespace pirkamero::linux {
@@ -23,9 +24,12 @@ bool NamesWithinCaps(const QStringList& names) {
 const BusMethod* FindBusMethod(std::span<const BusMethod> methods, const QDBusMessage& message) {
   const QString interface = message.interface();
   const QString member = message.member();
-  for (const BusMethod& method : methods) {
-    if (member != View(method.member)) continue;
-    if (interface.isEmpty() || interface == View(method.interface)) return &method;
+  for (const std::span<const BusMethod> table :
+       {methods, std::span<const BusMethod>(kStandardBusMethods)}) {
+    for (const BusMethod& method : table) {
+      if (member != View(method.member)) continue;
+      if (interface.isEmpty() || interface == View(method.interface)) return &method;
+    }
   }
   return nullptr;
 }
@@ -52,30 +56,48 @@ bool TextWithinCap(const QString& text) {
 }
 
 std::optional<QList<int>> ReadIds(const QVariant& argument) {
-  if (argument.metaType() != QMetaType::fromType<QDBusArgument>()) return std::nullopt;
-  const QDBusArgument in = argument.value<QDBusArgument>();
-  if (in.currentSignature() != QLatin1StringView("ai")) return std::nullopt;
-  QList<int> ids;
-  bool withinCap = true;
-  in.beginArray();
-  while (!in.atEnd()) {
-    if (ids.size() == kMaxBusItems) {
-      withinCap = false;
-      break;
-    }
-    int id = 0;
+  return ReadBusArray<int>(argument, QLatin1StringView("ai"), [](const QDBusArgument& in, int& id) {
     in >> id;
-    ids.append(id);
-  }
-  in.endArray();
-  if (!withinCap) return std::nullopt;
-  return ids;
+    return true;
+  });
 }
 
-bool RefuseCall(const QDBusMessage& message, const QDBusConnection& connection,
-                const QString& why) {
-  connection.send(message.createErrorReply(QDBusError::InvalidArgs, why));
+bool BusCall::Reply(const QVariantList& out) const {
+  connection_.send(message_.createReply(out));
   return true;
+}
+
+bool BusCall::Refuse(const QString& why) const {
+  return Fail(QDBusError::InvalidArgs, why);
+}
+
+bool BusCall::Fail(QDBusError::ErrorType error, const QString& why) const {
+  connection_.send(message_.createErrorReply(error, why));
+  return true;
+}
+
+bool DispatchBusCall(std::span<const BusMethod> methods, const QDBusMessage& message,
+                     const QDBusConnection& connection,
+                     const std::function<QVariantMap()>& properties,
+                     const std::function<bool(const BusCall&)>& answer) {
+  const BusMethod* method = FindBusMethod(methods, message);
+  if (method == nullptr) return false;
+  const BusCall call(message, connection);
+  if (!AcceptableCall(*method, message)) {
+    return call.Refuse(QString("%1 takes (%2)").arg(message.member(), View(method->signature)));
+  }
+  if (method->interface == kIntrospectableInterface) return false;
+  if (method->interface != kPropertiesInterface) return answer(call);
+
+  const QString member = message.member();
+  if (member == "Get") {
+    const QVariantMap all = properties();
+    const QString name = call.Args()[1].toString();
+    if (!all.contains(name)) return call.Refuse("no such property");
+    return call.Reply({QVariant::fromValue(QDBusVariant(all.value(name)))});
+  }
+  if (member == "GetAll") return call.Reply({properties()});
+  return call.Fail(QDBusError::PropertyReadOnly, "read only");
 }
 
 bool ActivationTokenAcceptable(const QString& token) {

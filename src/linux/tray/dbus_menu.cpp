@@ -13,20 +13,12 @@ namespace {
 
 constexpr auto kInterface = "com.canonical.dbusmenu";
 
-// What each call takes, as the introspection after it lists it, and the
-// standard interfaces' calls.
+// What each call takes, as the introspection after it lists it.
 constexpr BusMethod kMethods[] = {
-    {kInterface, "GetLayout", "iias"},
-    {kInterface, "GetGroupProperties", "aias"},
-    {kInterface, "GetProperty", "is"},
-    {kInterface, "Event", "isvu"},
-    {kInterface, "EventGroup", "a(isvu)"},
-    {kInterface, "AboutToShow", "i"},
+    {kInterface, "GetLayout", "iias"},      {kInterface, "GetGroupProperties", "aias"},
+    {kInterface, "GetProperty", "is"},      {kInterface, "Event", "isvu"},
+    {kInterface, "EventGroup", "a(isvu)"},  {kInterface, "AboutToShow", "i"},
     {kInterface, "AboutToShowGroup", "ai"},
-    {kPropertiesInterface, "Get", "ss"},
-    {kPropertiesInterface, "GetAll", "s"},
-    {kPropertiesInterface, "Set", "ssv"},
-    {kIntrospectableInterface, "Introspect", ""},
 };
 
 constexpr auto kIntrospection = R"xml(<interface name="com.canonical.dbusmenu">
@@ -81,32 +73,16 @@ struct MenuEvent {
 // An "a(isvu)" argument, each event's id and whether it is a click; the
 // data and the time are not read. Nothing past the caps.
 std::optional<QList<MenuEvent>> ReadEvents(const QVariant& argument) {
-  if (argument.metaType() != QMetaType::fromType<QDBusArgument>()) return std::nullopt;
-  const QDBusArgument in = argument.value<QDBusArgument>();
-  if (in.currentSignature() != QLatin1StringView("a(isvu)")) return std::nullopt;
-  QList<MenuEvent> events;
-  bool withinCaps = true;
-  in.beginArray();
-  while (!in.atEnd()) {
-    if (events.size() == kMaxBusItems) {
-      withinCaps = false;
-      break;
-    }
-    MenuEvent event;
-    QString type;
-    in.beginStructure();
-    in >> event.id >> type;
-    in.endStructure();
-    if (!TextWithinCap(type)) {
-      withinCaps = false;
-      break;
-    }
-    event.clicked = type == "clicked";
-    events.append(event);
-  }
-  in.endArray();
-  if (!withinCaps) return std::nullopt;
-  return events;
+  return ReadBusArray<MenuEvent>(argument, QLatin1StringView("a(isvu)"),
+                                 [](const QDBusArgument& in, MenuEvent& event) {
+                                   QString type;
+                                   in.beginStructure();
+                                   in >> event.id >> type;
+                                   in.endStructure();
+                                   if (!TextWithinCap(type)) return false;
+                                   event.clicked = type == "clicked";
+                                   return true;
+                                 });
 }
 
 }  // namespace
@@ -197,64 +173,48 @@ void DBusMenu::ActionChanged(QAction* action) {
 }
 
 bool DBusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
-  const BusMethod* method = FindBusMethod(kMethods, message);
-  if (method == nullptr) return false;
-  if (!AcceptableCall(*method, message)) {
-    return RefuseCall(message, connection,
-                      QString("%1 takes (%2)")
-                          .arg(message.member(), QLatin1StringView(method->signature.data())));
-  }
   // Introspection is Qt's, from introspect() below.
-  if (method->interface == kIntrospectableInterface) return false;
+  return DispatchBusCall(
+      kMethods, message, connection,
+      [] {
+        return QVariantMap{{"Version", 3u},
+                           {"TextDirection", "ltr"},
+                           {"Status", "normal"},
+                           {"IconThemePath", QStringList()}};
+      },
+      [this](const BusCall& call) { return Answer(call); });
+}
 
-  const QString member = message.member();
-  const QVariantList args = message.arguments();
-  auto reply = [&](const QVariantList& out) {
-    connection.send(message.createReply(out));
-    return true;
-  };
-  auto invalid = [&](const QString& why) { return RefuseCall(message, connection, why); };
-
-  if (method->interface == kPropertiesInterface) {
-    const QVariantMap all{{"Version", 3u},
-                          {"TextDirection", "ltr"},
-                          {"Status", "normal"},
-                          {"IconThemePath", QStringList()}};
-    if (member == "Get") {
-      if (!all.contains(args[1].toString())) return invalid("no such property");
-      return reply({QVariant::fromValue(QDBusVariant(all.value(args[1].toString())))});
-    }
-    if (member == "GetAll") return reply({all});
-    connection.send(message.createErrorReply(QDBusError::PropertyReadOnly, "read only"));
-    return true;
-  }
+bool DBusMenu::Answer(const BusCall& call) {
+  const QString member = call.Member();
+  const QVariantList args = call.Args();
 
   if (member == "GetLayout") {
     const int parent = args[0].toInt();
-    if (parent != 0 && ActionOf(parent) == nullptr) return invalid("no such item");
-    return reply({revision_, Layout(parent, args[2].toStringList())});
+    if (parent != 0 && ActionOf(parent) == nullptr) return call.Refuse("no such item");
+    return call.Reply({revision_, Layout(parent, args[2].toStringList())});
   }
   if (member == "GetGroupProperties") {
     const std::optional<QList<int>> ids = ReadIds(args[0]);
-    if (!ids) return invalid("too many ids");
-    return reply({GroupProperties(*ids, args[1].toStringList())});
+    if (!ids) return call.Refuse("too many ids");
+    return call.Reply({GroupProperties(*ids, args[1].toStringList())});
   }
   if (member == "GetProperty") {
     const QVariantMap p = Properties(args[0].toInt());
-    if (!p.contains(args[1].toString())) return invalid("no such property");
-    return reply({QVariant::fromValue(QDBusVariant(p.value(args[1].toString())))});
+    if (!p.contains(args[1].toString())) return call.Refuse("no such property");
+    return call.Reply({QVariant::fromValue(QDBusVariant(p.value(args[1].toString())))});
   }
   if (member == "Event") {
     const int id = args[0].toInt();
-    if (id != 0 && ActionOf(id) == nullptr) return invalid("no such item");
-    reply({});
+    if (id != 0 && ActionOf(id) == nullptr) return call.Refuse("no such item");
+    call.Reply({});
     // After the answer has gone: the item may end the program.
     if (args[1].toString() == "clicked") QTimer::singleShot(0, this, [this, id] { Click(id); });
     return true;
   }
   if (member == "EventGroup") {
     const std::optional<QList<MenuEvent>> events = ReadEvents(args[0]);
-    if (!events) return invalid("too many events, or an event's id too long");
+    if (!events) return call.Refuse("too many events, or an event's id too long");
     QList<int> unknown;
     QList<int> clicked;
     for (const MenuEvent& event : *events) {
@@ -264,16 +224,16 @@ bool DBusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection&
         clicked << event.id;
       }
     }
-    reply({QVariant::fromValue(unknown)});
+    call.Reply({QVariant::fromValue(unknown)});
     QTimer::singleShot(0, this, [this, clicked] {
       for (int id : clicked) Click(id);
     });
     return true;
   }
-  if (member == "AboutToShow") return reply({false});
+  if (member == "AboutToShow") return call.Reply({false});
   if (member == "AboutToShowGroup") {
-    if (!ReadIds(args[0])) return invalid("too many ids");
-    return reply({QVariant::fromValue(QList<int>()), QVariant::fromValue(QList<int>())});
+    if (!ReadIds(args[0])) return call.Refuse("too many ids");
+    return call.Reply({QVariant::fromValue(QList<int>()), QVariant::fromValue(QList<int>())});
   }
   return false;
 }

@@ -34,6 +34,8 @@ class DBusMenu : public QDBusVirtualObject {
   bool Click(int id);
 
  private:
+  // The menu's own calls, taken in by DispatchBusCall.
+  bool Answer(const BusCall& call);
   QAction* ActionOf(int id) const;
   QVariant Layout(int parentId, const QStringList& names) const;
   void ActionChanged(QAction* action);

@@ -22,18 +22,13 @@ constexpr auto kItemInterface = "org.kde.StatusNotifierItem";
 // The sizes panels ask for; each is drawn at its size.
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64};
 
-// What each call takes, as the introspection after it lists it, and the
-// standard interfaces' calls.
+// What each call takes, as the introspection after it lists it.
 constexpr BusMethod kMethods[] = {
     {kItemInterface, "ContextMenu", "ii"},
     {kItemInterface, "Activate", "ii"},
     {kItemInterface, "SecondaryActivate", "ii"},
     {kItemInterface, "Scroll", "is"},
     {kItemInterface, "ProvideXdgActivationToken", "s"},
-    {kPropertiesInterface, "Get", "ss"},
-    {kPropertiesInterface, "GetAll", "s"},
-    {kPropertiesInterface, "Set", "ssv"},
-    {kIntrospectableInterface, "Introspect", ""},
 };
 
 constexpr auto kIntrospection = R"xml(<interface name="org.kde.StatusNotifierItem">
@@ -170,39 +165,20 @@ QVariantMap StatusNotifierItem::Properties() const {
 
 bool StatusNotifierItem::handleMessage(const QDBusMessage& message,
                                        const QDBusConnection& connection) {
-  const BusMethod* method = FindBusMethod(kMethods, message);
-  if (method == nullptr) return false;
-  if (!AcceptableCall(*method, message)) {
-    return RefuseCall(message, connection,
-                      QString("%1 takes (%2)")
-                          .arg(message.member(), QLatin1StringView(method->signature.data())));
-  }
   // Introspection is Qt's, from introspect() below.
-  if (method->interface == kIntrospectableInterface) return false;
+  return DispatchBusCall(
+      kMethods, message, connection, [this] { return Properties(); },
+      [this](const BusCall& call) { return Answer(call); });
+}
 
-  const QString member = message.member();
-  const QVariantList args = message.arguments();
-  auto reply = [&](const QVariantList& out) {
-    connection.send(message.createReply(out));
-    return true;
-  };
-
-  if (method->interface == kPropertiesInterface) {
-    if (member == "Get") {
-      const QVariantMap all = Properties();
-      const QString name = args[1].toString();
-      if (!all.contains(name)) return RefuseCall(message, connection, "no such property");
-      return reply({QVariant::fromValue(QDBusVariant(all.value(name)))});
-    }
-    if (member == "GetAll") return reply({Properties()});
-    connection.send(message.createErrorReply(QDBusError::PropertyReadOnly, "read only"));
-    return true;
-  }
+bool StatusNotifierItem::Answer(const BusCall& call) {
+  const QString member = call.Member();
+  const QVariantList args = call.Args();
 
   // A click on the icon: the host's Activate. Panels send no double-click,
   // so this is what shows the window.
   if (member == "Activate") {
-    reply({});
+    call.Reply({});
     const QByteArray token = std::exchange(activationToken_, QByteArray());
     if (!token.isEmpty() && QGuiApplication::platformName().startsWith("wayland")) {
       qputenv("XDG_ACTIVATION_TOKEN", token);
@@ -211,7 +187,7 @@ bool StatusNotifierItem::handleMessage(const QDBusMessage& message,
     return true;
   }
   if (member == "ContextMenu") {
-    reply({});
+    call.Reply({});
     emit ContextMenuAt(QPoint(args[0].toInt(), args[1].toInt()));
     return true;
   }
@@ -221,13 +197,13 @@ bool StatusNotifierItem::handleMessage(const QDBusMessage& message,
   if (member == "ProvideXdgActivationToken") {
     const QString token = args[0].toString();
     if (!ActivationTokenAcceptable(token)) {
-      return RefuseCall(message, connection, "not an activation token");
+      return call.Refuse("not an activation token");
     }
     activationToken_ = token.toLatin1();
-    return reply({});
+    return call.Reply({});
   }
   // The middle button and the wheel do nothing, as on the other trays.
-  return reply({});
+  return call.Reply({});
 }
 
 std::span<const BusMethod> StatusNotifierItem::Methods() {

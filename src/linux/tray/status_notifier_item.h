@@ -57,6 +57,8 @@ class StatusNotifierItem : public QDBusVirtualObject {
   void ShownChanged(bool shown);
 
  private:
+  // The item's own calls, taken in by DispatchBusCall.
+  bool Answer(const BusCall& call);
   QVariantMap Properties() const;
   void Emit(const char* signal);
 

@@ -1,4 +1,4 @@
-#include "fonts.h"
+#include "window_font.h"
 
 #include <cwchar>
 #include <string_view>

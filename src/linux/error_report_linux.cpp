@@ -1,4 +1,4 @@
-#include "error_report.h"
+#include "error_report_linux.h"
 
 #include "log_file.h"
 #include "qt_text.h"
@@ -6,14 +6,14 @@
 
 namespace pirkamero::linux {
 
-ErrorReport::~ErrorReport() {
+ErrorReportLinux::~ErrorReportLinux() {
   delete box_.data();
 }
 
-bool ErrorReport::Show(std::string_view caption, std::string_view message) {
-  if (IsOpen()) return false;
+bool ErrorReportLinux::Show(std::string_view message) {
+  if (Open()) return false;
   delete box_.data();
-  auto* box = new QMessageBox(QMessageBox::Critical, Q(caption), Q(ErrorReportText(message)));
+  auto* box = new QMessageBox(QMessageBox::Critical, Q(title_), Q(ErrorReportText(message)));
   box->addButton(Q(text::kOk), QMessageBox::AcceptRole);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);

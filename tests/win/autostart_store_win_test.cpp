@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "autostart_store_win.h"
 #include "handles.h"
 #include "program_path_win.h"
-#include "run_key_win.h"
 #include "ui_strings.h"
 #include "win_text.h"
 
@@ -65,7 +65,7 @@ class AutostartRegistryTest : public ::testing::Test {
   HKEY raw_ = nullptr;
   UniqueKey key_;
   std::wstring name_ = Widen(text::kAutostartName);
-  RunKeyStore store_ = MachineRunKey();
+  AutostartStoreWin store_ = MachineRunKey();
 };
 
 TEST_F(AutostartRegistryTest, ValueAbsentLeavesTheBoxUncheckedAndWritesNothing) {

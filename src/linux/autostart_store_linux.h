@@ -13,13 +13,10 @@ namespace pirkamero::linux {
 // variable gives an absolute path.
 std::string AutostartFolder();
 
-// The path of the running program, from /proc/self/exe.
-std::string RunningProgramPath();
-
-class DesktopEntryStore : public AutostartStore {
+class AutostartStoreLinux : public AutostartStore {
  public:
   // `folder` holds the entry; `fileName` is "Kolbrix.desktop".
-  DesktopEntryStore(std::string folder, std::string fileName);
+  AutostartStoreLinux(std::string folder, std::string fileName);
   std::unique_ptr<AutostartKey> Open(Access access) override;
 
  private:

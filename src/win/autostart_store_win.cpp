@@ -1,4 +1,4 @@
-#include "run_key_win.h"
+#include "autostart_store_win.h"
 
 #include <algorithm>
 
@@ -52,10 +52,10 @@ class RunKey final : public AutostartKey {
 
 }  // namespace
 
-RunKeyStore::RunKeyStore(HKEY root, std::wstring keyPath, std::wstring valueName)
+AutostartStoreWin::AutostartStoreWin(HKEY root, std::wstring keyPath, std::wstring valueName)
     : root_(root), keyPath_(std::move(keyPath)), valueName_(std::move(valueName)) {}
 
-std::unique_ptr<AutostartKey> RunKeyStore::Open(Access access) {
+std::unique_ptr<AutostartKey> AutostartStoreWin::Open(Access access) {
   HKEY key = nullptr;
   LSTATUS status;
   if (access == Access::ReadWrite) {
@@ -68,8 +68,9 @@ std::unique_ptr<AutostartKey> RunKeyStore::Open(Access access) {
   return std::make_unique<RunKey>(UniqueKey(key), valueName_);
 }
 
-RunKeyStore MachineRunKey() {
-  return RunKeyStore(HKEY_LOCAL_MACHINE, Widen(text::kRunKeyPath), Widen(text::kAutostartName));
+AutostartStoreWin MachineRunKey() {
+  return AutostartStoreWin(HKEY_LOCAL_MACHINE, Widen(text::kRunKeyPath),
+                           Widen(text::kAutostartName));
 }
 
 }  // namespace pirkamero::win

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <cstdio>
 
-#include "meminfo_linux.h"
+#include "memory_counters_linux.h"
 
 using namespace pirkamero;
 using namespace pirkamero::linux;
@@ -75,7 +75,7 @@ class MeminfoLinuxTest : public QObject {
   void aMissingFileIsReportedByName() {
     QTemporaryDir dir;
     const std::string path = dir.filePath("meminfo").toStdString();
-    const CounterSample sample = MeminfoCounters(path).Read();
+    const CounterSample sample = MemoryCountersLinux(path).Read();
     QVERIFY(!sample.counters.has_value());
     QVERIFY2(sample.error.find(path) != std::string::npos, sample.error.c_str());
     QVERIFY2(sample.error.find("No such file") != std::string::npos, sample.error.c_str());
@@ -106,7 +106,7 @@ class MeminfoLinuxTest : public QObject {
         {"far too large", QByteArray(2 << 20, '#'), 0, "too large"},
         {"good at last", good, 524288, ""},
     };
-    MeminfoCounters counters(path.toStdString());
+    MemoryCountersLinux counters(path.toStdString());
     QFile file(path);
     for (const Step& step : steps) {
       // ReadWrite keeps the inode; resize cuts what the old text left beyond.
@@ -131,7 +131,7 @@ class MeminfoLinuxTest : public QObject {
   void aFileReplacedAfterAFailureIsRead() {
     QTemporaryDir dir;
     const QString path = dir.filePath("meminfo");
-    MeminfoCounters counters(path.toStdString());
+    MemoryCountersLinux counters(path.toStdString());
     QVERIFY(!counters.Read().counters.has_value());  // missing
     auto put = [&](const QByteArray& text) {
       QFile next(dir.filePath("next"));
@@ -149,7 +149,7 @@ class MeminfoLinuxTest : public QObject {
   }
 
   void readsTheRealFile() {
-    const CounterSample sample = MeminfoCounters().Read();
+    const CounterSample sample = MemoryCountersLinux().Read();
     QVERIFY2(sample.counters.has_value(), sample.error.c_str());
     QVERIFY(sample.counters->totalBytes > 0);
     QVERIFY(sample.counters->availBytes <= sample.counters->totalBytes);
@@ -157,4 +157,4 @@ class MeminfoLinuxTest : public QObject {
 };
 
 QTEST_GUILESS_MAIN(MeminfoLinuxTest)
-#include "meminfo_linux_test.moc"
+#include "memory_counters_linux_test.moc"

@@ -5,7 +5,7 @@
 
 namespace pirkamero::win {
 
-class MemInfoWin final : public MemoryCounterSource {
+class MemoryCountersWin final : public MemoryCounterSource {
  public:
   CounterSample Read() override;
 };

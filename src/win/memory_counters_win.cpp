@@ -1,4 +1,4 @@
-#include "meminfo_win.h"
+#include "memory_counters_win.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 
 namespace pirkamero::win {
 
-CounterSample MemInfoWin::Read() {
+CounterSample MemoryCountersWin::Read() {
   MEMORYSTATUSEX status{};
   status.dwLength = sizeof status;
   if (!GlobalMemoryStatusEx(&status)) {

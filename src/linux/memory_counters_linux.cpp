@@ -1,4 +1,4 @@
-#include "meminfo_linux.h"
+#include "memory_counters_linux.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -62,7 +62,7 @@ CounterSample ParseMeminfo(std::string_view text) {
 // The file stays open between ticks and is read again from its start with
 // pread: the kernel regenerates /proc/meminfo at offset 0, and a tick then
 // costs one system call instead of open, two reads and close.
-CounterSample MeminfoCounters::Read() {
+CounterSample MemoryCountersLinux::Read() {
   if (!fd_) {
     fd_ = UniqueFd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd_) return CounterSample::Failed("Cannot open " + path_ + ": " + std::strerror(errno));
@@ -75,7 +75,7 @@ CounterSample MeminfoCounters::Read() {
   return sample;
 }
 
-CounterSample MeminfoCounters::ReadOpenFile() {
+CounterSample MemoryCountersLinux::ReadOpenFile() {
   // The real file is a few kB; anything far larger is not a meminfo.
   constexpr std::size_t kLargest = std::size_t{1} << 20;
   if (text_.size() < 4096) text_.resize(4096);

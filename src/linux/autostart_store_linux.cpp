@@ -1,4 +1,4 @@
-#include "autostart_linux.h"
+#include "autostart_store_linux.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -190,18 +190,10 @@ std::string AutostartFolder() {
   return {};
 }
 
-std::string RunningProgramPath() {
-  std::string path(4096, '\0');
-  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
-  if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
-  path.resize(static_cast<std::size_t>(n));
-  return path;
-}
-
-DesktopEntryStore::DesktopEntryStore(std::string folder, std::string fileName)
+AutostartStoreLinux::AutostartStoreLinux(std::string folder, std::string fileName)
     : folder_(std::move(folder)), fileName_(std::move(fileName)) {}
 
-std::unique_ptr<AutostartKey> DesktopEntryStore::Open(Access access) {
+std::unique_ptr<AutostartKey> AutostartStoreLinux::Open(Access access) {
   if (folder_.empty()) return nullptr;
   const bool writable = IsDirectory(folder_) ? MayWriteIn(folder_) : CanCreateIn(folder_);
   if (access == Access::ReadWrite && !writable) return nullptr;

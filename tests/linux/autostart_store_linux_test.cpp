@@ -7,8 +7,9 @@
 #include <QProcess>
 #include <QTest>
 
-#include "autostart_linux.h"
+#include "autostart_store_linux.h"
 #include "linux_fakes.h"
+#include "program_path_linux.h"
 
 using namespace pirkamero;
 using namespace pirkamero::linux;
@@ -76,7 +77,7 @@ class AutostartLinuxTest : public QObject {
     QTemporaryDir config;
     const QString folder = config.filePath("autostart");
     const QString entry = folder + "/" + kName;
-    DesktopEntryStore store(folder.toStdString(), kName);
+    AutostartStoreLinux store(folder.toStdString(), kName);
 
     auto reader = store.Open(AutostartStore::Access::Read);
     QVERIFY(reader != nullptr);
@@ -106,7 +107,7 @@ class AutostartLinuxTest : public QObject {
 
   void hiddenOrEmptyEntriesCountAsAbsent() {
     QTemporaryDir config;
-    DesktopEntryStore store(config.path().toStdString(), kName);
+    AutostartStoreLinux store(config.path().toStdString(), kName);
     const QString entry = config.filePath(kName);
     const struct {
       const char* content;
@@ -145,12 +146,12 @@ class AutostartLinuxTest : public QObject {
 
     Unprivileged user;
     QVERIFY(user.ok());
-    DesktopEntryStore store(folder.toStdString(), kName);
+    AutostartStoreLinux store(folder.toStdString(), kName);
     QVERIFY(store.Open(AutostartStore::Access::ReadWrite) == nullptr);
     auto reader = store.Open(AutostartStore::Access::Read);
     QVERIFY(reader != nullptr);
     QCOMPARE(reader->Read().text, std::string("\"/old/pirkamero\""));
-    DesktopEntryStore below((closedParent + "/autostart").toStdString(), kName);
+    AutostartStoreLinux below((closedParent + "/autostart").toStdString(), kName);
     QVERIFY(below.Open(AutostartStore::Access::ReadWrite) == nullptr);
 
     // Under the core: shown as registered, not renewed; a click that cannot
@@ -165,7 +166,7 @@ class AutostartLinuxTest : public QObject {
   void tickingAndUntickingUnderTheCore() {
     QTemporaryDir config;
     const QString folder = config.filePath("autostart");
-    DesktopEntryStore store(folder.toStdString(), kName);
+    AutostartStoreLinux store(folder.toStdString(), kName);
     Autostart autostart(store, DesktopEntryText("/opt/p/pirkamero"), "Kolbrix");
     QCOMPARE(autostart.StartupRead(), AutostartOutcome{});
     QVERIFY(!QFileInfo::exists(folder));
@@ -183,7 +184,7 @@ class AutostartLinuxTest : public QObject {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("[Desktop Entry]\nType=Application\nExec=\"/old/place/pirkamero\"\n");
     f.close();
-    DesktopEntryStore store(config.path().toStdString(), kName);
+    AutostartStoreLinux store(config.path().toStdString(), kName);
     Autostart autostart(store, DesktopEntryText("/new/place/pirkamero"), "Kolbrix");
     QCOMPARE(autostart.StartupRead(), (AutostartOutcome{true, std::nullopt}));
     QCOMPARE(Contents(f.fileName()), QByteArray("[Desktop Entry]\nType=Application\n"
@@ -200,7 +201,7 @@ class AutostartLinuxTest : public QObject {
         "# edited by hand\n[Desktop Entry]\nType=Application\nName=Saját név\n"
         "Exec=\"/old/place/pirkamero\"\nTryExec=/old/place/pirkamero\n"
         "X-GNOME-Autostart-Delay=5\n\n[X-Mine]\nKey=value\n");
-    DesktopEntryStore store(config.path().toStdString(), kName);
+    AutostartStoreLinux store(config.path().toStdString(), kName);
     Autostart autostart(store, DesktopEntryText("/new/place/pirkamero"), "Kolbrix");
     QCOMPARE(autostart.StartupRead(), (AutostartOutcome{true, std::nullopt}));
     QCOMPARE(Contents(entry),
@@ -224,7 +225,7 @@ class AutostartLinuxTest : public QObject {
       const QByteArray held = "[Desktop Entry]\nType=Application\nName=P\nExec=\"/old/p\"\n" +
                               offs[i] + "\nComment=mine\n";
       Put(entry, held);
-      DesktopEntryStore store(config.path().toStdString(), kName);
+      AutostartStoreLinux store(config.path().toStdString(), kName);
       Autostart autostart(store, DesktopEntryText("/new/p"), "Kolbrix");
       QCOMPARE(autostart.StartupRead(), AutostartOutcome{});
       QCOMPARE(Contents(entry), held);
@@ -247,7 +248,7 @@ class AutostartLinuxTest : public QObject {
     for (const char* path : paths) {
       QTemporaryDir config;
       const QString entry = config.filePath(kName);
-      DesktopEntryStore store(config.path().toStdString(), kName);
+      AutostartStoreLinux store(config.path().toStdString(), kName);
       Autostart autostart(store, DesktopEntryText(path), "Kolbrix");
       QCOMPARE(autostart.CheckBox2Click(true, false), (AutostartOutcome{true, std::nullopt}));
       Validate(entry);
@@ -268,7 +269,7 @@ class AutostartLinuxTest : public QObject {
       QTemporaryDir config;
       const QString entry = config.filePath(kName);
       QVERIFY(::mkfifo(entry.toLocal8Bit().constData(), 0644) == 0);
-      DesktopEntryStore store(config.path().toStdString(), kName);
+      AutostartStoreLinux store(config.path().toStdString(), kName);
       Autostart autostart(store, DesktopEntryText("/opt/p/pirkamero"), "Kolbrix");
       QCOMPARE(autostart.StartupRead(), AutostartOutcome{});
       QCOMPARE(autostart.CheckBox2Click(true, false), (AutostartOutcome{true, std::nullopt}));
@@ -284,7 +285,7 @@ class AutostartLinuxTest : public QObject {
       Put(kept, "[Desktop Entry]\nType=Application\nExec=\"/old/p\"\n");
       QVERIFY(::chmod(kept.toLocal8Bit().constData(), 0600) == 0);
       QVERIFY(QFile::link("../dotfiles/Kolbrix.desktop", entry));
-      DesktopEntryStore store(config.filePath("autostart").toStdString(), kName);
+      AutostartStoreLinux store(config.filePath("autostart").toStdString(), kName);
       Autostart autostart(store, DesktopEntryText("/new/p"), "Kolbrix");
       QCOMPARE(autostart.StartupRead(), (AutostartOutcome{true, std::nullopt}));
       QVERIFY(QFileInfo(entry).isSymLink());
@@ -304,7 +305,7 @@ class AutostartLinuxTest : public QObject {
       QByteArray huge = "[Desktop Entry]\nType=Application\nExec=\"/old/p\"\n# ";
       huge.append(QByteArray(4 * 1024 * 1024, 'x'));
       Put(entry, huge);
-      DesktopEntryStore store(config.path().toStdString(), kName);
+      AutostartStoreLinux store(config.path().toStdString(), kName);
       Autostart autostart(store, DesktopEntryText("/new/p"), "Kolbrix");
       QCOMPARE(autostart.StartupRead(),
                (AutostartOutcome{false, std::string("Failed to get data for 'Kolbrix'")}));
@@ -313,10 +314,10 @@ class AutostartLinuxTest : public QObject {
   }
 
   void runningProgramPath() {
-    QCOMPARE(QString::fromStdString(RunningProgramPath()),
+    QCOMPARE(QString::fromStdString(ProgramPath()),
              QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
   }
 };
 
 QTEST_GUILESS_MAIN(AutostartLinuxTest)
-#include "autostart_linux_test.moc"
+#include "autostart_store_linux_test.moc"

@@ -8,10 +8,10 @@
 
 namespace pirkamero::win {
 
-class RunKeyStore final : public AutostartStore {
+class AutostartStoreWin final : public AutostartStore {
  public:
   // The program uses HKLM and the Run key; tests may give another place.
-  RunKeyStore(HKEY root, std::wstring keyPath, std::wstring valueName);
+  AutostartStoreWin(HKEY root, std::wstring keyPath, std::wstring valueName);
   std::unique_ptr<AutostartKey> Open(Access access) override;
 
  private:
@@ -22,6 +22,6 @@ class RunKeyStore final : public AutostartStore {
 
 // The store the program uses: HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run,
 // value "Kolbrix".
-RunKeyStore MachineRunKey();
+AutostartStoreWin MachineRunKey();
 
 }  // namespace pirkamero::win

@@ -1,7 +1,7 @@
-#include "fitted_fonts.h"
+#include "text_fit.h"
 
 #include "dpi_scale.h"
-#include "fonts.h"
+#include "window_font.h"
 
 namespace pirkamero::win {
 namespace {

@@ -14,9 +14,9 @@ namespace pirkamero::linux {
 // gives a failed sample naming what was wrong.
 CounterSample ParseMeminfo(std::string_view text);
 
-class MeminfoCounters : public MemoryCounterSource {
+class MemoryCountersLinux : public MemoryCounterSource {
  public:
-  explicit MeminfoCounters(std::string path = "/proc/meminfo") : path_(std::move(path)) {}
+  explicit MemoryCountersLinux(std::string path = "/proc/meminfo") : path_(std::move(path)) {}
   CounterSample Read() override;
 
  private:

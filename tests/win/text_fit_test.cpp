@@ -8,8 +8,8 @@
 
 #include "common_controls.h"
 #include "dpi.h"
-#include "fitted_fonts.h"
 #include "handles.h"
+#include "text_fit.h"
 
 namespace pirkamero::win {
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "meminfo_win.h"
+#include "memory_counters_win.h"
 
 namespace pirkamero::win {
 namespace {
@@ -29,7 +29,7 @@ TEST(MemInfoWinTest, CountersAgreeWithTheHost) {
   const auto host = HostMeminfoBytes();
   if (!host.count("MemTotal")) GTEST_SKIP() << "no /proc/meminfo on this host";
 
-  const CounterSample sample = MemInfoWin().Read();
+  const CounterSample sample = MemoryCountersWin().Read();
   ASSERT_TRUE(sample.counters) << sample.error;
   const double total = static_cast<double>(sample.counters->totalBytes);
   const double avail = static_cast<double>(sample.counters->availBytes);
@@ -42,7 +42,7 @@ TEST(MemInfoWinTest, CountersAgreeWithTheHost) {
 }
 
 TEST(MemInfoWinTest, TotalsAboveFourGibibytesStayWhole) {
-  const CounterSample sample = MemInfoWin().Read();
+  const CounterSample sample = MemoryCountersWin().Read();
   ASSERT_TRUE(sample.counters);
   const auto host = HostMeminfoBytes();
   if (!host.count("MemTotal") || host.at("MemTotal") <= 4294967295.0) {

@@ -1,4 +1,4 @@
-#include "work_areas.h"
+#include "screen_place.h"
 
 #include <utility>
 
