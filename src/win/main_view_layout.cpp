@@ -4,7 +4,6 @@
 #include <tuple>
 
 #include "dpi.h"
-#include "window_font.h"
 #include "form.h"
 #include "main_view.h"
 #include "main_window_ids.h"
@@ -12,6 +11,7 @@
 #include "slider_accessible.h"
 #include "ui_strings.h"
 #include "win_text.h"
+#include "window_font.h"
 
 namespace pirkamero::win {
 namespace {
