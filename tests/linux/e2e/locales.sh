@@ -2,7 +2,7 @@
 # The log under real locales: en_US.UTF-8 writes the time as the locale's
 # %r does (12-hour, AM/PM); hu_HU.ISO-8859-2 writes "ó" as the one Latin-2
 # byte 0xF3. The locales are generated here when missing (needs root).
-# scenario:
+# scenario: lock=system-locales
 set -u
 here=$(dirname "$0")
 source "$here/../../e2e/linux_driver.sh"
