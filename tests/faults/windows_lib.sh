@@ -1,8 +1,9 @@
 # The Windows edition under faults, on Wine with the desktop harness. Needs
-# PIRKAMERO_EXE, WINPROBE_EXE, HOLD_OPEN_EXE, PROC_STATS_EXE, KEY_RIGHTS_EXE and a private
-# WINEPREFIX (the registration in tests/e2e/CMakeLists.txt sets them). Reuses the edition's own scenario
-# driver (tests/e2e/windows_driver.sh: the tray icon under Wine, the popup
-# menu, winprobe, the error boxes and the log's lines).
+# PIRKAMERO_EXE, WINPROBE_EXE, HOLD_OPEN_EXE, PROC_STATS_EXE, KEY_RIGHTS_EXE
+# and a private WINEPREFIX (their registration in tests/e2e/CMakeLists.txt
+# sets them). Reuses the edition's own scenario driver
+# (tests/e2e/windows_driver.sh: the tray icon under Wine, the popup menu,
+# winprobe, the error boxes and the log's lines).
 FAULTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$FAULTS_DIR/../e2e/windows_driver.sh"
 source "$FAULTS_DIR/common.sh"
