@@ -14,17 +14,11 @@ cmake --build --preset release -j2
 echo "== Linux edition: Qt Test"
 ctest --test-dir build/release -R '^linux\.' --output-on-failure
 
-echo "== Linux edition: end to end"
-PIRKAMERO_BIN="$PWD/build/release/src/linux/pirkamero" bash tests/linux/e2e/run_all.sh
-
-# GNOME Shell and KDE Plasma on Wayland (GNOME 48 and Plasma 6.3, what most
-# of their users run now) are tested on Debian 13; Debian 12's run stays as
-# it is.
-desktops=(session_bus late_panel dropped_item wrong_calls xfce_panel gnome_shell plasma lxqt_panel wayland waybar scale2)
-wayland_desktops="swaybar, waybar"
-if [[ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" == trixie ]]; then
-  desktops+=(gnome_wayland plasma_wayland)
-  wayland_desktops+=", GNOME Shell, KDE Plasma"
-fi
-echo "== Linux edition: panels (a test watcher, wrong calls from a peer, Xfce, GNOME, KDE, LXQt), Wayland ($wayland_desktops), scale 2"
-PIRKAMERO_BIN="$PWD/build/release/src/linux/pirkamero" bash tests/linux/desktops/run_all.sh "${desktops[@]}"
+# The end-to-end scenarios (tests/linux/e2e/), then the desktops beside the
+# XEmbed tray (tests/linux/desktops/): StatusNotifierItem panels (a test
+# watcher, wrong calls from a peer, Xfce, GNOME, KDE, LXQt), Wayland
+# (swaybar, waybar) and scale 2. GNOME Shell and KDE Plasma on Wayland
+# (GNOME 48 and Plasma 6.3, what most of their users run now) are tested on
+# Debian 13 only: the registration leaves them out elsewhere and says so.
+echo "== Linux edition: end to end, panels, Wayland, scale 2"
+bash scripts/test-scenarios.sh linux

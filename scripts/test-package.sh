@@ -15,18 +15,16 @@ version=$PIRKAMERO_VERSION
 # The Windows scenarios read the windows through the probe.
 cmake --build --preset windows --target winprobe >/dev/null
 
-failed=0
-echo "== package: Linux"
-bash tests/package/linux.sh "dist/pirkamero_${version}_amd64.deb" || failed=1
+# The package scenarios (tests/package/) read the files from here.
+export PIRKAMERO_DEB=$PWD/dist/pirkamero_${version}_amd64.deb
+export PIRKAMERO_SETUP=$PWD/dist/pirkamero-${version}-setup.exe
+export PIRKAMERO_PORTABLE=$PWD/dist/pirkamero-${version}-portable.zip
 # The .deb built on Debian 12 is for Debian 13 too: it is installed and run
-# in a fresh Debian 13 root. One built on Debian 13 is for it and later.
+# in a fresh Debian 13 root (package.linux_on_release, registered on Debian
+# 12 only). One built on Debian 13 is for it and later.
 case "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" in
-  bookworm)
-    bash tests/package/linux_on_release.sh trixie "dist/pirkamero_${version}_amd64.deb" || failed=1
-    ;;
+  bookworm) ;;
   *) echo "  SKIP the package on the next Debian release: built on $(. /etc/os-release && echo "$PRETTY_NAME"), checked here alone" ;;
 esac
-echo "== package: Windows"
-bash tests/package/windows.sh "dist/pirkamero-${version}-setup.exe" \
-  "dist/pirkamero-${version}-portable.zip" || failed=1
-exit "$failed"
+echo "== package: Linux and Windows"
+bash scripts/test-scenarios.sh package

@@ -33,13 +33,9 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   wineserver -w
 fi
 
-# Each stage and scenario is counted by the scenario runner; the scenarios
-# (tests/win/e2e/) run one at a time, each under a time limit of its own,
-# well above what it takes on a loaded machine.
-here=$root/tests/win/e2e
-source tests/e2e/runner.sh
+# The Wine-side tests, on a display of their own: some build windows and
+# controls.
 echo "== windows: Wine-side tests"
-# On a display of their own: some build windows and controls.
 wine_side_tests() (
   source tests/e2e/desktop.sh
   start_desktop --bare || exit 1
@@ -48,26 +44,11 @@ wine_side_tests() (
   desktop_stop
   exit "$status"
 )
-if wine_side_tests; then passed=$((passed + 1)); else failed+=("Wine-side tests"); fi
-while read -r scenario limit; do
-  echo "== windows: end to end: $scenario"
-  started=$SECONDS
-  run "$scenario" "$limit"
-  echo "   ($scenario: $((SECONDS - started)) s of $limit s)"
-done <<'SCENARIOS'
-autostart_copy 180
-levels 240
-release 240
-run_script 180
-scale 600
-screen_reader 240
-settings 300
-show_again 420
-system_folder 180
-texts 300
-tray 240
-window 300
-SCENARIOS
+status=0
+wine_side_tests || status=1
 
-echo "windows: $passed passed, ${#failed[@]} failed${failed:+ (${failed[*]})}"
-((${#failed[@]} == 0))
+# The end-to-end scenarios (tests/win/e2e/), registered with CTest by
+# tests/e2e/CMakeLists.txt: one at a time, each under its own time limit.
+echo "== windows: end to end"
+bash scripts/test-scenarios.sh windows || status=1
+exit "$status"

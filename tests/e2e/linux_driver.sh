@@ -4,29 +4,21 @@
 # tray, the screen, files) and from its opt-in trace (PIRKAMERO_TRACE=1
 # prints each tick's texts to stderr), and stops everything it started by
 # pid. windows_driver.sh offers the same verbs for the Windows edition:
-# start_desktop, start_program, icon_docked, show_window, set_logging,
-# error_box_count / error_box_caption / error_box_says, LOG_LINE_RE.
+# start_desktop, start_program, program_running, stop_program, icon_docked,
+# icon_double_click, show_window, set_logging, error_box_count /
+# error_box_caption / error_box_says / close_error_box, LOG_LINE_RE, and
+# the program's pid in PROG_PID. The bookkeeping (check, scenario_begin,
+# scenario_end, $E2E_WORK) is tests/e2e/scenario.sh's, sourced here.
 
+source "$(dirname "${BASH_SOURCE[0]}")/scenario.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 
 E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 PIRKAMERO_BIN=${PIRKAMERO_BIN:-$E2E_ROOT/build/release/src/linux/pirkamero}
-E2E_WORK=$(mktemp -d /tmp/pirkamero-e2e.XXXXXX)
-E2E_FAILURES=0
 PROG_PID=""
-PROG_TRACE="$E2E_WORK/trace.log"
-
-pass() { echo "  ok   $*"; }
-fail() {
-  echo "  FAIL $*"
-  E2E_FAILURES=$((E2E_FAILURES + 1))
-}
-# check "what" command...: one assertion.
-check() {
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
+# The program's trace, in the scenario's work folder.
+PROG_TRACE=""
+scenario_on_begin 'PROG_TRACE=$E2E_WORK/trace.log'
 
 # A meminfo text with the given kB figures, laid out as the kernel does.
 fake_meminfo() {
@@ -252,18 +244,13 @@ log_line_count() {
   echo "${n:-0}"
 }
 
-# The head of every scenario: cleanup at exit, its name, the desktop
-# (scenario_begin NAME [--no-tray]).
-scenario_begin() {
-  trap e2e_cleanup EXIT
-  echo "== $1"
-  start_desktop "${@:2}" || exit 1
-}
+# A double-click on the (first) docked icon.
+icon_double_click() { tray_double_click; }
 
 # Shows the main window with a double-click on the icon and activates it;
 # sets WIN to its id.
 show_window() {
-  tray_double_click || return 1
+  icon_double_click || return 1
   wait_until 10 main_window_exists || return 1
   WIN=$(main_window)
   wait_until 5 window_visible "$WIN" || return 1
@@ -283,19 +270,4 @@ client_origin() {
   read -r x y w h < <(window_rect "$WIN")
   cx=$x
   cy=$((y + h - 209))
-}
-
-e2e_cleanup() {
-  stop_program
-  desktop_stop
-  rm -rf "$E2E_WORK"
-}
-
-e2e_finish() {
-  local name=$1
-  if ((E2E_FAILURES)); then
-    echo "$name: $E2E_FAILURES check(s) failed"
-    return 1
-  fi
-  echo "$name: passed"
 }

@@ -1,53 +1,21 @@
 # The Windows edition's driver for the end-to-end and fault scenarios, under
-# Wine; it sources the desktop harness. Needs PIRKAMERO_EXE, WINPROBE_EXE
-# and WINEPREFIX. linux_driver.sh offers the same verbs for the Linux
-# edition: start_desktop, start_program, icon_docked, show_window,
-# set_logging, error_box_count / error_box_caption / error_box_says,
-# LOG_LINE_RE.
+# Wine; it sources the bookkeeping (scenario.sh) and the desktop harness.
+# Needs PIRKAMERO_EXE, WINPROBE_EXE and WINEPREFIX. linux_driver.sh offers
+# the same verbs for the Linux edition: start_desktop, start_program,
+# program_running, stop_program, icon_docked, icon_double_click,
+# show_window, set_logging, error_box_count / error_box_caption /
+# error_box_says / close_error_box, LOG_LINE_RE, and the program's pid in
+# PROG_PID. A scenario that leaves more behind than the program and the
+# desktop defines scenario_cleanup, run at exit after the program has
+# stopped.
 
+source "$(dirname "${BASH_SOURCE[0]}")/scenario.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 
 : "${PIRKAMERO_EXE:?}" "${WINPROBE_EXE:?}" "${WINEPREFIX:?}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-E2E_PASSED=0
-E2E_FAILED=0
-PROGRAM_PID=""
-
-check() {
-  local name=$1
-  shift
-  if "$@"; then
-    echo "ok   - $name"
-    E2E_PASSED=$((E2E_PASSED + 1))
-  else
-    echo "FAIL - $name"
-    E2E_FAILED=$((E2E_FAILED + 1))
-    return 1
-  fi
-}
-
-# The head of every scenario: a working folder in $work, removed at the end
-# with the program and the desktop stopped, and the desktop started. A
-# scenario that leaves more behind defines scenario_cleanup, run after the
-# program has stopped.
-scenario_begin() {
-  work=$(mktemp -d)
-  trap _scenario_cleanup EXIT
-  start_desktop || exit 1
-}
-_scenario_cleanup() {
-  stop_program
-  declare -F scenario_cleanup >/dev/null && scenario_cleanup
-  desktop_stop
-  chmod -R u+w "$work" 2>/dev/null
-  rm -rf "$work"
-}
-# The last line of every scenario: its tally, and its exit status.
-scenario_end() {
-  echo "$1: $E2E_PASSED passed, $E2E_FAILED failed"
-  [[ $E2E_FAILED -eq 0 ]]
-}
+PROG_PID=""
 
 # The virtual desktop (start_desktop): a second try when the first did not
 # come up.
@@ -67,7 +35,7 @@ probe() {
 # Starts the program in directory $1; waits for its first tick.
 start_program() {
   (cd "$1" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
-  PROGRAM_PID=$!
+  PROG_PID=$!
   wait_until 30 main_window_id
 }
 
@@ -87,18 +55,18 @@ set_free_share() {
 start_program_in_namespace() {
   (cd "$1" && exec unshare -m sh -c 'mount --bind "$1" /proc/meminfo && shift && exec "$@"' \
     sh "$2" wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
-  PROGRAM_PID=$!
+  PROG_PID=$!
   wait_until 30 main_window_id
 }
 
-program_running() { [[ -n "$PROGRAM_PID" ]] && kill -0 "$PROGRAM_PID" 2>/dev/null; }
+program_running() { [[ -n "$PROG_PID" ]] && kill -0 "$PROG_PID" 2>/dev/null; }
 
 stop_program() {
   if program_running; then
-    kill "$PROGRAM_PID" 2>/dev/null || true
-    wait "$PROGRAM_PID" 2>/dev/null || true
+    kill "$PROG_PID" 2>/dev/null || true
+    wait "$PROG_PID" 2>/dev/null || true
   fi
-  PROGRAM_PID=""
+  PROG_PID=""
 }
 
 # The main window: its caption is the free memory once a tick has run.
@@ -178,8 +146,11 @@ wine_major() { wine --version 2>/dev/null | sed -n 's/^wine-\([0-9]*\).*/\1/p'; 
 # Whether a tray host started again gets the icon docked whole: Wine 8 docks
 # it anew, with another outcome of its docking race; Wine 10 docks it drawn
 # but deaf to the mouse (window.sh), so there a restart only loses it.
-WINE_MAJOR=$(wine_major)
-host_restart_docks_anew() { ((${WINE_MAJOR:-0} < 10)); }
+WINE_MAJOR=""
+host_restart_docks_anew() {
+  [[ -n "$WINE_MAJOR" ]] || WINE_MAJOR=$(wine_major)
+  ((${WINE_MAJOR:-0} < 10))
+}
 
 # Near the screen's corner Wine may place the menu under the pointer, and
 # releasing the button there would choose an item ("Kilép" at the bottom):
@@ -284,10 +255,10 @@ mark_pixels() {
   xdotool key Menu
   wait_until 3 menu_open || return 1
   read -r l t r b < <(probe rect 'class:#32768')
-  import -window root -crop 16x$(((b - t - 6) / 3))+$l+$((t + 3)) "$work/mark.png" 2>/dev/null
+  import -window root -crop 16x$(((b - t - 6) / 3))+$l+$((t + 3)) "$E2E_WORK/mark.png" 2>/dev/null
   xdotool key Escape
   wait_until 3 menu_closed
-  convert "$work/mark.png" -colorspace gray -threshold 50% txt:- | grep -c '#000000'
+  convert "$E2E_WORK/mark.png" -colorspace gray -threshold 50% txt:- | grep -c '#000000'
 }
 marked() { [[ $(mark_pixels) -gt 0 ]]; }
 unmarked() { [[ $(mark_pixels) -eq 0 ]]; }

@@ -1,6 +1,7 @@
 # Helpers shared by the fault scenarios of both editions. Source after the
 # edition's driver (tests/e2e/linux_driver.sh or windows_driver.sh), which
 # gives check, program_running, error_box_count and ERROR_BOX_POLL.
+# helper: what the fault scenarios of both editions share
 
 # Samples the number of open error boxes for SECONDS (whole seconds), every
 # ERROR_BOX_POLL seconds (0: one count after another, when each takes a

@@ -6,11 +6,11 @@
 # ticked (the truth, though it cannot be renewed); unticking cannot remove
 # it: the user is told and the box stays ticked. The box's state is read
 # from the trace and from its pixels on the screen.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/linux_lib.sh"
-trap e2e_cleanup EXIT
-echo "== linux_autostart_refused"
+scenario_begin linux_autostart_refused
 
 home="$E2E_WORK/home"
 config="$home/config"
@@ -102,4 +102,4 @@ check "the entry is still there" cmp -s "$entry" "$E2E_WORK/entry.before"
 check "OK closes the error box" close_error_box
 ink=$(box_ink)
 check "on the screen the box is still ticked ($ink dark pixels)" test "$ink" -eq "$ticked_ink"
-e2e_finish linux_autostart_refused
+scenario_end

@@ -7,11 +7,11 @@
 # an empty file mounted over the good one, the program reports it, and
 # learns the total as soon as that mount is taken away. A total that grows
 # and shrinks while the program runs is followed.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/linux_lib.sh"
-trap e2e_cleanup EXIT
-echo "== linux_counters"
+scenario_begin linux_counters
 
 good="$E2E_WORK/meminfo"
 fake_meminfo "$good" 2097152 524288 # 2048 MB, 512 MB available: 25 %
@@ -117,4 +117,4 @@ check "and Label2 learns the total" \
   grep -qF 'label2: Összes fizikai memória: 2097152 kB (2048 MB)' "$PROG_TRACE"
 check "the first figures are right" grep -qF 'caption=[512.0 MB (25%) szabad]' <<<"$(last_tick)"
 check "the program runs on" program_running
-e2e_finish linux_counters
+scenario_end

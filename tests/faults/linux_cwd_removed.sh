@@ -2,11 +2,11 @@
 # The working folder removed while logging runs: the next append cannot
 # create "mem.log" there, so one error box "I/O error 103." opens and the
 # program goes on, reachable from its icon, and still ends by "Kilép".
+# scenario: timeout=120
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/linux_lib.sh"
-trap e2e_cleanup EXIT
-echo "== linux_cwd_removed"
+scenario_begin linux_cwd_removed
 
 cwd="$E2E_WORK/gone"
 mkdir -p "$cwd"
@@ -42,4 +42,4 @@ wait "$PROG_PID"
 code=$?
 PROG_PID=""
 check "exit code 0 (was $code)" test "$code" -eq 0
-e2e_finish linux_cwd_removed
+scenario_end

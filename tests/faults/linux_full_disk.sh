@@ -4,11 +4,11 @@
 # page is taken partly and then refused. The program reports "I/O error
 # 112" in one box and leaves no half line behind; once space is freed,
 # logging resumes and every line in the file is whole.
+# scenario: timeout=120
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/linux_lib.sh"
-trap e2e_cleanup EXIT
-echo "== linux_full_disk"
+scenario_begin linux_full_disk
 
 disk="$E2E_WORK/disk"
 mkdir -p "$disk"
@@ -70,4 +70,4 @@ check "the earlier lines are kept" \
 written=$(log_ok_count "$PROG_TRACE")
 check "the file holds the earlier lines and each line reported written ($written)" \
   test "$(log_line_count "$E2E_WORK/after.log")" -eq $((64 + written))
-e2e_finish linux_full_disk
+scenario_end

@@ -14,12 +14,17 @@ FAULT_UID=65534
 FAULT_GID=65534
 
 # The unprivileged user must reach the program and its work folders, and
-# the checkout may sit in a folder closed to others (/root): it runs a copy.
-chmod 755 "$E2E_WORK"
-mkdir -p "$E2E_WORK/bin"
-cp "$PIRKAMERO_BIN" "$E2E_WORK/bin/pirkamero"
-chmod 755 "$E2E_WORK/bin/pirkamero"
-FAULT_BIN="$E2E_WORK/bin/pirkamero"
+# the checkout may sit in a folder closed to others (/root): it runs a copy,
+# made in the work folder when the scenario begins.
+FAULT_BIN=""
+_faults_copy_program() {
+  chmod 755 "$E2E_WORK"
+  mkdir -p "$E2E_WORK/bin"
+  cp "$PIRKAMERO_BIN" "$E2E_WORK/bin/pirkamero"
+  chmod 755 "$E2E_WORK/bin/pirkamero"
+  FAULT_BIN="$E2E_WORK/bin/pirkamero"
+}
+scenario_on_begin _faults_copy_program
 
 # A folder under the work folder owned by the unprivileged user.
 user_dir() {
@@ -63,7 +68,7 @@ launch() {
 }
 
 # The same, as the scenario's one program (PROG_PID and PROG_TRACE of the
-# end-to-end library, so its helpers apply).
+# edition's driver, so its helpers apply).
 launch_program() {
   local cwd=$1
   shift

@@ -10,11 +10,11 @@
 # and the file holds exactly the lines the program reported as written.
 #
 # The program runs as an unprivileged user: file modes do not bind root.
+# scenario: timeout=180
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/linux_lib.sh"
-trap e2e_cleanup EXIT
-echo "== linux_log_faults"
+scenario_begin linux_log_faults
 
 home="$E2E_WORK/home"
 user_dir "$home"
@@ -110,4 +110,4 @@ check "the file ends with a line end" ends_with_line_end "$log"
 written=$(log_ok_count "$PROG_TRACE")
 check "no line lost: the file holds each line reported written ($(lines_now) of $written)" \
   test "$(lines_now)" -eq "$written"
-e2e_finish linux_log_faults
+scenario_end

@@ -5,11 +5,11 @@
 # the memory (a fake /proc/meminfo changed halfway), while the window
 # caption stays at the last tick that got past the log. Once the box is
 # closed the next failure opens one again, captioned with the new title.
+# scenario: timeout=180
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/linux_lib.sh"
-trap e2e_cleanup EXIT
-echo "== linux_persistent_failure"
+scenario_begin linux_persistent_failure
 
 home="$E2E_WORK/home"
 user_dir "$home"
@@ -99,4 +99,4 @@ check "the window shows again" wait_until 5 main_window_shown_of "$PROG_PID"
 win=$(main_window_of "$PROG_PID")
 caption_now() { test "$(xdotool getwindowname "$win")" = "1024.0 MB (50%) szabad"; }
 check "the cause gone: the caption follows again" wait_until 5 caption_now
-e2e_finish linux_persistent_failure
+scenario_end

@@ -5,12 +5,12 @@
 # logged, none failed, and the ticks match the elapsed time), and that the
 # resident memory and the number of open descriptors stay flat. Run it
 # through tests/faults/soak.sh.
+# scenario: timeout=300 args=2 runs=last
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 minutes=${1:-30}
 source "$here/linux_lib.sh"
-trap e2e_cleanup EXIT
-echo "== linux_soak ($minutes min)"
+scenario_begin linux_soak "($minutes min)"
 
 log="$E2E_WORK/mem.log"
 samples="$E2E_WORK/samples"
@@ -58,4 +58,4 @@ check "resident memory flat (from ${base_rss} kB at ${settle} s, at most ${top_r
   test -n "$base_rss" -a $((top_rss - base_rss)) -le 1024
 check "descriptors flat ($low_fd..$top_fd, $base_fd at ${settle} s)" \
   test -n "$base_fd" -a "$top_fd" -eq "$base_fd" -a "$low_fd" -eq "$base_fd"
-e2e_finish linux_soak
+scenario_end

@@ -4,11 +4,11 @@
 # once (a crash and a quick restart) and after a pause (a panel restarted
 # slowly): the icon comes back each time, and the program stays reachable
 # meanwhile (its window is shown while there is no tray host).
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/linux_lib.sh"
-trap e2e_cleanup EXIT
-echo "== linux_tray_host"
+scenario_begin linux_tray_host
 
 start_desktop --no-tray || exit 1
 check "program starts without a tray host" launch_program "$E2E_WORK"
@@ -47,4 +47,4 @@ check "the close button hides the window again" wait_until 5 window_hidden "$win
 tray_menu_choose_of "$PROG_PID" a
 check "the new icon's menu works (Ablakban)" wait_until 5 main_window_shown_of "$PROG_PID"
 win=$(main_window_of "$PROG_PID")
-e2e_finish linux_tray_host
+scenario_end

@@ -3,11 +3,12 @@
 # logging at 200 ms into the same "mem.log": neither crashes nor reports an
 # error, and the file stays well formed line by line (each line goes out
 # in one O_APPEND write), holding exactly the lines both reported written.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/linux_lib.sh"
-trap 'stop_copies; e2e_cleanup' EXIT
-echo "== linux_two_copies"
+scenario_begin linux_two_copies
+scenario_on_exit 'stop_copies'
 
 dir="$E2E_WORK/shared"
 mkdir -p "$dir"
@@ -56,4 +57,4 @@ check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
 check "the file ends with a line end" ends_with_line_end "$log"
 check "it holds every line both wrote ($(log_line_count "$log") = $ok_a + $ok_b)" \
   test "$(log_line_count "$log")" -eq $((ok_a + ok_b))
-e2e_finish linux_two_copies
+scenario_end

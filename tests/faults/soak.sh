@@ -4,6 +4,7 @@
 #   bash tests/faults/soak.sh [--minutes N] [--edition linux|windows]
 # Default: 30 minutes at 200 ms (9,000 ticks), the Linux edition. Builds
 # what it needs first and exits non-zero when a check fails.
+# helper: the long soak, run by hand
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 minutes=30

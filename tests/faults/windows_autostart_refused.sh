@@ -6,17 +6,17 @@
 # a box and the check box goes back to the truth; the key is left as it was.
 # A tick is refused before the key is tried: under Wine every copy is one
 # that its user, who owns it, could replace. Unticking meets the key.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/windows_lib.sh"
+scenario_begin windows_autostart_refused
 key_rights() { wine "$KEY_RIGHTS_EXE" "$1" </dev/null 2>/dev/null | tr -d '\r'; }
 give_back() {
   key_rights allow >/dev/null
   wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /f >/dev/null 2>&1
-  faults_cleanup
 }
-trap give_back EXIT
-echo "== windows_autostart_refused"
+scenario_on_exit give_back
 
 registered() { run_key | grep -qF "REG_SZ    $quoted"; }
 absent() { ! run_key | grep -q Kolbrix; }
@@ -46,7 +46,7 @@ start_desktop || exit 1
 quoted="\"$(winepath -w "$PIRKAMERO_EXE" 2>/dev/null | tr -d '\r')\""
 wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /f >/dev/null 2>&1
 require "the Run key refuses writes" test "$(key_rights deny)" = refused
-start_program "$WORK" || { echo "FAIL - the program did not start"; exit 1; }
+start_program "$E2E_WORK" || { echo "FAIL - the program did not start"; exit 1; }
 require "the icon docks" wait_until 10 icon_docked
 sleep 1
 refused_click "not registered, ticked" 0 \
@@ -60,10 +60,10 @@ wine reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /t 
   /d "$quoted" /f >/dev/null 2>&1
 require "the program registered" registered
 require "the Run key refuses writes again" test "$(key_rights deny)" = refused
-start_program "$WORK" || { echo "FAIL - the program did not start again"; exit 1; }
+start_program "$E2E_WORK" || { echo "FAIL - the program did not start again"; exit 1; }
 require "the icon docks" wait_until 10 icon_docked
 sleep 1
 refused_click "registered, unticked" 1 "Failed to delete data for 'Kolbrix'"
 check "the value is still there" registered
 check "Kilép ends the program" quit_program
-scenario_end windows_autostart_refused
+scenario_end

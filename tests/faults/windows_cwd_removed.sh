@@ -2,13 +2,13 @@
 # The Windows edition with its working folder removed while logging runs:
 # one error box "I/O error 103.", no crash, the icon and the window still
 # answer, "Kilép" still ends the program.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/windows_lib.sh"
-trap faults_cleanup EXIT
-echo "== windows_cwd_removed"
+scenario_begin windows_cwd_removed
 
-cwd="$WORK/gone"
+cwd="$E2E_WORK/gone"
 mkdir -p "$cwd"
 start_desktop || exit 1
 start_program "$cwd" || { echo "FAIL - the program did not start"; exit 1; }
@@ -36,4 +36,4 @@ check "OK closes it" close_error_box
 # be lost.
 check "and opens the next box" wait_until 10 one_error_box
 check "Kilép ends the program" quit_program
-scenario_end windows_cwd_removed
+scenario_end

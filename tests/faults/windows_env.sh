@@ -1,6 +1,7 @@
 # Builds the Windows edition with its test helpers and sets up the
 # environment of the Windows fault scenarios: a Wine prefix of their own,
 # English regional settings (code page 1252, a 12-hour clock). Source it.
+# helper: the Windows fault scenarios' build and Wine prefix, for a run by hand
 _root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bash "$_root/scripts/deps.sh" core windows desktop || return 1
 cmake -S "$_root" --preset windows -DBUILD_TESTING=ON >/dev/null || return 1

@@ -5,18 +5,18 @@
 # "I/O error 112." in one box and leaves no part of a line behind; once
 # space is freed, logging resumes and every line in the file is whole.
 # Mounting needs root, as the test command has.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/windows_lib.sh"
-disk="$WORK/disk"
+scenario_begin windows_full_disk
+disk="$E2E_WORK/disk"
 unmount_disk() {
   stop_program
   wineserver -k 2>/dev/null # it may hold the working folder
   mountpoint -q "$disk" && umount -l "$disk"
-  faults_cleanup
 }
-trap unmount_disk EXIT
-echo "== windows_full_disk"
+scenario_on_exit unmount_disk
 
 mkdir -p "$disk"
 require "a 16 kB file system is mounted" mount -t tmpfs -o size=16k,mode=0755 tmpfs "$disk"
@@ -32,8 +32,8 @@ line_of_bytes() { # a well-formed line of exactly $1 bytes, CR LF included
 {
   for _ in $(seq 1 63); do line_of_bytes 64; done
   line_of_bytes 54
-} >"$WORK/earlier.log"
-cp "$WORK/earlier.log" "$log"
+} >"$E2E_WORK/earlier.log"
+cp "$E2E_WORK/earlier.log" "$log"
 require "the earlier log is 10 bytes short of a page" test "$(stat -c %s "$log")" -eq 4086
 require "and well formed" test -z "$(malformed_lines "$log")"
 
@@ -48,7 +48,7 @@ check "captioned with the application title ($(error_box_caption))" \
   grep -qE '^[0-9]+% szabad memória$' <<<"$(error_box_caption)"
 most=$(most_error_boxes_during 3)
 check "one box at a time while the disk stays full (at most $most)" test "$most" -eq 1
-check "no part of a line was left in the file" cmp -s "$WORK/earlier.log" "$log"
+check "no part of a line was left in the file" cmp -s "$E2E_WORK/earlier.log" "$log"
 check "the program runs on" program_running
 check "the icon stays" icon_docked
 
@@ -57,9 +57,9 @@ check "logging resumes once space is freed" wait_until 10 lines_beyond "$log" 64
 check "OK closes the box" close_error_box
 check "logging off from the tray menu" set_logging 0
 sleep 1
-cp "$log" "$WORK/after.log"
-bad=$(malformed_lines "$WORK/after.log" | head -n 3 | cat -v)
+cp "$log" "$E2E_WORK/after.log"
+bad=$(malformed_lines "$E2E_WORK/after.log" | head -n 3 | cat -v)
 check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
-check "the file ends with CR LF" ends_with_line_end "$WORK/after.log"
-check "the earlier lines are kept" cmp -s "$WORK/earlier.log" <(head -c 4086 "$WORK/after.log")
-scenario_end windows_full_disk
+check "the file ends with CR LF" ends_with_line_end "$E2E_WORK/after.log"
+check "the earlier lines are kept" cmp -s "$E2E_WORK/earlier.log" <(head -c 4086 "$E2E_WORK/after.log")
+scenario_end

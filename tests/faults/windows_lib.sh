@@ -1,14 +1,17 @@
 # The Windows edition under faults, on Wine with the desktop harness. Needs
-# PIRKAMERO_EXE, WINPROBE_EXE, HOLD_OPEN_EXE, PROC_STATS_EXE, KEY_RIGHTS_EXE and a private
-# WINEPREFIX (run_windows.sh sets them). Reuses the edition's own scenario
-# driver (tests/e2e/windows_driver.sh: the tray icon under Wine, the popup
-# menu, winprobe, the error boxes and the log's lines).
+# PIRKAMERO_EXE, WINPROBE_EXE, HOLD_OPEN_EXE, PROC_STATS_EXE, KEY_RIGHTS_EXE
+# and a private WINEPREFIX (their registration in tests/e2e/CMakeLists.txt
+# sets them). Reuses the edition's own scenario driver
+# (tests/e2e/windows_driver.sh: the tray icon under Wine, the popup menu,
+# winprobe, the error boxes and the log's lines).
 FAULTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$FAULTS_DIR/../e2e/windows_driver.sh"
 source "$FAULTS_DIR/common.sh"
 : "${HOLD_OPEN_EXE:?}" "${PROC_STATS_EXE:?}" "${KEY_RIGHTS_EXE:?}"
 
-WORK=$(mktemp -d /tmp/pirkamero-faults.XXXXXX)
+# Wine is stopped after each scenario (the prefix's wineserver with it),
+# once the scenario's own clean-up has run.
+scenario_on_exit 'wineserver -k 2>/dev/null || true'
 
 # Shows the main window from the tray and moves TrackBar1 to its first
 # position with a click on its thumb and Home: 200 ms.
@@ -39,21 +42,11 @@ quit_program() {
   for attempt in 1 2 3 4; do
     program_running || return 0
     tray_menu 2
-    wait_until 10 bash -c "! kill -0 $PROGRAM_PID 2>/dev/null" && return 0
+    wait_until 10 bash -c "! kill -0 $PROG_PID 2>/dev/null" && return 0
     tray_retry "$attempt"
   done
   return 1
 }
-
-faults_cleanup() {
-  stop_program
-  desktop_stop
-  chmod -R u+w "$WORK" 2>/dev/null
-  rm -rf "$WORK"
-}
-
-# A check the rest of the scenario depends on: on failure it ends there.
-require() { check "$@" || { scenario_end "$(basename "$0" .sh)"; exit 1; }; }
 
 # The head of the scenarios that work the program fast: the desktop, the
 # program started in DIR, its icon docked and TrackBar1 at 200 ms.

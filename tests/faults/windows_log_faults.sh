@@ -6,14 +6,14 @@
 # lasts ("I/O error 103." for a refused open, "I/O error 112." for a full
 # disk), the program and its icon stay, and logging resumes once the cause
 # is gone. At the end every line is whole, in code page 1252, CR LF.
+# scenario: timeout=300
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/windows_lib.sh"
-trap faults_cleanup EXIT
-echo "== windows_log_faults"
+scenario_begin windows_log_faults
 
-log="$WORK/mem.log"
-start_fast_program "$WORK"
+log="$E2E_WORK/mem.log"
+start_fast_program "$E2E_WORK"
 require "logging on from the tray menu" set_logging 1
 check "logging writes mem.log" wait_until 10 lines_beyond "$log" 2
 rate=$(line_rate "$log" 3)
@@ -47,20 +47,20 @@ fault "read-only" "I/O error 103." \
 # making the folder: its line joins the kept ones and the folder is tried
 # again.
 fault "a directory named mem.log" "I/O error 103." \
-  'mv "$log" "$WORK/kept.log" && until mkdir "$log" 2>/dev/null; do cat "$log" >>"$WORK/kept.log" && rm -f "$log"; done' \
-  'rmdir "$log" && mv -T "$WORK/kept.log" "$log"'
+  'mv "$log" "$E2E_WORK/kept.log" && until mkdir "$log" 2>/dev/null; do cat "$log" >>"$E2E_WORK/kept.log" && rm -f "$log"; done' \
+  'rmdir "$log" && mv -T "$E2E_WORK/kept.log" "$log"'
 holder=""
 fault "held open for writing by another program" "I/O error 103." \
-  '(cd "$WORK" && exec wine "$HOLD_OPEN_EXE" mem.log 6 >"$WORK/held" 2>/dev/null) & holder=$!; wait_until 20 grep -q held "$WORK/held"' \
+  '(cd "$E2E_WORK" && exec wine "$HOLD_OPEN_EXE" mem.log 6 >"$E2E_WORK/held" 2>/dev/null) & holder=$!; wait_until 20 grep -q held "$E2E_WORK/held"' \
   'wait "$holder"'
 # Swapped in by a rename, in one step, for the same reason.
 fault "a link to /dev/full" "I/O error 112." \
-  'cp "$log" "$WORK/kept.log" && ln -s /dev/full "$WORK/full" && mv -T "$WORK/full" "$log"' \
-  'mv -T "$WORK/kept.log" "$log"'
+  'cp "$log" "$E2E_WORK/kept.log" && ln -s /dev/full "$E2E_WORK/full" && mv -T "$E2E_WORK/full" "$log"' \
+  'mv -T "$E2E_WORK/kept.log" "$log"'
 
 check "logging off from the tray menu" set_logging 0
 sleep 1
 bad=$(malformed_lines "$log" | head -n 3 | cat -v)
 check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
 check "the file ends with CR LF" ends_with_line_end "$log"
-scenario_end windows_log_faults
+scenario_end

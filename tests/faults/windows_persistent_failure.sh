@@ -5,15 +5,16 @@
 # keep following the memory (300 MB taken by another process halfway
 # change Label1 on the screen) while the caption stays at the last tick that
 # got past the log; once the cause is gone the caption follows again.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/windows_lib.sh"
+scenario_begin windows_persistent_failure
 hog=""
-trap '[[ -n "$hog" ]] && kill "$hog" 2>/dev/null; faults_cleanup' EXIT
-echo "== windows_persistent_failure"
+scenario_on_exit '[[ -n "$hog" ]] && kill "$hog" 2>/dev/null'
 
-log="$WORK/mem.log"
-start_fast_program "$WORK"
+log="$E2E_WORK/mem.log"
+start_fast_program "$E2E_WORK"
 require "logging on from the tray menu" set_logging 1
 check "logging writes mem.log" wait_until 10 lines_beyond "$log" 2
 
@@ -21,15 +22,15 @@ check "logging writes mem.log" wait_until 10 lines_beyond "$log" 2
 label1_pixels() {
   local cx cy
   read -r cx cy < <(main_client) || return 1
-  import -window root -crop "273x13+$((cx + 8))+$((cy + 24))" "$WORK/label1.png" 2>/dev/null
-  md5sum <"$WORK/label1.png"
+  import -window root -crop "273x13+$((cx + 8))+$((cy + 24))" "$E2E_WORK/label1.png" 2>/dev/null
+  md5sum <"$E2E_WORK/label1.png"
 }
 
 chmod 444 "$log"
 require "an error box opens" wait_until 10 one_error_box
 check "it reads \"I/O error 103.\"" error_box_says "I/O error 103."
 
-samples="$WORK/boxes"
+samples="$E2E_WORK/boxes"
 (
   end=$((SECONDS + 30))
   while ((SECONDS < end)); do error_box_count; done
@@ -73,4 +74,4 @@ close_error_box
 check "the window shows again" show_window
 caption_moved() { test "$(main_caption)" != "$caption"; }
 check "the cause gone: the caption follows the memory again" wait_until 15 caption_moved
-scenario_end windows_persistent_failure
+scenario_end

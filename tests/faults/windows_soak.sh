@@ -5,6 +5,7 @@
 # process and the Windows handle count (from wineserver) must stay flat.
 # Usage: windows_soak.sh [--build] [MINUTES] (--build: build and set up the
 # Wine prefix first, as tests/faults/soak.sh --edition windows does).
+# scenario: timeout=330 args=2 runs=last
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ "${1:-}" == "--build" ]]; then
@@ -13,20 +14,19 @@ if [[ "${1:-}" == "--build" ]]; then
 fi
 minutes=${1:-30}
 source "$here/windows_lib.sh"
-trap faults_cleanup EXIT
-echo "== windows_soak ($minutes min)"
+scenario_begin windows_soak "($minutes min)"
 
-log="$WORK/mem.log"
-start_fast_program "$WORK"
+log="$E2E_WORK/mem.log"
+start_fast_program "$E2E_WORK"
 require "logging on from the tray menu" set_logging 1
 require "logging writes mem.log" wait_until 10 lines_beyond "$log" 0
 first=$(log_line_count "$log")
 on_at=$(date +%s%N)
 duration=$((minutes * 60))
-samples="$WORK/samples"
+samples="$E2E_WORK/samples"
 # Resident kB, descriptors, Windows handles, lines so far.
 figures() {
-  echo "$(rss_kb "$PROGRAM_PID") $(fd_count "$PROGRAM_PID") $(win_handles) $(log_line_count "$log")"
+  echo "$(rss_kb "$PROG_PID") $(fd_count "$PROG_PID") $(win_handles) $(log_line_count "$log")"
 }
 soak_samples "$duration" "$samples" figures
 off_at=$(date +%s%N)
@@ -48,4 +48,4 @@ check "resident memory flat (${base_rss} kB at ${settle} s, at most ${top_rss} k
   test -n "$base_rss" -a $((top_rss - base_rss)) -le 2048
 check "descriptors flat ($base_fd at ${settle} s, at most $top_fd)" test -n "$base_fd" -a "$top_fd" -le "$base_fd"
 check "Windows handles flat ($base_h at ${settle} s, at most $top_h)" test -n "$base_h" -a "$top_h" -le "$base_h"
-scenario_end windows_soak
+scenario_end

@@ -6,15 +6,15 @@
 # Wine may still place the icon's input elsewhere, and a click there has
 # been seen to land on the popup menu (see tests/README.md); clicking the
 # icon is covered by the other scenarios.
+# scenario: timeout=180
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/windows_lib.sh"
-trap faults_cleanup EXIT
-echo "== windows_tray_host"
+scenario_begin windows_tray_host
 
 start_desktop || exit 1
 tray_stop
-start_program "$WORK" || { echo "FAIL - the program did not start"; exit 1; }
+start_program "$E2E_WORK" || { echo "FAIL - the program did not start"; exit 1; }
 check "without a tray host no icon is docked" test "$(tray_icon_count)" -eq 0
 sleep 2
 tray_start || exit 1
@@ -36,4 +36,4 @@ check "stopped for a while and started again: the icon docks again" wait_until 1
 sleep 2
 check "exactly one icon" test "$(tray_icon_count)" -eq 1
 check "the program runs on" program_running
-scenario_end windows_tray_host
+scenario_end

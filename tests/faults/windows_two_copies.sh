@@ -6,30 +6,30 @@
 # copy crashes, both write, and every line of the file is whole and well
 # formed. A copy that finds the file held by the other for the moment may
 # report "I/O error 103."; its boxes never stack.
+# scenario: timeout=180
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/windows_lib.sh"
+scenario_begin windows_two_copies
 first="" second=""
 stop_both() {
   local pid
   for pid in $first $second; do
     kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   done
-  faults_cleanup
 }
-trap stop_both EXIT
-echo "== windows_two_copies"
+scenario_on_exit stop_both
 
-log="$WORK/mem.log"
+log="$E2E_WORK/mem.log"
 forms() { probe list | awk -F'\t' '$2 == "PirkameroTForm1" { print $1 }'; }
 two_forms() { test "$(forms | grep -c .)" -eq 2; }
 both_running() { kill -0 "$first" 2>/dev/null && kill -0 "$second" 2>/dev/null; }
 logging_of() { probe check "hwnd:$1" Naplózás; }
 
 start_desktop || exit 1
-(cd "$WORK" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
+(cd "$E2E_WORK" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
 first=$!
-(cd "$WORK" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
+(cd "$E2E_WORK" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
 second=$!
 # What there is when the two windows are not: each copy's state, the
 # windows the probe lists.
@@ -45,7 +45,7 @@ copies_diagnosis() {
 }
 check "both copies show their main window (hidden)" wait_until 30 two_forms || {
   copies_diagnosis
-  scenario_end windows_two_copies
+  scenario_end
   exit 1
 }
 check "both icons dock" wait_until 15 tray_icons_at_least 2
@@ -71,4 +71,4 @@ bad=$(malformed_lines "$log" | head -n 3 | cat -v)
 check "every line is whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
 check "the file ends with CR LF" ends_with_line_end "$log"
 check "both still run" both_running
-scenario_end windows_two_copies
+scenario_end

@@ -3,14 +3,16 @@
 # this machine with apt-get: started from its launcher on the virtual
 # desktop, registered for log-on, removed, and nothing of it left but the
 # user's own autostart entry, which the desktop then skips. Needs root (or
-# sudo) for apt-get. Usage: tests/package/linux.sh DEB
+# sudo) for apt-get. Usage: tests/package/linux.sh [DEB] (default:
+# $PIRKAMERO_DEB)
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
 source "$root/tests/e2e/linux_driver.sh"
 
-deb=$(readlink -f "${1:?usage: linux.sh DEB}")
+deb=$(readlink -f "${1:-${PIRKAMERO_DEB:?usage: linux.sh DEB}}")
 source "$root/build/release/packaging/release.env"
 app_id=hu.pirkamero.Pirkamero
 launcher=/usr/share/applications/$app_id.desktop
@@ -31,9 +33,9 @@ installed() { [[ $(dpkg-query -W -f='${db:Status-Abbrev}' pirkamero 2>/dev/null)
 cleanup() {
   stop_program
   if installed; then apt remove pirkamero >/dev/null 2>&1; fi
-  e2e_cleanup
 }
-trap cleanup EXIT
+scenario_begin package/linux
+scenario_on_exit cleanup
 if installed; then
   echo "package/linux: pirkamero is installed already; remove it first" >&2
   exit 1
@@ -176,4 +178,4 @@ else
   echo "  SKIP the autostart entry has no TryExec line yet: the desktop would still try it"
 fi
 
-e2e_finish "package/linux"
+scenario_end

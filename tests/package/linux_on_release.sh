@@ -9,14 +9,16 @@
 # The root is entered through a mount and pid namespace of its own: its
 # mounts and processes all go when that ends, whatever stops the run, and
 # the root is then removed. Works inside the root of scripts/fresh-check.sh
-# too. Needs root. Usage: tests/package/linux_on_release.sh RELEASE DEB
+# too. Needs root. Usage: tests/package/linux_on_release.sh RELEASE [DEB]
+# (default: $PIRKAMERO_DEB)
+# scenario: only-on=bookworm args=trixie
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 release=${1:?usage: linux_on_release.sh RELEASE DEB}
-deb=$(readlink -f "${2:?usage: linux_on_release.sh RELEASE DEB}")
+deb=$(readlink -f "${2:-${PIRKAMERO_DEB:?usage: linux_on_release.sh RELEASE DEB}}")
 
 if [[ $(id -u) -ne 0 ]]; then
-  exec sudo bash "$0" "$@"
+  exec sudo bash "$0" "$release" "$deb"
 fi
 if ! command -v mmdebstrap >/dev/null; then
   bash "$root/scripts/deps.sh" package

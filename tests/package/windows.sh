@@ -6,12 +6,14 @@
 # a registration for log-on made by hand; a silent uninstall that removes
 # it; and an uninstall that leaves a "Kolbrix" value naming another program
 # alone. Uses a Wine prefix of its own.
-# Usage: tests/package/windows.sh SETUP_EXE PORTABLE_ZIP
+# Usage: tests/package/windows.sh [SETUP_EXE PORTABLE_ZIP] (default:
+# $PIRKAMERO_SETUP and $PIRKAMERO_PORTABLE)
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-setup=$(readlink -f "${1:?usage: windows.sh SETUP_EXE PORTABLE_ZIP}")
-portable_zip=$(readlink -f "${2:?usage: windows.sh SETUP_EXE PORTABLE_ZIP}")
+setup=$(readlink -f "${1:-${PIRKAMERO_SETUP:?usage: windows.sh SETUP_EXE PORTABLE_ZIP}}")
+portable_zip=$(readlink -f "${2:-${PIRKAMERO_PORTABLE:?usage: windows.sh SETUP_EXE PORTABLE_ZIP}}")
 build=$root/build/windows
 source "$build/packaging/release.env"
 
@@ -30,7 +32,6 @@ export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 shortcut_unix="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Pirkamérő.lnk"
 uninstall_key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 run_key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Run'
-work=$(mktemp -d /tmp/pirkamero-package.XXXXXX)
 other_pids=()
 server_pid=""
 
@@ -67,10 +68,9 @@ cleanup() {
     kill "$server_pid" 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
   fi
-  desktop_stop
-  rm -rf "$work"
 }
-trap cleanup EXIT
+scenario_begin package/windows
+scenario_on_exit cleanup
 
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   echo "== package: preparing the Wine prefix"
@@ -98,7 +98,7 @@ wine_server_answers() {
 # Not regedit /E: Wine 10's regedit says an absent key in a message box and
 # waits there for a press.
 reg_export() {
-  local out=$work/export.reg
+  local out=$E2E_WORK/export.reg
   rm -f "$out"
   wine reg export "$1" "$(winepath -w "$out" 2>/dev/null)" /y </dev/null >/dev/null 2>&1
   [[ -s "$out" ]] && iconv -f UTF-16 -t UTF-8 "$out" | tr -d '\r'
@@ -113,7 +113,7 @@ reg_value() {
 }
 # Imports lines of a registry file (regedit's UTF-16 format).
 reg_import() {
-  local file=$work/import.reg
+  local file=$E2E_WORK/import.reg
   { printf 'Windows Registry Editor Version 5.00\r\n\r\n'; printf '%s\r\n' "$@"; } |
     iconv -f UTF-8 -t UTF-16 >"$file"
   wine regedit /S "$(winepath -w "$file" 2>/dev/null)" >/dev/null 2>&1
@@ -134,7 +134,7 @@ uninstall_entry_gone() { ! reg_export "$uninstall_key\\Pirkamero" >/dev/null; }
 # open a shortcut whose target has letters outside the ANSI code page, so
 # the shortcut's target is read from the file instead.
 start_installed() {
-  (cd "$work" && exec wine "$install_dir\\pirkamero.exe" >>"$work/installed.log" 2>&1) &
+  (cd "$E2E_WORK" && exec wine "$install_dir\\pirkamero.exe" >>"$E2E_WORK/installed.log" 2>&1) &
   other_pids+=("$!")
 }
 # What to look at when the installed program did not come up.
@@ -148,7 +148,7 @@ installed_diagnosis() {
     echo "    ${p#/proc/}: $({ tr "\0" " " <"$p/cmdline"; } 2>/dev/null)"
   done
   echo "  what Wine printed:"
-  sed 's/^/    /' "$work/installed.log" 2>/dev/null | tail -n 20
+  sed 's/^/    /' "$E2E_WORK/installed.log" 2>/dev/null | tail -n 20
 }
 # A shell link keeps its target path in UTF-16 too.
 shortcut_names() {
@@ -162,14 +162,14 @@ silent_install() { wine "$setup" /S >/dev/null 2>&1; }
 uninstaller_copy_running() { wine_programs | grep -qiE '\\~nsu[^\\]*\.tmp\\[^\\]+\.exe$'; }
 uninstaller_copy_ended() { wine_programs >/dev/null && ! uninstaller_copy_running; }
 silent_uninstall() {
-  wine "$install_dir\\uninstall.exe" /S >>"$work/uninstall.log" 2>&1
+  wine "$install_dir\\uninstall.exe" /S >>"$E2E_WORK/uninstall.log" 2>&1
   wait_until 60 uninstall_entry_gone && wait_until 30 uninstaller_copy_ended && return 0
   echo "  the uninstall did not end; Wine's processes:"
   wine_programs | sed 's/^/    /'
   echo "  the installation folder and the temporary one:"
   ls -la "$install_dir_unix" "$WINEPREFIX/drive_c/users/root/Temp" 2>&1 | sed 's/^/    /'
   echo "  what Wine printed:"
-  tail -n 30 "$work/uninstall.log" | sed 's/^/    /'
+  tail -n 30 "$E2E_WORK/uninstall.log" | sed 's/^/    /'
   return 1
 }
 
@@ -181,9 +181,9 @@ check "the installer is named for it" \
   test "$(basename "$setup")" = "pirkamero-${PIRKAMERO_VERSION}-setup.exe"
 check "the portable archive holds the program and a read-me, nothing else" \
   test "$(unzip -Z1 "$portable_zip" | sort | tr '\n' ' ')" = "OLVASSEL.txt pirkamero.exe "
-unzip -q "$portable_zip" -d "$work/portable"
+unzip -q "$portable_zip" -d "$E2E_WORK/portable"
 # Static: no runtime DLL of the compiler is needed beside it.
-imports() { x86_64-w64-mingw32-objdump -p "$work/portable/pirkamero.exe" | sed -n 's/.*DLL Name: //p'; }
+imports() { x86_64-w64-mingw32-objdump -p "$E2E_WORK/portable/pirkamero.exe" | sed -n 's/.*DLL Name: //p'; }
 check "the portable program needs only system DLLs ($(imports | tr '\n' ' '))" \
   bash -c '! grep -qiE "libstdc|libgcc|libwinpthread" <<<"$0"' "$(imports)"
 
@@ -297,7 +297,7 @@ check "the Run value naming it is gone" run_value_absent
 
 echo "== package: uninstall beside another program's \"Kolbrix\""
 # A portable copy runs meanwhile: only the installed copy is ended.
-(cd "$work/portable" && exec wine "$work/portable/pirkamero.exe" >/dev/null 2>&1) &
+(cd "$E2E_WORK/portable" && exec wine "$E2E_WORK/portable/pirkamero.exe" >/dev/null 2>&1) &
 portable_pid=$!
 other_pids+=("$portable_pid")
 while read -r value; do
@@ -313,5 +313,4 @@ check "the portable copy elsewhere still runs" kill -0 "$portable_pid"
 kill "$portable_pid" 2>/dev/null
 wait "$portable_pid" 2>/dev/null
 
-echo "package/windows: $E2E_PASSED passed, $E2E_FAILED failed"
-[[ $E2E_FAILED -eq 0 ]]
+scenario_end

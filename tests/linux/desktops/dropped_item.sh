@@ -5,12 +5,13 @@
 # the item stays. Once with the signal that tells of the drop, once without
 # (found by reading the watcher's list). No window shows meanwhile.
 # Re-runs itself inside dbus-run-session.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
 sni_private_bus "$0" "$@"
-trap sni_cleanup EXIT
-echo "== dropped_item"
+scenario_on_exit sni_cleanup
+scenario_begin dropped_item
 
 start_desktop --no-tray || exit 1
 meminfo="$E2E_WORK/meminfo"
@@ -60,4 +61,4 @@ check "no window showed meanwhile" no_window_shown
 senders=$(sed -n 's/^registered .* sender=\([^ ]*\).*/\1/p' "$WATCHER_LOG" | sort -u | paste -sd ' ')
 check "only the program's item registered, never Qt's own icon ($senders)" \
   test "$(wc -w <<<"$senders")" -eq 1
-e2e_finish dropped_item
+scenario_end

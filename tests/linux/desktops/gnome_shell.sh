@@ -7,6 +7,7 @@
 # window. Then the shell restarts RESTARTS times (default 5) while the
 # program runs: the icon comes back every time, and no window opens.
 #   gnome_shell.sh [RESTARTS]
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
@@ -14,8 +15,8 @@ source "$here/panel_lib.sh"
 source "$here/gnome_lib.sh"
 panel_session "$0" "$@" -- ca.desrt.dconf
 restarts=${1:-5}
-trap panel_cleanup EXIT
-echo "== gnome_shell ($restarts restarts)"
+scenario_on_exit panel_cleanup
+scenario_begin gnome_shell "($restarts restarts)"
 
 start_desktop --bare --screen 1280x800 || exit 1
 panel_system_bus || exit 1
@@ -78,4 +79,4 @@ close_window "$win"
 wait_until 5 no_window_shown
 menu_choose 3
 panel_exit_checked "the third item: Kilép"
-e2e_finish gnome_shell
+scenario_end

@@ -9,14 +9,15 @@
 # works. The compositor is the session, so the shell cannot restart in
 # place: the extension is disabled and enabled again instead, and the icon
 # comes back with no window opening.
+# scenario: only-on=trixie
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
 source "$here/panel_lib.sh"
 source "$here/gnome_lib.sh"
 panel_session "$0" "$@" -- ca.desrt.dconf
-trap panel_cleanup EXIT
-echo "== gnome_wayland"
+scenario_on_exit panel_cleanup
+scenario_begin gnome_wayland
 
 start_desktop --bare --screen 1280x800 || exit 1
 panel_system_bus || exit 1
@@ -109,4 +110,4 @@ xdotool key alt+F4
 check "closed again it hides" wait_until 5 no_window_shown
 menu_choose 3
 panel_exit_checked "the third item: Kilép"
-e2e_finish gnome_wayland
+scenario_end

@@ -6,12 +6,13 @@
 # beside an XEmbed tray it moves between the two as the panel goes and
 # comes back.
 # Re-runs itself inside dbus-run-session.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
 sni_private_bus "$0" "$@"
-trap sni_cleanup EXIT
-echo "== late_panel"
+scenario_on_exit sni_cleanup
+scenario_begin late_panel
 
 start_desktop --no-tray || exit 1
 meminfo="$E2E_WORK/meminfo"
@@ -73,4 +74,4 @@ watcher_start || exit 1
 check "the panel back: the icon registers" wait_until 10 item_registered
 check "and leaves the XEmbed tray" wait_until 10 no_icon_docked
 check "one item, not two" test "$(sni items | wc -l)" -eq 1
-e2e_finish late_panel
+scenario_end

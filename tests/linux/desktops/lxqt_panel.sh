@@ -5,13 +5,14 @@
 # the menu the panel draws, whose items are chosen by their access keys;
 # a hovered icon shows its tooltip; the panel restarted, the icon comes
 # back, and no window opens.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
 source "$here/panel_lib.sh"
 panel_session "$0" "$@" --
-trap panel_cleanup EXIT
-echo "== lxqt_panel"
+scenario_on_exit panel_cleanup
+scenario_begin lxqt_panel
 
 start_desktop --no-tray --screen 1280x800 || exit 1
 # Without /usr/share in the folders the panel finds no default layout.
@@ -63,4 +64,4 @@ check "the menu's Ablakban shows the window" wait_until 5 window_shown
 check "and it takes the focus" wait_until 5 window_active
 panel_menu_key k
 panel_exit_checked "its Kilép"
-e2e_finish lxqt_panel
+scenario_end

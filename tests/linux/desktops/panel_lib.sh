@@ -44,7 +44,6 @@ panel_session() {
 </busconfig>
 CONF
   done
-  rm -rf "$E2E_WORK"
   HOME="$root/home" XDG_CONFIG_HOME="$root/home/.config" XDG_DATA_HOME="$root/home/.local/share" \
     XDG_CACHE_HOME="$root/home/.cache" XDG_RUNTIME_DIR="$root/run" PANEL_ROOT="$root" \
     PIRKAMERO_PRIVATE_BUS=1 dbus-run-session --config-file="$root/session.conf" -- bash "${args[@]}" \
@@ -235,5 +234,4 @@ panel_cleanup() {
     kill "$PANEL_SYSTEM_BUS_PID" 2>/dev/null || true
     PANEL_SYSTEM_BUS_PID=""
   fi
-  e2e_cleanup
 }

@@ -6,13 +6,14 @@
 # draws, whose items are chosen by their access keys. plasmashell
 # restarted, and kded (the watcher) restarted: the icon comes back each
 # time, and no window opens.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
 source "$here/panel_lib.sh"
 source "$here/plasma_lib.sh"
 plasma_session "$0" "$@" -- org.kde.ActivityManager org.kde.kglobalaccel org.kde.plasma.Notifications
-echo "== plasma"
+scenario_begin plasma
 
 start_desktop --bare --screen 1280x800 || exit 1
 panel_system_bus || exit 1
@@ -56,4 +57,4 @@ check "the menu's Ablakban shows the window" wait_until 5 window_shown
 wait_until 5 window_active # kwin may keep the focus from it; then nothing moves
 panel_menu_key k
 panel_exit_checked "its Kilép"
-e2e_finish plasma
+scenario_end

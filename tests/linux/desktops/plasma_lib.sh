@@ -12,7 +12,7 @@ KDED_PID=""
 # own service besides the ones named, and kded stopped at cleanup.
 plasma_session() {
   panel_session "$@" "org.kde.$kded"
-  trap plasma_cleanup EXIT
+  scenario_on_exit plasma_cleanup
 }
 plasma_cleanup() {
   [[ -n "$KDED_PID" ]] && kill "$KDED_PID" 2>/dev/null

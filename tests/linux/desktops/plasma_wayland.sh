@@ -10,13 +10,14 @@
 # from a right click works by access keys; plasmashell restarted, and kded
 # (the watcher) restarted: the icon comes back each time and no window
 # opens.
+# scenario: only-on=trixie
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
 source "$here/panel_lib.sh"
 source "$here/plasma_lib.sh"
 plasma_session "$0" "$@" -- org.kde.ActivityManager org.kde.plasma.Notifications
-echo "== plasma_wayland"
+scenario_begin plasma_wayland
 
 start_desktop --bare --screen 1280x800 || exit 1
 panel_system_bus || exit 1
@@ -137,4 +138,4 @@ check "the menu's Ablakban shows the window" wait_until 5 window_shown
 check "with the keyboard focus" wait_until 5 window_focused
 panel_menu_key k
 panel_exit_checked "its Kilép"
-e2e_finish plasma_wayland
+scenario_end

@@ -2,13 +2,14 @@
 # At scale 2 (headless sway, output scale 2): the gauge's text and the About
 # window's logo are drawn at the screen's density, not 1x pictures scaled
 # up, and the icon carries every tray size.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
 source "$here/sway_lib.sh"
 sway_enter "$0" "$@"
-trap sway_cleanup EXIT
-echo "== scale2"
+scenario_on_exit sway_cleanup
+scenario_begin scale2
 
 sway_start 2 || exit 1
 check "program starts at scale 2" start_wayland_program
@@ -41,4 +42,4 @@ convert "$shot" -crop "$((142 * 2))x$((71 * 2))+$(((x + 25) * 2))+$(((y + 9) * 2
   "$E2E_WORK/logo.png"
 uneven=$("$SNI_PY" "$here/pixel_blocks.py" "$E2E_WORK/logo.png")
 check "its logo has detail finer than 2x2 blocks ($uneven)" test "$uneven" -gt 100
-e2e_finish scale2
+scenario_end

@@ -3,12 +3,13 @@
 # session bus (sni_host.py), the program on a virtual display with a fake
 # /proc/meminfo, everything read and clicked from outside over D-Bus.
 # Re-runs itself inside dbus-run-session.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
 sni_private_bus "$0" "$@"
-trap sni_cleanup EXIT
-echo "== session_bus"
+scenario_on_exit sni_cleanup
+scenario_begin session_bus
 
 start_desktop --no-tray || exit 1
 meminfo="$E2E_WORK/meminfo"
@@ -69,4 +70,4 @@ sni event 3
 await_exit 5
 check "Kilép through the menu ends the program with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
 check "and the item goes from the watcher" wait_until 5 grep -q '^gone ' "$WATCHER_LOG"
-e2e_finish session_bus
+scenario_end

@@ -7,13 +7,13 @@ SNI_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$SNI_HERE/../../e2e/linux_driver.sh"
 SNI_PY=/usr/bin/python3
 WATCHER_PID=""
-WATCHER_LOG="$E2E_WORK/watcher.log"
+WATCHER_LOG=""
+scenario_on_begin 'WATCHER_LOG=$E2E_WORK/watcher.log'
 
 # Re-runs the calling scenario (sni_private_bus "$0" "$@") inside
 # dbus-run-session, on a session bus of its own; the inner run goes on.
 sni_private_bus() {
   [[ -n "${PIRKAMERO_PRIVATE_BUS:-}" ]] && return 0
-  rm -rf "$E2E_WORK"
   PIRKAMERO_PRIVATE_BUS=1 exec dbus-run-session -- bash "$@" \
     2> >(grep -v 'Failed to set fd limit' >&2)
 }
@@ -73,7 +73,8 @@ shown_window_name() {
 # The item's change signals (NewIcon, NewToolTip...) seen on the bus from
 # signals_start on, as dbus-monitor prints them.
 SIGNALS_PID=""
-SIGNALS_LOG="$E2E_WORK/signals.log"
+SIGNALS_LOG=""
+scenario_on_begin 'SIGNALS_LOG=$E2E_WORK/signals.log'
 signals_start() {
   dbus-monitor --session "type='signal',interface='org.kde.StatusNotifierItem'" \
     >"$SIGNALS_LOG" 2>/dev/null &
@@ -92,5 +93,4 @@ sni_cleanup() {
   signals_stop
   stop_program
   watcher_stop
-  e2e_cleanup
 }

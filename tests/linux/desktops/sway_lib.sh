@@ -140,5 +140,4 @@ sway_cleanup() {
   stop_program
   watcher_stop
   sway_stop
-  rm -rf "$E2E_WORK"
 }

@@ -4,6 +4,7 @@
 # that xdotool gives it real pointer clicks. The icon shows in the level
 # colour, a click shows the window; waybar restarted, the icon comes back
 # and no window opens; the menu waybar draws has the three items.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
@@ -18,8 +19,8 @@ waybar_cleanup() {
   sway_cleanup
   desktop_stop
 }
-trap waybar_cleanup EXIT
-echo "== waybar"
+scenario_on_exit waybar_cleanup
+scenario_begin waybar
 
 start_desktop --bare || exit 1
 sway_start 1 x11 || exit 1
@@ -105,4 +106,4 @@ menu_item 1
 menu_item 3
 await_exit 5
 check "its third, Kilép, ends the program with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
-e2e_finish waybar
+scenario_end

@@ -3,13 +3,14 @@
 # It registers with swaybar, a click (Activate) shows its window, the
 # transparency slider at 0 lets the ground show through, the About window
 # opens from the menu bar, and closing hides the window.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
 source "$here/sway_lib.sh"
 sway_enter "$0" "$@"
-trap sway_cleanup EXIT
-echo "== wayland"
+scenario_on_exit sway_cleanup
+scenario_begin wayland
 
 sway_start 1 || exit 1
 check "program starts on Wayland" start_wayland_program
@@ -49,4 +50,4 @@ check "closing hides the window" wait_until 5 sway_window_gone 'szabad$'
 check "the program runs on" program_running
 sni activate
 check "and Activate shows it again" wait_until 5 sway_window_shown 'szabad$'
-e2e_finish wayland
+scenario_end

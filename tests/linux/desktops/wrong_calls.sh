@@ -5,12 +5,13 @@
 # program stays up with no more descriptors than before and its memory
 # flat, the menu still answers, and Kilép through the menu still ends it
 # with 0. Re-runs itself inside dbus-run-session.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
 sni_private_bus "$0" "$@"
-trap sni_cleanup EXIT
-echo "== wrong_calls"
+scenario_on_exit sni_cleanup
+scenario_begin wrong_calls
 
 # Growth of the resident set allowed over the rounds after the first: 20
 # rounds send 120 strings of 1 MB and 80 arrays of 100,000 elements, so a
@@ -59,4 +60,4 @@ check "the menu still answers" wait_until 5 layout_is \
 sni event 3
 await_exit 5
 check "Kilép through the menu ends the program with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
-e2e_finish wrong_calls
+scenario_end

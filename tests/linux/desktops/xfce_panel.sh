@@ -4,6 +4,7 @@
 # virtual X display. The icon shows in a screenshot in the level colour, a
 # real click on it shows the window, and a right click opens the menu the
 # panel draws, whose "Kilép" (by its access key) ends the program.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ -z "${PIRKAMERO_PRIVATE_BUS:-}" ]]; then
@@ -26,10 +27,9 @@ panel_cleanup() {
     kill "$PANEL_PID" 2>/dev/null || true
     wait "$PANEL_PID" 2>/dev/null || true
   fi
-  e2e_cleanup
 }
-trap panel_cleanup EXIT
-echo "== xfce_panel"
+scenario_on_exit panel_cleanup
+scenario_begin xfce_panel
 
 start_desktop --no-tray || exit 1
 NO_AT_BRIDGE=1 xfce4-panel >"$E2E_WORK/panel.log" 2>&1 &
@@ -82,4 +82,4 @@ sleep 0.5
 xdotool key k
 await_exit 5
 check "its Kilép ends the program with 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
-e2e_finish xfce_panel
+scenario_end

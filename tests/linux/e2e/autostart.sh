@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # "Automatikus indítás": ticking writes the desktop entry with the quoted
 # path, unticking removes it, and a registered entry is renewed at start.
+# scenario:
 set -u
 here=$(dirname "$0")
 source "$here/../../e2e/linux_driver.sh"
+scenario_begin autostart
 
 config="$E2E_WORK/xdg"
 entry="$config/autostart/Kolbrix.desktop"
 binary=$(readlink -f "$PIRKAMERO_BIN")
 
-scenario_begin autostart
+start_desktop || exit 1
 check "program starts and ticks" start_program --config "$config"
 check "no entry at start" test ! -e "$entry"
 wait_until 10 icon_docked
@@ -39,4 +41,4 @@ printf '[Desktop Entry]\nType=Application\nName=P\nExec="/old/place/pirkamero"\n
 before=$(cat "$entry")
 check "program starts with a switched-off entry" start_program --config "$config"
 check "a switched-off entry is left as it was" test "$(cat "$entry")" = "$before"
-e2e_finish autostart
+scenario_end

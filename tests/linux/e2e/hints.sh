@@ -2,10 +2,12 @@
 # The check boxes' hints, timed from outside: the hint window maps once the
 # pointer has rested about 500 ms on the box and unmaps about 2500 ms later;
 # CheckBox2's hint says what happens on Linux.
+# scenario:
 set -u
 here=$(dirname "$0")
 source "$here/../../e2e/linux_driver.sh"
 scenario_begin hints
+start_desktop || exit 1
 
 check "program starts and ticks" start_program
 check "the icon docks in the tray" wait_until 10 icon_docked
@@ -77,4 +79,4 @@ time_button=$(time_hint 144 136)
 check "Button1 shows no hint ($time_button)" test "$time_button" = "- -"
 kill "$watcher" 2>/dev/null
 wait "$watcher" "$stamper" 2>/dev/null
-e2e_finish hints
+scenario_end

@@ -3,10 +3,12 @@
 # window): the sliders' keys, Space on both check boxes, Alt+S then N for
 # the About window (a tool window without an icon) and Alt+S then S for the
 # help message, centred on the screen rather than over the main window.
+# scenario:
 set -u
 here=$(dirname "$0")
 source "$here/../../e2e/linux_driver.sh"
 scenario_begin keys
+start_desktop || exit 1
 
 check "program starts and ticks" start_program
 check "the icon docks in the tray" wait_until 10 icon_docked
@@ -107,4 +109,4 @@ check "not over the main window (at $hx,$hy; main window at $mx,$my)" \
 xdotool key Return
 help_gone() { test -z "$(help)"; }
 check "Enter closes it" wait_until 5 help_gone
-e2e_finish keys
+scenario_end

@@ -2,10 +2,12 @@
 # The log under real locales: en_US.UTF-8 writes the time as the locale's
 # %r does (12-hour, AM/PM); hu_HU.ISO-8859-2 writes "ó" as the one Latin-2
 # byte 0xF3. The locales are generated here when missing (needs root).
+# scenario: lock=system-locales
 set -u
 here=$(dirname "$0")
 source "$here/../../e2e/linux_driver.sh"
 scenario_begin locales
+start_desktop || exit 1
 
 have_locale() { locale -a 2>/dev/null | grep -qix "$1"; }
 ensure_locale() {  # NAME INPUT CHARMAP
@@ -46,4 +48,4 @@ check "every line has 'ó' as the single byte 0xF3 ($latin2 of $lines)" test "$l
 check "and none has UTF-8's two bytes" bash -c "! LC_ALL=C grep -q \$'\\xc3\\xb3' '$log'"
 check "the time is the locale's 24-hour %T" \
   bash -c "LC_ALL=C grep -qE '^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9] Szabad' '$log'"
-e2e_finish locales
+scenario_end

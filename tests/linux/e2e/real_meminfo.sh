@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # On the real /proc/meminfo the figures agree with `free -k`'s available
 # column within one refresh.
+# scenario:
 set -u
 here=$(dirname "$0")
 source "$here/../../e2e/linux_driver.sh"
-
 scenario_begin real_meminfo
+
+start_desktop || exit 1
 check "program starts and ticks" start_program
 total=$(free -k | awk '/^Mem:/ { print $2 }')
 check "Label2 shows free's total" \
@@ -24,4 +26,4 @@ for _ in 1 2 3; do
   if ((diff * 100 <= total)); then agreed=$((agreed + 1)); fi
 done
 check "the shown kB agree with free's available column ($agreed of 3)" test "$agreed" -ge 2
-e2e_finish real_meminfo
+scenario_end

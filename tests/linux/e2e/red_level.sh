@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Very little free memory (5 MB of 2048 MB, a fake /proc/meminfo): red
 # level, the warning shown, the caption with its leading space.
+# scenario:
 set -u
 here=$(dirname "$0")
 source "$here/../../e2e/linux_driver.sh"
-
 scenario_begin red_level
+
+start_desktop || exit 1
 fake_meminfo "$E2E_WORK/meminfo" 2097152 5120
 check "program starts and ticks" start_program --meminfo "$E2E_WORK/meminfo"
 check "the icon docks in the tray" wait_until 10 icon_docked
@@ -18,7 +20,7 @@ check "red level, warning shown" grep -qF 'gauges=0/0/0 level=red label7=shown' 
 red=$(icon_colour_pixels '#FF0000')
 check "the tray icon is the red pie ($red red pixels)" test "$red" -ge 40
 
-tray_double_click
+icon_double_click
 check "a double-click shows the main window" wait_until 10 main_window_exists
 win=$(main_window)
 check "the window's name has the leading space" \
@@ -32,4 +34,4 @@ screenshot "$E2E_WORK/red.png"
 warning=$(count_colour "$E2E_WORK/red.png" "$((x + 8))" "$((y + 60))" 273 50 '#FF0000')
 check "the red warning text is on screen ($warning red pixels)" test "$warning" -ge 30
 click_close_button "$win"
-e2e_finish red_level
+scenario_end

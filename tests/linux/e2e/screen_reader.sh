@@ -5,21 +5,21 @@
 # sliders named by their labels (the interval's value in ms), the warning in
 # the tree only while it shows, value changes only when a figure changes,
 # a slider set through AT-SPI, and the About window's texts.
+# scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../e2e/linux_driver.sh"
 if [[ -z "${PIRKAMERO_PRIVATE_BUS:-}" ]]; then
-  rm -rf "$E2E_WORK"
   PIRKAMERO_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@" \
     2> >(grep -v 'Failed to set fd limit' >&2)
 fi
+scenario_begin screen_reader
 LAUNCHER_PID=""
 reader_cleanup() {
   [[ -n "$LAUNCHER_PID" ]] && kill "$LAUNCHER_PID" 2>/dev/null
-  e2e_cleanup
 }
-scenario_begin screen_reader
-trap reader_cleanup EXIT
+start_desktop || exit 1
+scenario_on_exit reader_cleanup
 # The accessibility bus, as a desktop session starts it; Qt then speaks
 # AT-SPI as it does when a screen reader runs.
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_WORK/launcher.log" 2>&1 &
@@ -85,4 +85,4 @@ for text in "Lombvigyázó program" "2.1" "Írta:" "Pirkamérő fejlesztői" "K�
   check "the About window reads \"$text\"" tree_has "label|$text|||"
 done
 check "and its OK button" tree_has "push button|OK|||"
-e2e_finish screen_reader
+scenario_end

@@ -5,11 +5,13 @@
 # its place, both sliders, CheckBox2 and the focus left on it, logging
 # switched on from the tray menu while hidden (CheckBox1 ticked), the
 # caption, gauges and warning of the latest tick.
+# scenario:
 set -u
 here=$(dirname "$0")
 source "$here/../../e2e/linux_driver.sh"
-
 scenario_begin show_hide_show
+
+start_desktop || exit 1
 meminfo="$E2E_WORK/meminfo"
 fake_meminfo "$meminfo" 2097152 524288 # 25 %
 check "program starts and ticks" start_program --meminfo "$meminfo"
@@ -45,7 +47,7 @@ tray_menu_choose n
 check "Naplózás from the menu while hidden writes mem.log" wait_until 5 test -s "$E2E_WORK/mem.log"
 caption=$(last_tick | sed -n 's/.* caption=\[\(.*\)\].*/\1/p')
 
-tray_double_click
+icon_double_click
 check "a double-click shows the window again" wait_until 10 main_window_shown
 WIN=$(main_window)
 xdotool windowactivate --sync "$WIN" 2>/dev/null
@@ -96,4 +98,4 @@ check "TrackBar1 was at 2: Right gives 600 ms" wait_until 3 label4_is 600
 
 click_close_button "$WIN"
 check "hidden again" wait_until 5 main_window_gone
-e2e_finish show_hide_show
+scenario_end

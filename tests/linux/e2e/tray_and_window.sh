@@ -3,11 +3,13 @@
 # 2048 MB with 512 MB available): the icon docks with the level picture, a
 # double-click shows the window, its close button hides it, the menu's
 # "Naplózás" writes the log, "Kilép" ends the program and takes the icon.
+# scenario:
 set -u
 here=$(dirname "$0")
 source "$here/../../e2e/linux_driver.sh"
-
 scenario_begin tray_and_window
+
+start_desktop || exit 1
 fake_meminfo "$E2E_WORK/meminfo" 2097152 524288
 check "program starts and ticks" start_program --meminfo "$E2E_WORK/meminfo"
 
@@ -28,7 +30,7 @@ check "the tray icon is the yellow pie ($yellow yellow, $lime lime pixels)" \
   test "$yellow" -ge 40 -a "$lime" -eq 0
 check "no window is shown at start" test -z "$(main_window)"
 
-tray_double_click
+icon_double_click
 check "a double-click shows the main window" wait_until 10 main_window_exists
 win=$(main_window)
 check "the window's name is the caption" \
@@ -54,7 +56,7 @@ check "the program runs on" program_running
 check "the icon stays" test "$(tray_icon_count)" -ge 1
 
 # Moved, hidden and shown again: where it was left.
-tray_double_click
+icon_double_click
 wait_until 5 main_window_shown
 win=$(main_window)
 xdotool windowmove "$win" 100 80
@@ -62,7 +64,7 @@ sleep 0.5
 moved=$(window_rect "$win")
 click_close_button "$win"
 wait_until 5 bash -c "! xwininfo -id $win | grep -q IsViewable"
-tray_double_click
+icon_double_click
 wait_until 5 main_window_shown
 win=$(main_window)
 sleep 0.5
@@ -97,4 +99,4 @@ check "Kilép ends the program" await_exit 10
 check "exit code 0 (was $EXIT_CODE)" test "$EXIT_CODE" = 0
 check "the icon is gone" wait_until 5 no_icon_docked
 
-e2e_finish tray_and_window
+scenario_end

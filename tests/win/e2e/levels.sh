@@ -5,14 +5,16 @@
 # yellow and green in the gauge, the warning label, the window icon and the
 # tray icon; the tray tip; and, with the log failing, the tip and caption
 # held at the last good tick while Label1 and the gauge move on.
+# scenario:
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../e2e/windows_driver.sh"
-scenario_begin
+scenario_begin e2e_levels
+start_desktop || exit 1
 
-fake="$work/meminfo"
+fake="$E2E_WORK/meminfo"
 set_free_share 5 "$fake"
-start_program_in_namespace "$work" "$fake" || { echo "FAIL - the program did not start"; exit 1; }
+start_program_in_namespace "$E2E_WORK" "$fake" || { echo "FAIL - the program did not start"; exit 1; }
 check "'Ablakban' shows the window" show_window_from_menu || exit 1
 main=$(main_window_id)
 
@@ -22,8 +24,8 @@ main=$(main_window_id)
 client_pixels() {
   local x=$1 y=$2 w=$3 h=$4 colour=$5 cx cy
   read -r cx cy < <(main_client)
-  import -window root -crop "${w}x$h+$((cx + x))+$((cy + y))" "$work/box.png" 2>/dev/null
-  convert "$work/box.png" txt:- | grep -ci "#$colour" || true
+  import -window root -crop "${w}x$h+$((cx + x))+$((cy + y))" "$E2E_WORK/box.png" 2>/dev/null
+  convert "$E2E_WORK/box.png" txt:- | grep -ci "#$colour" || true
 }
 # Pixels of exactly #RRGGBB in the docked icon.
 tray_pixels() {
@@ -31,8 +33,8 @@ tray_pixels() {
   icon=$(tray_icons | head -n 1)
   [[ -n "$icon" ]] || { echo 0; return; }
   read -r ix iy iw ih < <(geometry "$icon")
-  import -window root -crop "${iw}x$ih+$ix+$iy" "$work/icon.png" 2>/dev/null
-  convert "$work/icon.png" txt:- | grep -ci "#$1" || true
+  import -window root -crop "${iw}x$ih+$ix+$iy" "$E2E_WORK/icon.png" 2>/dev/null
+  convert "$E2E_WORK/icon.png" txt:- | grep -ci "#$1" || true
 }
 # Opaque pixels of ARGB 0xffRRGGBB in the window icon the window manager reads.
 window_icon_pixels() {
@@ -100,24 +102,24 @@ green-again 60 00FF00 0
 TABLE
 # At 60% the lime bar runs under the centred text, drawn in its inverse.
 read -r cx cy < <(main_client)
-import -window root -crop "271x23+$((cx + 9))+$((cy + 41))" "$work/gauge.png" 2>/dev/null
-magenta=$(convert "$work/gauge.png" txt:- | grep -ci '#FF00FF' || true)
+import -window root -crop "271x23+$((cx + 9))+$((cy + 41))" "$E2E_WORK/gauge.png" 2>/dev/null
+magenta=$(convert "$E2E_WORK/gauge.png" txt:- | grep -ci '#FF00FF' || true)
 check "green at 60%: the text over the lime bar is magenta ($magenta pixels)" test "$magenta" -ge 10
-cp "$work/gauge.png" "${E2E_ARTIFACTS:-$work}/levels-gauge.png" 2>/dev/null
+cp "$E2E_WORK/gauge.png" "${E2E_ARTIFACTS:-$E2E_WORK}/levels-gauge.png" 2>/dev/null
 
 # --- The log failing: the tip and the caption stay; Label1 moves on.
 tray_menu 0
-log_has_lines() { [[ -f "$work/mem.log" && $(grep -c . "$work/mem.log") -ge 1 ]]; }
+log_has_lines() { [[ -f "$E2E_WORK/mem.log" && $(grep -c . "$E2E_WORK/mem.log") -ge 1 ]]; }
 check "logging on writes mem.log" wait_until 10 log_has_lines
-chmod a-w "$work/mem.log"
+chmod a-w "$E2E_WORK/mem.log"
 check "a read-only mem.log brings one error box" wait_until 10 one_error_box
 sleep 1.5
 held=$(main_caption)
 label1_shot() {
   local cx cy
   read -r cx cy < <(main_client) || return 1
-  import -window root -crop "273x13+$((cx + 8))+$((cy + 24))" "$work/label1.png" 2>/dev/null
-  md5sum <"$work/label1.png"
+  import -window root -crop "273x13+$((cx + 8))+$((cy + 24))" "$E2E_WORK/label1.png" 2>/dev/null
+  md5sum <"$E2E_WORK/label1.png"
 }
 label1_before=$(label1_shot)
 set_free_share 25 "$fake"
@@ -130,8 +132,8 @@ rest_on_icon
 check "the tip stays at the last good tick ('$held'; shown '$(tip_shown)')" wait_until 6 tip_is "$held"
 xdotool mousemove 5 5
 check "still one error box" one_error_box
-chmod u+w "$work/mem.log"
+chmod u+w "$E2E_WORK/mem.log"
 tray_menu 0
 probe press 'class:#32770' OK
 
-scenario_end e2e_levels
+scenario_end

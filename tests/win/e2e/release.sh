@@ -7,13 +7,15 @@
 # log that comes up while the window is hidden. Wine's message box loads
 # the library for its own buttons and keeps it: from the first box on, the
 # library stays in the process whatever the program does.
+# scenario:
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../e2e/windows_driver.sh"
 
-scenario_begin
+scenario_begin e2e_release
+start_desktop || exit 1
 
-common_controls_loaded() { grep -q -i 'comctl32\.dll' "/proc/$PROGRAM_PID/maps"; }
+common_controls_loaded() { grep -q -i 'comctl32\.dll' "/proc/$PROG_PID/maps"; }
 no_common_controls() { ! common_controls_loaded; }
 # Class and answer (1) of every window of the program.
 classes() { probe classes class:PirkameroTForm1; }
@@ -35,7 +37,7 @@ show() {
   icon_double_click
   wait_until 10 main_visible
 }
-log_lines() { LC_ALL=C grep -c '' "$work/mem.log" 2>/dev/null || echo 0; }
+log_lines() { LC_ALL=C grep -c '' "$E2E_WORK/mem.log" 2>/dev/null || echo 0; }
 log_grows() {
   local before
   before=$(log_lines)
@@ -46,10 +48,10 @@ about_button() { probe texts class:PirkameroTForm2 | grep -qx $'Button\tOK'; }
 
 # The error box of a read-only log: up, readable, closed by its button.
 error_box_round() {
-  chmod a-w "$work/mem.log"
+  chmod a-w "$E2E_WORK/mem.log"
   check "$1: a read-only mem.log brings an error box" wait_until 10 one_error_box
   check "$1: the box reads 'I/O error 103.'" error_box_says "I/O error 103."
-  chmod u+w "$work/mem.log"
+  chmod u+w "$E2E_WORK/mem.log"
   probe press 'class:#32770' OK
   check "$1: OK closes the box" wait_until 5 no_error_box
   check "$1: the log goes on" wait_until 10 log_grows
@@ -77,7 +79,7 @@ release_round() {
   check "$1: the program lives on" program_running
 }
 
-start_program "$work" || { echo "FAIL - the program did not start"; exit 1; }
+start_program "$E2E_WORK" || { echo "FAIL - the program did not start"; exit 1; }
 check "the icon docks" wait_until 15 icon_docked
 check "the first showing" show || exit 1
 check "loads the common controls" common_controls_loaded
@@ -101,4 +103,4 @@ about_round "shown once more"
 release_round "third release" 0
 error_box_round "after the third release"
 
-scenario_end e2e_release
+scenario_end

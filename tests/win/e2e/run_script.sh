@@ -3,10 +3,12 @@
 # display, as a new user meets it: it builds, starts the program on a
 # virtual display with a tray host, says so and how to stop it, and the way
 # it gives to stop it takes down everything it started.
+# scenario: timeout=180
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 source "$here/../../e2e/windows_driver.sh"
+scenario_begin e2e_run_script
 
 out=$(mktemp)
 (cd "$root" && exec env -u DISPLAY bash scripts/run.sh --windows) >"$out" 2>&1 </dev/null &
@@ -20,7 +22,7 @@ cleanup() {
   for pid in $started; do kill "$pid" 2>/dev/null; done
   rm -f "$out"
 }
-trap cleanup EXIT
+scenario_on_exit cleanup
 
 says_how_to_stop() { grep -q 'Stop it with Ctrl+C here, or: kill [0-9]' "$out"; }
 check "it builds, starts and says how to stop it" wait_until 300 says_how_to_stop || {
@@ -53,5 +55,4 @@ check "and everything it started has stopped" wait_until 15 none_left
 display_free() { [[ ! -e "/tmp/.X${display#:}-lock" ]]; }
 check "the display is free again" wait_until 15 display_free
 
-echo "e2e_run_script: $E2E_PASSED passed, $E2E_FAILED failed"
-[[ $E2E_FAILED -eq 0 ]]
+scenario_end

@@ -22,19 +22,21 @@
 #
 # The program runs with a fake /proc/meminfo at a red level, so that the
 # warning (Label7) is painted and has its item.
+# scenario: timeout=600
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../e2e/windows_driver.sh"
-scenario_begin
+scenario_begin e2e_scale
+start_desktop || exit 1
 
-export WINEPREFIX="$work/prefix"
+export WINEPREFIX="$E2E_WORK/prefix"
 scenario_cleanup() { wineserver -k 2>/dev/null || true; }
 wineboot -i >/dev/null 2>&1
 wineserver -w
 
-fake="$work/meminfo"
+fake="$E2E_WORK/meminfo"
 set_free_share 5 "$fake"
-artifacts=${E2E_ARTIFACTS:-$work}
+artifacts=${E2E_ARTIFACTS:-$E2E_WORK}
 dpis=("$@")
 ((${#dpis[@]})) || dpis=(96 120 144 192)
 
@@ -57,7 +59,7 @@ at_density() {
   wineserver -k 2>/dev/null
   wineserver -w
   ICON_XY=""
-  start_program_in_namespace "$work" "$fake" || return 1
+  start_program_in_namespace "$E2E_WORK" "$fake" || return 1
   show_window_from_menu
 }
 
@@ -96,35 +98,35 @@ check_main_layout() {
   check "$what: the client area is ${width}x$height" same "$(client_size class:PirkameroTForm1)" \
     "client=${width}x$height"
 
-  probe children class:PirkameroTForm1 >"$work/children.txt"
+  probe children class:PirkameroTForm1 >"$E2E_WORK/children.txt"
   while IFS='|' read -r name class text box; do
     read -r l t r b <<<"$(scale_box "$box" "$dpi")"
     want=$(printf '%s\t%s\t%s %s %s %s' "$class" "$text" "$l" "$t" $((r - l)) $((b - t)))
     found=$(awk -F'\t' -v c="$class" -v t="$text" '$1 == c && $2 == t {
-      split($3, b, " "); print b[1], b[2], b[1] + b[3], b[2] + b[4] }' "$work/children.txt" | paste -sd, -)
-    check "$what: $name at $l $t $r $b (found ${found:-none})" grep -qxF "$want" "$work/children.txt"
+      split($3, b, " "); print b[1], b[2], b[1] + b[3], b[2] + b[4] }' "$E2E_WORK/children.txt" | paste -sd, -)
+    check "$what: $name at $l $t $r $b (found ${found:-none})" grep -qxF "$want" "$E2E_WORK/children.txt"
   done <<<"$CONTROLS"
 
-  probe accboxes class:PirkameroTForm1 >"$work/items.txt"
+  probe accboxes class:PirkameroTForm1 >"$E2E_WORK/items.txt"
   while IFS='|' read -r name role text box; do
     want=$(scale_box "$box" "$dpi")
-    found=$(awk -F'|' -v role="$role" -v name="$text" '$1 == role && $2 == name { print $3; exit }' "$work/items.txt")
+    found=$(awk -F'|' -v role="$role" -v name="$text" '$1 == role && $2 == name { print $3; exit }' "$E2E_WORK/items.txt")
     check "$what: $name ($role) at $want (found ${found:-none})" same "$found" "$want"
   done <<<"$FIXED"
   while IFS='|' read -r name pattern box; do
     read -r l t <<<"$box"
-    found=$(item_box "$work/items.txt" 'static text' "$pattern")
+    found=$(item_box "$E2E_WORK/items.txt" 'static text' "$pattern")
     read -r left top right bottom <<<"$found"
     l=$(s "$l" "$dpi") b=$(s $((t + 13)) "$dpi") t=$(s "$t" "$dpi")
     check "$what: $name at $l $t, bottom $b, right within $width (found ${found:-none})" in_room
   done <<<"$AUTO"
 
-  probe fits class:PirkameroTForm1 >"$work/fits.txt"
-  buttons=$(grep -c . "$work/fits.txt")
+  probe fits class:PirkameroTForm1 >"$E2E_WORK/fits.txt"
+  buttons=$(grep -c . "$E2E_WORK/fits.txt")
   check "$what: three buttons answer their ideal size ($buttons)" test "$buttons" -eq 3
   while IFS=$'\t' read -r text width_ ideal fits; do
     check "$what: '$text' fits its box (ideal $ideal, width $width_)" test "$fits" = 1
-  done <"$work/fits.txt"
+  done <"$E2E_WORK/fits.txt"
 }
 
 # A screenshot of a window by its outer rectangle on the screen (a layered
@@ -160,7 +162,7 @@ done
 # suggested rectangle's left and top, the client area and the layout of the
 # new density; and back.
 check "96 dpi again: the program starts and 'Ablakban' shows the window" at_density 96 || {
-  scenario_end e2e_scale
+  scenario_end
   exit
 }
 placed_at() {
@@ -194,4 +196,4 @@ check "at the rectangle's left and top ($(probe rect class:PirkameroTForm1))" \
 check_main_layout 144 "changed to 144 dpi while hidden, shown again"
 keep_screenshot class:PirkameroTForm1 "$artifacts/scale-hidden-to-144-main.png"
 
-scenario_end e2e_scale
+scenario_end

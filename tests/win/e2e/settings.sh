@@ -2,6 +2,7 @@
 # End to end: a bad autostart value at start, the autostart box refused on
 # the real registry, the sliders, the logging switch from the tray menu,
 # "Nulláz", the help message, the About window, and "Kilép" with it open.
+# scenario: timeout=300
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../e2e/windows_driver.sh"
@@ -9,12 +10,13 @@ source "$here/../../e2e/windows_driver.sh"
 scenario_cleanup() {
   wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /f >/dev/null 2>&1
 }
-scenario_begin
+scenario_begin e2e_settings
+start_desktop || exit 1
 
 # --- A number under "Kolbrix": the error box comes before anything else.
 wine reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /t REG_DWORD /d 1 /f >/dev/null 2>&1
-(cd "$work" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
-PROGRAM_PID=$!
+(cd "$E2E_WORK" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
+PROG_PID=$!
 check "a REG_DWORD 'Kolbrix' brings an error box at start" wait_until 30 one_error_box
 # No full stop is added after a closing apostrophe: its code is below the
 # full stop's.
@@ -56,7 +58,7 @@ wait_until 5 main_hidden
 tray_menu 0
 box_ticked() { [[ $(probe check class:PirkameroTForm1 Naplózás) == 1 ]]; }
 check "'Naplózás' in the tray menu ticks the hidden box" wait_until 5 box_ticked
-log_started() { [[ -s "$work/mem.log" ]]; }
+log_started() { [[ -s "$E2E_WORK/mem.log" ]]; }
 check "and logging starts" wait_until 5 log_started
 
 icon_double_click
@@ -65,8 +67,8 @@ wait_until 10 main_visible
 # --- TrackBar1 at 1: 200 ms, five lines a second.
 read -r cx cy < <(main_client)
 label4_right() {
-  import -window root -crop 110x12+$((cx + 8))+$((cy + 129)) "$work/label4.png" 2>/dev/null
-  convert "$work/label4.png" -threshold 50% txt:- | awk -F'[,:]' '/#000000/ { if ($1 > r) r = $1 } END { print r + 0 }'
+  import -window root -crop 110x12+$((cx + 8))+$((cy + 129)) "$E2E_WORK/label4.png" 2>/dev/null
+  convert "$E2E_WORK/label4.png" -threshold 50% txt:- | awk -F'[,:]' '/#000000/ { if ($1 > r) r = $1 } END { print r + 0 }'
 }
 before=$(label4_right)
 click_main 90 160   # the thumb of TrackBar1, at position 5
@@ -78,7 +80,7 @@ check "Label4 loses a digit: 'Frissítés: 1000 ms' to '200 ms' (text ends at $b
 # The mean over the three whole seconds before the last one written: one
 # second alone is at the mercy of the timer's jitter on a busy machine.
 lines_per_second() {
-  tail -n 40 "$work/mem.log" | cut -d' ' -f1 | uniq -c | tail -n 4 | head -n 3 |
+  tail -n 40 "$E2E_WORK/mem.log" | cut -d' ' -f1 | uniq -c | tail -n 4 | head -n 3 |
     awk '{ n += $1 } END { printf "%.1f", n / 3 }'
 }
 # 200 ms gives five a second; 400 ms, the next position, gives 2.5.
@@ -99,8 +101,8 @@ check "TrackBar2 at 10 makes it opaque again" wait_until 5 alpha_is 255
 
 # --- "Nulláz", then one tick: the three gauges agree.
 bar_length() {  # $1 left, $2 top, $3 width of a gauge: pixels of its bar
-  import -window root -crop $(($3 - 2))x1+$((cx + $1 + 1))+$((cy + $2 + 1)) "$work/row.png" 2>/dev/null
-  convert "$work/row.png" txt:- | grep -vc -e '#FFFFFF' -e '^#'
+  import -window root -crop $(($3 - 2))x1+$((cx + $1 + 1))+$((cy + $2 + 1)) "$E2E_WORK/row.png" 2>/dev/null
+  convert "$E2E_WORK/row.png" txt:- | grep -vc -e '#FFFFFF' -e '^#'
 }
 percents() {  # every P whose bar has this length
   local len=$1 inner=$2 p
@@ -170,7 +172,7 @@ about_diagnosis() {
   local id
   for id in $(xdotool search --name '^Névjegy$' 2>/dev/null); do echo "  X: $id $(geometry "$id")"; done
   echo "  focus: $(probe focus class:PirkameroTForm2)"
-  import -window root "${E2E_ARTIFACTS:-$work}/about-ok.png" 2>/dev/null
+  import -window root "${E2E_ARTIFACTS:-$E2E_WORK}/about-ok.png" 2>/dev/null
 }
 check "'OK' hides the About window" click_about_ok || about_diagnosis
 check "and enables the main window" wait_until 5 main_enabled
@@ -186,4 +188,4 @@ check "'Kilép' with the About window open ends the program" wait_until 10 ended
 no_icon() { [[ $(tray_icon_count) -eq 0 ]]; }
 check "and the icon leaves the tray" wait_until 10 no_icon
 
-scenario_end e2e_settings
+scenario_end

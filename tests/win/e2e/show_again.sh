@@ -8,6 +8,7 @@
 # the controls built again. The program runs
 # in a mount namespace of its own where a fake /proc/meminfo sets the free
 # share, so the gauges and the warning label have known values.
+# scenario: timeout=420
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../e2e/windows_driver.sh"
@@ -15,14 +16,15 @@ source "$here/../../e2e/windows_driver.sh"
 scenario_cleanup() {
   wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /f >/dev/null 2>&1
 }
-scenario_begin
+scenario_begin e2e_show_again
+start_desktop || exit 1
 wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /f >/dev/null 2>&1
 
-fake="$work/meminfo"
+fake="$E2E_WORK/meminfo"
 same() { [[ "$1" == "$2" ]]; }
-common_controls_loaded() { grep -q -i 'comctl32\.dll' "/proc/$PROGRAM_PID/maps"; }
+common_controls_loaded() { grep -q -i 'comctl32\.dll' "/proc/$PROG_PID/maps"; }
 no_common_controls() { ! common_controls_loaded; }
-log_lines() { LC_ALL=C grep -c '' "$work/mem.log" 2>/dev/null || echo 0; }
+log_lines() { LC_ALL=C grep -c '' "$E2E_WORK/mem.log" 2>/dev/null || echo 0; }
 log_grows() {
   local before
   before=$(log_lines)
@@ -50,24 +52,24 @@ show_by_icon() {
 client_pixels() {
   local x=$1 y=$2 w=$3 h=$4 colour=$5 cx cy
   read -r cx cy < <(main_client)
-  import -window root -crop "${w}x$h+$((cx + x))+$((cy + y))" "$work/box.png" 2>/dev/null
-  convert "$work/box.png" txt:- | grep -ci "#$colour" || true
+  import -window root -crop "${w}x$h+$((cx + x))+$((cy + y))" "$E2E_WORK/box.png" 2>/dev/null
+  convert "$E2E_WORK/box.png" txt:- | grep -ci "#$colour" || true
 }
 # A strip of the client area, as a fingerprint: the same text in the same
 # font gives the same pixels.
 strip() {
   local x=$1 y=$2 w=$3 h=$4 cx cy
   read -r cx cy < <(main_client)
-  import -window root -crop "${w}x$h+$((cx + x))+$((cy + y))" "$work/strip.png" 2>/dev/null
-  md5sum <"$work/strip.png" | cut -d' ' -f1
+  import -window root -crop "${w}x$h+$((cx + x))+$((cy + y))" "$E2E_WORK/strip.png" 2>/dev/null
+  md5sum <"$E2E_WORK/strip.png" | cut -d' ' -f1
 }
 # Bar of a gauge (left top width): its pixels in the first inner row, which
 # the centred text does not reach.
 bar_length() {
   local cx cy
   read -r cx cy < <(main_client)
-  import -window root -crop $(($3 - 2))x1+$((cx + $1 + 1))+$((cy + $2 + 1)) "$work/row.png" 2>/dev/null
-  convert "$work/row.png" txt:- | grep -vc -e '#FFFFFF' -e '^#'
+  import -window root -crop $(($3 - 2))x1+$((cx + $1 + 1))+$((cy + $2 + 1)) "$E2E_WORK/row.png" 2>/dev/null
+  convert "$E2E_WORK/row.png" txt:- | grep -vc -e '#FFFFFF' -e '^#'
 }
 # The bar shows P% (give or take one, as the fake's figures round).
 bar_at() {
@@ -96,7 +98,7 @@ placed() {
 wine reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix /t REG_SZ \
   /d '"C:\Program Files\Pirkamero\pirkamero.exe"' /f >/dev/null 2>&1
 set_free_share 50 "$fake"
-start_program_in_namespace "$work" "$fake" || { echo "FAIL - the program did not start"; exit 1; }
+start_program_in_namespace "$E2E_WORK" "$fake" || { echo "FAIL - the program did not start"; exit 1; }
 check "the icon docks" wait_until 15 icon_docked
 # Nothing may ask for the controls before the first showing: no probe of
 # them until then.
@@ -243,4 +245,4 @@ check "it is back where it was first shown, centred ($centred_left,$centred_top)
   placed "$centred_left" "$centred_top"
 check "the program lives on" program_running
 
-scenario_end e2e_show_again
+scenario_end

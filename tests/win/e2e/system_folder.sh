@@ -2,6 +2,7 @@
 # End to end: a copy started in the system folder, as the Run key starts
 # one at log-on, logs into the user's profile folder, as the Start-menu
 # shortcut has it, and not into System32.
+# scenario: timeout=180
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../e2e/windows_driver.sh"
@@ -14,9 +15,10 @@ scenario_cleanup() {
   rm -f "$system32/mem.log"
   [[ -n "$profile" ]] || return 0
   rm -f "$profile/mem.log"
-  [[ ! -f "$work/kept.log" ]] || mv "$work/kept.log" "$profile/mem.log"
+  [[ ! -f "$E2E_WORK/kept.log" ]] || mv "$E2E_WORK/kept.log" "$profile/mem.log"
 }
-scenario_begin
+scenario_begin e2e_system_folder
+start_desktop || exit 1
 # The profile folder as Wine names it, through its drive's link. Asked
 # once the desktop runs: with Wine started before it, the program's windows
 # did not come on the virtual display.
@@ -24,10 +26,10 @@ profile=$(winepath -u "$(wine cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\
 profile=$(realpath -e "$profile" 2>/dev/null)
 in_prefix() { [[ -d "$profile" && "$profile" == "$prefix"/drive_c/* ]]; }
 check "the profile folder is found in the prefix ($profile)" in_prefix || {
-  scenario_end e2e_system_folder
+  scenario_end
   exit 1
 }
-[[ ! -f "$profile/mem.log" ]] || mv "$profile/mem.log" "$work/kept.log"
+[[ ! -f "$profile/mem.log" ]] || mv "$profile/mem.log" "$E2E_WORK/kept.log"
 rm -f "$system32/mem.log"
 
 start_program "$system32" || { echo "FAIL - the program did not start"; exit 1; }
@@ -44,4 +46,4 @@ check "no mem.log in the system folder" test ! -e "$system32/mem.log"
 check "no error box" no_error_box
 stop_program
 
-scenario_end e2e_system_folder
+scenario_end

@@ -3,12 +3,14 @@
 # a symbolic link (to a file, to a missing file, to a folder); the help
 # message's lines and button; the About window's texts at their places in
 # their fonts; the exit code after "Kilép".
+# scenario: timeout=300
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../e2e/windows_driver.sh"
-scenario_begin
+scenario_begin e2e_texts
+start_desktop || exit 1
 
-start_program "$work" || { echo "FAIL - the program did not start"; exit 1; }
+start_program "$E2E_WORK" || { echo "FAIL - the program did not start"; exit 1; }
 check "'Ablakban' shows the window" show_window_from_menu || exit 1
 
 # Switches logging with a click on "Naplózás" in the shown window (the tray
@@ -22,32 +24,32 @@ lines_of() { LC_ALL=C grep -c '' "$1" 2>/dev/null || echo 0; }
 more_lines() { (($(log_line_count "$1") >= $2)); }
 
 # --- "mem.log" as a symbolic link.
-printf 'kept line\r\n' >"$work/real.log"
-ln -s real.log "$work/mem.log"
+printf 'kept line\r\n' >"$E2E_WORK/real.log"
+ln -s real.log "$E2E_WORK/mem.log"
 set_logging_in_window 1
-check "a link to a file: the lines go into the file it names" wait_until 10 more_lines "$work/real.log" 2
+check "a link to a file: the lines go into the file it names" wait_until 10 more_lines "$E2E_WORK/real.log" 2
 set_logging_in_window 0
-check "and the earlier content stays first" test "$(head -n 1 "$work/real.log")" == $'kept line\r'
-check "and mem.log is still the link" test -L "$work/mem.log"
+check "and the earlier content stays first" test "$(head -n 1 "$E2E_WORK/real.log")" == $'kept line\r'
+check "and mem.log is still the link" test -L "$E2E_WORK/mem.log"
 
-rm "$work/mem.log"
-ln -s fresh.log "$work/mem.log"
+rm "$E2E_WORK/mem.log"
+ln -s fresh.log "$E2E_WORK/mem.log"
 set_logging_in_window 1
 check "a link to a missing file: the first tick creates the file it names" \
-  wait_until 10 more_lines "$work/fresh.log" 1
+  wait_until 10 more_lines "$E2E_WORK/fresh.log" 1
 set_logging_in_window 0
 sleep 1.2
-all_lines() { [[ $(lines_of "$work/fresh.log") -eq $(log_line_count "$work/fresh.log") ]]; }
-check "holding only whole program lines ($(lines_of "$work/fresh.log"))" all_lines
-check "and mem.log is still the link" test -L "$work/mem.log"
+all_lines() { [[ $(lines_of "$E2E_WORK/fresh.log") -eq $(log_line_count "$E2E_WORK/fresh.log") ]]; }
+check "holding only whole program lines ($(lines_of "$E2E_WORK/fresh.log"))" all_lines
+check "and mem.log is still the link" test -L "$E2E_WORK/mem.log"
 
-rm "$work/mem.log"
-mkdir "$work/folder"
-ln -s folder "$work/mem.log"
+rm "$E2E_WORK/mem.log"
+mkdir "$E2E_WORK/folder"
+ln -s folder "$E2E_WORK/mem.log"
 set_logging_in_window 1
 check "a link to a folder fails as a folder does: one error box" wait_until 10 one_error_box
 check "reading 'I/O error 103.'" error_box_says "I/O error 103."
-check "and nothing is written into the folder" test -z "$(ls -A "$work/folder")"
+check "and nothing is written into the folder" test -z "$(ls -A "$E2E_WORK/folder")"
 set_logging_in_window 0
 probe press 'class:#32770' OK
 wait_until 5 no_error_box || { probe press 'class:#32770' OK; wait_until 5 no_error_box; }
@@ -80,7 +82,7 @@ check "exactly one button, 'OK' ($(tr '\t\n' ' ;' <<<"$buttons"))" \
 read -r lines fits _ < <(probe lines Information | awk -F'\t' '$3 ~ /^Az adatok/')
 check "shown as three lines (${lines:-none})" test "${lines:-0}" -eq 3
 check "which fit in the text's box" test "${fits:-0}" -eq 1
-import -window root "${E2E_ARTIFACTS:-$work}/help-message.png" 2>/dev/null
+import -window root "${E2E_ARTIFACTS:-$E2E_WORK}/help-message.png" 2>/dev/null
 xdotool key Return
 help_closed() { ! help_open; }
 check "Enter closes it" wait_until 5 help_closed
@@ -122,7 +124,7 @@ while IFS='|' read -r name box px text; do
     {
       echo "$name: window $(probe rect class:PirkameroTForm2), client at $(probe client class:PirkameroTForm2)"
       WINPROBE_DUMP=1 wine "$WINPROBE_EXE" textmatch class:PirkameroTForm2 "$l" "$t" "$w" "$h" "$px" 0 FFFFFF "$text" </dev/null 2>&1 | tr -d '\r'
-    } >>"${E2E_ARTIFACTS:-$work}/about-textmatch.txt"
+    } >>"${E2E_ARTIFACTS:-$E2E_WORK}/about-textmatch.txt"
   fi
 done <<'TABLE'
 Label1|32 96 129 13|11-|Lombvigyázó program
@@ -140,7 +142,7 @@ if ((${fitted:-16} > 11)); then
 else
   echo "skip - the author line is not in the 11-pixel letters (the face at hand fits it only at $fitted)"
 fi
-import -window root "$work/about.png" 2>/dev/null && cp "$work/about.png" "${E2E_ARTIFACTS:-$work}/about.png" 2>/dev/null
+import -window root "$E2E_WORK/about.png" 2>/dev/null && cp "$E2E_WORK/about.png" "${E2E_ARTIFACTS:-$E2E_WORK}/about.png" 2>/dev/null
 xdotool key Return
 wait_until 5 about_hidden
 
@@ -148,9 +150,9 @@ wait_until 5 about_hidden
 tray_menu 2
 ended() { ! program_running; }
 check "'Kilép' ends the program" wait_until 10 ended
-wait "$PROGRAM_PID"
+wait "$PROG_PID"
 code=$?
-PROGRAM_PID=""
+PROG_PID=""
 check "with exit code 0 ($code)" test "$code" -eq 0
 
-scenario_end e2e_texts
+scenario_end

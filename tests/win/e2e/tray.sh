@@ -2,12 +2,14 @@
 # End to end: the program in the tray. Hidden start with the icon docked,
 # double-click shows the centred window, close hides it, the tray menu,
 # logging, the error report of a read-only log, and "Kilép".
+# scenario:
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../e2e/windows_driver.sh"
 
-scenario_begin
-start_program "$work" || { echo "FAIL - the program did not start"; exit 1; }
+scenario_begin e2e_tray
+start_desktop || exit 1
+start_program "$E2E_WORK" || { echo "FAIL - the program did not start"; exit 1; }
 
 # --- Start: nothing shown, the icon docked.
 check "starts with its icon docked in the tray" wait_until 10 icon_docked
@@ -31,7 +33,7 @@ agrees_with_host() {
     END { d = mb - (f + b + c) / 1024; if (d < 0) d = -d; exit !(d <= t / 1024 * 0.05) }' /proc/meminfo
 }
 check "the free megabytes agree with the machine's available memory" agrees_with_host
-import -window "$(main_window_id)" "$work/shown.png" 2>/dev/null && cp "$work/shown.png" "${E2E_ARTIFACTS:-$work}/main-window.png" 2>/dev/null
+import -window "$(main_window_id)" "$E2E_WORK/shown.png" 2>/dev/null && cp "$E2E_WORK/shown.png" "${E2E_ARTIFACTS:-$E2E_WORK}/main-window.png" 2>/dev/null
 
 # --- The close button hides the window; the program goes on.
 read -r x y w h < <(geometry "$(main_window_id)")
@@ -49,18 +51,18 @@ check "the window stays hidden while the menu is used" main_hidden
 
 # --- "Naplózás" from the menu: CR LF lines in the working directory.
 tray_menu 0
-log_has_lines() { [[ -f "$work/mem.log" && $(grep -c . "$work/mem.log") -ge 2 ]]; }
+log_has_lines() { [[ -f "$E2E_WORK/mem.log" && $(grep -c . "$E2E_WORK/mem.log") -ge 2 ]]; }
 check "logging from the tray menu writes mem.log in the working directory" wait_until 10 log_has_lines
 well_formed() {
   local lines bad
-  lines=$(LC_ALL=C grep -c '' "$work/mem.log")
-  bad=$(LC_ALL=C grep -cvE "$LOG_LINE_RE" "$work/mem.log")
-  [[ $lines -ge 2 && $bad -eq 0 && $(LC_ALL=C tail -c 2 "$work/mem.log" | od -An -c | tr -d ' ') == '\r\n' ]]
+  lines=$(LC_ALL=C grep -c '' "$E2E_WORK/mem.log")
+  bad=$(LC_ALL=C grep -cvE "$LOG_LINE_RE" "$E2E_WORK/mem.log")
+  [[ $lines -ge 2 && $bad -eq 0 && $(LC_ALL=C tail -c 2 "$E2E_WORK/mem.log" | od -An -c | tr -d ' ') == '\r\n' ]]
 }
 check "every line is well formed, in the ANSI code page, ended by CR LF" well_formed
 
 # --- A read-only log: one error box, captioned with the title.
-chmod a-w "$work/mem.log"
+chmod a-w "$E2E_WORK/mem.log"
 check "a read-only mem.log brings an error box" wait_until 10 one_error_box
 sleep 3  # three more ticks fail meanwhile
 check "no second box while the first is open" one_error_box
@@ -72,7 +74,7 @@ icon_right_press
 check "the tray answers while the box is open" wait_until 5 menu_open
 xdotool mouseup 3
 close_menu
-chmod u+w "$work/mem.log"
+chmod u+w "$E2E_WORK/mem.log"
 probe press 'class:#32770' OK
 check "OK closes the box" wait_until 5 no_error_box
 tray_menu 0   # logging off again
@@ -83,8 +85,8 @@ tray_menu 0   # logging off again
 label1_pixels() {  # the client area's strip at 8,24, 273 x 13
   local cx cy
   read -r cx cy < <(probe client class:PirkameroTForm1) || return 1
-  import -window root -crop "273x13+$((cx + 8))+$((cy + 24))" "$work/label1.png" 2>/dev/null
-  md5sum <"$work/label1.png"
+  import -window root -crop "273x13+$((cx + 8))+$((cy + 24))" "$E2E_WORK/label1.png" 2>/dev/null
+  md5sum <"$E2E_WORK/label1.png"
 }
 icon_double_click
 check "shown again from the icon" wait_until 10 main_visible
@@ -116,4 +118,4 @@ check "Kilép ends the program" wait_until 10 ended
 no_icon() { [[ $(tray_icon_count) -eq 0 ]]; }
 check "the icon leaves the tray" wait_until 10 no_icon
 
-scenario_end e2e_tray
+scenario_end

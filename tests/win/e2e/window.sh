@@ -4,12 +4,14 @@
 # coming back on reactivation and the Tab order; the context menu from the
 # mouse and the keyboard, its access keys and its check mark; the hints;
 # the About window from the keyboard; the icon after the tray host restarts.
+# scenario: timeout=300
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../e2e/windows_driver.sh"
 
-scenario_begin
-start_program "$work" || { echo "FAIL - the program did not start"; exit 1; }
+scenario_begin e2e_window
+start_desktop || exit 1
+start_program "$E2E_WORK" || { echo "FAIL - the program did not start"; exit 1; }
 check "'Ablakban' shows the window" show_window_from_menu || exit 1
 
 form() { probe form class:PirkameroTForm1; }
@@ -223,7 +225,7 @@ icon_answers() { icon_xy >/dev/null; }
 # there or in Wine's window (removing and adding it again at a
 # TaskbarCreated, tried, changed nothing). Wine 8 docks it whole.
 if ! host_restart_docks_anew; then
-  echo "skip - and answers a right press with its menu (Wine $WINE_MAJOR does not dock it whole again)"
+  echo "skip - and answers a right press with its menu (Wine $(wine_major) does not dock it whole again)"
 else
   check "and answers a right press with its menu" icon_answers
 fi
@@ -238,4 +240,4 @@ check "K in the window's context menu chooses 'Kilép'" wait_until 10 ended
 no_icon() { [[ $(tray_icon_count) -eq 0 ]]; }
 check "and the icon leaves the tray" wait_until 10 no_icon
 
-scenario_end e2e_window
+scenario_end
