@@ -20,7 +20,11 @@ empty="$E2E_WORK/empty"
 malformed="$E2E_WORK/malformed"
 printf 'MemTotal:       lots kB\nMemAvailable:   524288 kB\n' >"$malformed"
 
-in_program_ns() { nsenter -t "$PROG_PID" -m "$@"; }
+# The program's mount namespace, and its root and folder as well: setns
+# alone leaves the caller at the namespace's own root, which under a chroot
+# (as Debian's builders run tests) is not the program's, and the paths
+# would name other files.
+in_program_ns() { nsenter -t "$PROG_PID" -m -r -w "$@"; }
 ticks_stopped() { # no tick traced over the next second
   local n
   n=$(tick_count)
