@@ -5,6 +5,7 @@
 // to stderr Label2 at start, each tick's figures, texts and log outcome, the
 // state of CheckBox2, Label4 when it changes and each error report shown, so
 // the end-to-end tests can read what the window shows. Nothing else changes.
+#include <malloc.h>
 #include <QApplication>
 #include <QSystemTrayIcon>
 #include <clocale>
@@ -31,9 +32,26 @@ using namespace pirkamero::linux;
 
 namespace {
 constexpr int kTrayWaitMs = 10000;
+
+// Any peer on the session bus may send the tray's objects calls of
+// megabytes. Qt reads every argument out of a message (a 1 MiB string
+// becomes 2 MiB of UTF-16) before the objects can refuse it, so those blocks
+// are allocated whatever the objects do. glibc's malloc serves them with
+// mmap, but raises its threshold to the size of the first such block freed,
+// and from then on serves them from the heap, whose freed pages it keeps: a
+// burst of such calls left the program 5 to 7 MB larger for good. A fixed
+// threshold (its usual starting value) keeps every large block mapped on
+// its own and returned when freed; it also fixes the trim threshold, so
+// the heap gives its free top back as before.
+constexpr int kMmapThresholdBytes = 128 * 1024;
+
+void ReturnLargeBlocksWhenFreed() {
+  mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
 }
+}  // namespace
 
 int main(int argc, char** argv) {
+  ReturnLargeBlocksWhenFreed();
   QApplication app(argc, argv);
   InstallAccessibility();
   // The log's character set and the time style follow the user's locale.
