@@ -4,11 +4,13 @@
 # and 100,000-element arrays (wrong_calls.py). Every call is answered, the
 # program stays up with no more descriptors than before and its memory
 # flat, the menu still answers, and Kilép through the menu still ends it
-# with 0. Re-runs itself inside dbus-run-session.
+# with 0. Before those, bursts of larger calls (bus_burst.py) must leave
+# its anonymous memory where it was. Re-runs itself inside dbus-run-session.
 # scenario:
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sni_lib.sh"
+source "$here/../../faults/linux_bus_burst_lib.sh"
 sni_private_bus "$0" "$@"
 scenario_on_exit sni_cleanup
 scenario_begin wrong_calls
@@ -18,6 +20,10 @@ scenario_begin wrong_calls
 # leak of 1 MB a call would pass it six times over.
 rss_slack_kb=20480
 rounds=20
+# What the bursts may leave behind: each sends over 70 MB, so memory kept
+# from one of them, let alone from each, is far past it.
+anon_slack_kb=256
+bursts=5
 
 start_desktop --no-tray || exit 1
 watcher_start || exit 1
@@ -35,6 +41,16 @@ answer=$(dbus-send --session --print-reply --dest="$name" /MenuBar \
 check "dbus-send EventGroup array:int32:1 answers InvalidArgs" \
   grep -q 'org.freedesktop.DBus.Error.InvalidArgs' <<<"$answer"
 check "and the program runs on" program_running
+
+# The bursts come before any other large call, so that nothing a large
+# message left is counted in "before".
+anon_before=$(bus_anon_kb "$PROG_PID")
+bus_burst "$name" "$bursts" >"$E2E_WORK/bursts.log" 2>&1
+check "$bursts bursts of large calls, each refused ($(tail -n 1 "$E2E_WORK/bursts.log"))" \
+  grep -q "^round $bursts: " "$E2E_WORK/bursts.log"
+anon_after=$(bus_anon_kb "$PROG_PID")
+check "anonymous memory back: ${anon_before:-?} kB before, ${anon_after:-?} kB after (at most $anon_slack_kb kB more)" \
+  test -n "$anon_before" -a -n "$anon_after" -a "$((${anon_after:-0} - ${anon_before:-0}))" -le "$anon_slack_kb"
 
 # One round first: whatever the first calls allocate for good is there
 # before the count.
