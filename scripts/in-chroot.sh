@@ -20,7 +20,7 @@ if [[ "${1:-}" == make ]]; then
   mmdebstrap --variant=apt --include=git "${3:-trixie}" "$2" http://deb.debian.org/debian
   # What the Linux and fault stages install for themselves, once, by the
   # names deps.sh gives for that release.
-  exec "$0" "$2" bash scripts/deps.sh core linux windows desktop sni wayland panels faults
+  exec bash "$0" "$2" bash scripts/deps.sh core linux windows desktop sni wayland panels faults
 fi
 
 [[ $# -ge 1 ]] || { echo "in-chroot.sh: usage: in-chroot.sh ROOT [COMMAND...]" >&2; exit 2; }
