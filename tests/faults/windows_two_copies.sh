@@ -27,20 +27,26 @@ both_running() { kill -0 "$first" 2>/dev/null && kill -0 "$second" 2>/dev/null; 
 logging_of() { probe check "hwnd:$1" Naplózás; }
 
 start_desktop || exit 1
-(cd "$E2E_WORK" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
+# What Wine says for each copy (a server it could not reach, a fault) is
+# kept for the diagnosis below.
+(cd "$E2E_WORK" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>"$E2E_WORK/first.err") &
 first=$!
-(cd "$E2E_WORK" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
+(cd "$E2E_WORK" && exec wine "$PIRKAMERO_EXE" >/dev/null 2>"$E2E_WORK/second.err") &
 second=$!
-# What there is when the two windows are not: each copy's state, the
-# windows the probe lists.
+# What there is when the two windows are not: each copy's state and what
+# Wine printed for it, the processes and windows the probe lists.
 copies_diagnosis() {
-  local pid
-  for pid in "$first" "$second"; do
+  local pid name
+  for name in first second; do
+    pid=${!name}
     if kill -0 "$pid" 2>/dev/null; then echo "    copy $pid runs"; else
       wait "$pid"
       echo "    copy $pid ended with $?"
     fi
+    grep -v 'wine32\|multiarch\|dpkg --add-architecture\|apt-get install' "$E2E_WORK/$name.err" |
+      tail -n 8 | sed "s/^/    copy $pid says: /"
   done
+  probe processes | sed 's/^/    process /'
   probe list | sed 's/^/    window /'
 }
 check "both copies show their main window (hidden)" wait_until 30 two_forms || {
