@@ -62,8 +62,10 @@ bool TForm1::Create() {
   SizeToLayout();
 
   LoadLevelIcons();
-  if (!SetTimerInterval(kStartIntervalMs)) errors_.Show(text::kNotEnoughTimers);
+  // Before the timer's report: its box runs a message loop of its own, in
+  // which the shell's TaskbarCreated may already reach the icon.
   tray_ = std::make_unique<TrayIcon>(hwnd_, WM_USER, ports_.trayShell);
+  if (!SetTimerInterval(kStartIntervalMs)) errors_.Show(text::kNotEnoughTimers);
   FormCreate();
   return true;
 }
