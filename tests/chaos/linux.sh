@@ -1,0 +1,453 @@
+#!/usr/bin/env bash
+# The Linux edition on a hostile desktop for MINUTES: the program at 200 ms
+# with logging on, as an unprivileged user, in a mount namespace of its own
+# where its working folder is a small file system (a 4 MB tmpfs) and a fake
+# /proc/meminfo is bound over the real one, on the virtual desktop with
+# trayer. A seeded scheduler does one step after another at random moments
+# (the tray host killed and started again, mem.log rotated, deleted or made
+# read-only, the counters made unreadable, the file system filled, the
+# window shown and hidden, the sliders moved, logging switched...), and the
+# invariants are checked all along; the first that breaks ends the run with
+# the seed, the last steps and the state. Run it through run.sh:
+#   bash tests/chaos/run.sh --edition linux --minutes 5 [--seed S]
+#   linux.sh MINUTES SEED
+# helper: the Linux edition's chaos run, started by run.sh
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+minutes=${1:-5}
+seed=${2:-1}
+source "$here/../faults/linux_lib.sh"
+source "$here/scheduler_lib.sh"
+scenario_begin chaos_linux
+
+home="$E2E_WORK/home" # the mount point of the small file system
+user_dir "$home"
+config="$E2E_WORK/config"
+user_dir "$config"
+meminfo="$E2E_WORK/meminfo"
+meminfo_saved="$E2E_WORK/meminfo.saved"
+archive="$E2E_WORK/archive" # mem.log's rotated and deleted lines, kept
+mkdir -p "$archive"
+windows="$E2E_WORK/refusals" # "FROM TO": tick numbers while writes were refused
+: >"$windows"
+samples="$E2E_WORK/samples" # "SECONDS ANON_KB DESCRIPTORS"
+: >"$samples"
+TOTAL_KB=2097152
+fake_meminfo "$meminfo" "$TOTAL_KB" 1048576
+chmod 644 "$meminfo"
+
+# Gives FILE the text of SOURCE keeping its inode (the bind mount stays on
+# it), so that no read in between finds it empty unless SOURCE is.
+rewrite_in_place() {
+  dd if="$1" of="$2" bs=64k conv=notrunc status=none && truncate -s "$(stat -c %s "$1")" "$2"
+}
+as_user() { setpriv --reuid="$FAULT_UID" --regid="$FAULT_GID" --clear-groups "$@"; }
+
+# --- the state the scheduler keeps ------------------------------------------
+FULL=0      # the file system filled
+READONLY=0  # the current mem.log made read-only
+COUNTERS=good
+LOGGING=1
+REFUSING=0
+refused_from=0
+ARCHIVED=0
+WIN=""
+
+# Writes are refused while the file system is full or the file read-only:
+# the ticks of that span (and the one in flight when it ends) may fail.
+refusal_update() {
+  local now=$((FULL || READONLY))
+  if ((now && !REFUSING)); then
+    refused_from=$(tick_count)
+  elif ((!now && REFUSING)); then
+    echo "$refused_from $(tick_count)" >>"$windows"
+  fi
+  REFUSING=$now
+}
+
+chaos_state() {
+  echo "program: $(program_running && echo "running, pid $PROG_PID" || echo ended)"
+  echo "error boxes open: $(error_box_count); reports shown: $(reports_shown)"
+  echo "icons docked: $(tray_icon_count); tray host pid: ${DESKTOP_TRAY_PID:-none}"
+  echo "window shown: $(main_window_shown_of "$PROG_PID" && echo yes || echo no)"
+  echo "file system full: $FULL; mem.log read-only: $READONLY; counters: $COUNTERS; logging: $LOGGING"
+  echo "ticks: $(tick_count); logged ok: $(log_ok_count "$PROG_TRACE"); failed: $(log_failed_count "$PROG_TRACE")"
+  echo "latest tick: $(last_tick)"
+  echo "latest report: $(last_report)"
+  echo "free on the file system: $(stat -f -c '%a blocks of %S bytes' "$fs/" 2>/dev/null)"
+  echo "last samples (s anon_kB fds):"
+  tail -n 3 "$samples" | sed 's/^/  /'
+}
+
+# --- what is watched between steps ------------------------------------------
+at_most_one_box() { test "$(error_box_count)" -le 1; }
+anon_kb() { awk '/^RssAnon:/ { print $2 }' "/proc/$1/status"; }
+next_sample=0
+# Watches for MS milliseconds: the process, the boxes, and every 10 s the
+# anonymous memory and the descriptors.
+watch_for() {
+  local until=$((${EPOCHREALTIME/./} / 1000 + $1))
+  while :; do
+    chaos_holds "the process runs" program_running
+    chaos_holds "at most one error box open" at_most_one_box
+    if (($(chaos_elapsed) >= next_sample)); then
+      echo "$(chaos_elapsed) $(anon_kb "$PROG_PID") $(fd_count "$PROG_PID")" >>"$samples"
+      next_sample=$((next_sample + 10))
+    fi
+    ((${EPOCHREALTIME/./} / 1000 < until)) || break
+    sleep 0.25
+  done
+}
+
+# --- the steps ----------------------------------------------------------------
+window_shown() { main_window_shown_of "$PROG_PID"; }
+# The main window shown, activated and in WIN, cx cy its client's origin.
+ensure_window() {
+  if ! window_shown; then
+    tray_double_click_of "$PROG_PID" || return 1
+    wait_until 10 window_shown || return 1
+  fi
+  WIN=$(main_window_of "$PROG_PID")
+  xdotool windowactivate --sync "$WIN" >/dev/null 2>&1
+  sleep 0.3
+  client_origin
+}
+click_client() { xdotool mousemove $((cx + $1)) $((cy + $2)) click 1; }
+
+step_tray_restart() {
+  chaos_draw 2
+  if ((CHAOS_DRAW)); then
+    chaos_draw_ms 500 4000
+    chaos_step tray_restart "stopped, started again after $CHAOS_DRAW ms"
+    tray_stop
+    sleep "$(printf '%d.%03d' $((CHAOS_DRAW / 1000)) $((CHAOS_DRAW % 1000)))"
+  else
+    chaos_step tray_restart "killed (SIGKILL), started again at once"
+    kill -9 "$DESKTOP_TRAY_PID"
+    wait "$DESKTOP_TRAY_PID" 2>/dev/null
+    DESKTOP_TRAY_PID=""
+  fi
+  tray_start || chaos_broken "the tray host starts again (harness)"
+  chaos_holds "the icon is back within 10 s of a host restart" \
+    wait_until 10 icon_docked "$PROG_PID"
+  chaos_holds "exactly one icon docked" test "$(tray_icon_count)" -eq 1
+}
+
+log="" # set once the program runs: its folder through /proc
+# The file no longer at its name is kept aside, whole: the program is held
+# (SIGSTOP) so that no tick writes in between.
+archive_file() { # PATH: moves it into the archive
+  ARCHIVED=$((ARCHIVED + 1))
+  cp "$1" "$archive/$(printf '%05d' "$ARCHIVED")" && rm -f "$1"
+}
+step_log_rotate() {
+  [[ -f "$log" ]] || { chaos_step log_rotate "skipped: no mem.log"; return; }
+  chaos_draw 2
+  if ((CHAOS_DRAW)); then
+    chaos_step log_rotate "renamed, a new file created"
+    mv "$log" "$log.1"
+    # As logrotate's "create": a new file of the user's, only if the
+    # program has not made one first.
+    as_user sh -c 'set -C; : >"$1"' sh "$log" 2>/dev/null || true
+    # No tick still writing into the renamed file.
+    wait_until 5 bash -c "! ls -l /proc/$PROG_PID/fd 2>/dev/null | grep -q 'mem.log.1'"
+    kill -STOP "$PROG_PID"
+    archive_file "$log.1"
+    kill -CONT "$PROG_PID"
+  else
+    chaos_step log_rotate "copied and truncated"
+    kill -STOP "$PROG_PID"
+    ARCHIVED=$((ARCHIVED + 1))
+    cp "$log" "$archive/$(printf '%05d' "$ARCHIVED")" && truncate -s 0 "$log"
+    kill -CONT "$PROG_PID"
+    return
+  fi
+  READONLY=0 # the read-only file has gone from the name
+  refusal_update
+}
+step_log_delete() {
+  [[ -f "$log" ]] || { chaos_step log_delete "skipped: no mem.log"; return; }
+  chaos_step log_delete "removed"
+  kill -STOP "$PROG_PID"
+  archive_file "$log"
+  kill -CONT "$PROG_PID"
+  READONLY=0
+  refusal_update
+}
+step_log_mode() {
+  if ((READONLY)); then
+    chaos_step log_mode "writable again"
+    chmod 644 "$log"
+    READONLY=0
+  else
+    [[ -f "$log" ]] || as_user sh -c 'set -C; : >"$1"' sh "$log" 2>/dev/null
+    chaos_step log_mode "read-only"
+    READONLY=1
+    refusal_update
+    chmod 444 "$log"
+    return
+  fi
+  refusal_update
+}
+step_disk() {
+  if ((FULL)); then
+    chaos_step disk "emptied"
+    rm -f "$fs/filler"
+    FULL=0
+  else
+    chaos_step disk "filled"
+    FULL=1
+    refusal_update
+    dd if=/dev/zero of="$fs/filler" bs=4k status=none 2>/dev/null
+  fi
+  refusal_update
+}
+step_counters() {
+  if [[ $COUNTERS != good ]]; then
+    chaos_step counters "readable again (was $COUNTERS)"
+    chmod 644 "$meminfo"
+    rewrite_in_place "$meminfo_saved" "$meminfo"
+    COUNTERS=good
+    return
+  fi
+  cp "$meminfo" "$meminfo_saved"
+  chaos_draw 4
+  case $CHAOS_DRAW in
+    0)
+      COUNTERS=empty
+      : >"$E2E_WORK/empty"
+      rewrite_in_place "$E2E_WORK/empty" "$meminfo"
+      ;;
+    1)
+      COUNTERS=malformed
+      printf 'MemTotal:       lots kB\nMemAvailable:   524288 kB\n' >"$E2E_WORK/malformed"
+      rewrite_in_place "$E2E_WORK/malformed" "$meminfo"
+      ;;
+    2)
+      COUNTERS=denied
+      chmod 600 "$meminfo"
+      ;;
+    3)
+      # Not a fault: the figures change (another level, perhaps).
+      chaos_draw 100
+      local avail=$((TOTAL_KB / 100 * (CHAOS_DRAW + 1)))
+      chaos_step counters "figures changed: $avail kB available"
+      fake_meminfo "$E2E_WORK/changed" "$TOTAL_KB" "$avail"
+      rewrite_in_place "$E2E_WORK/changed" "$meminfo"
+      return
+      ;;
+  esac
+  chaos_step counters "unreadable: $COUNTERS"
+}
+step_window() {
+  if window_shown; then
+    chaos_step window "hidden (close button)"
+    WIN=$(main_window_of "$PROG_PID")
+    click_close_button "$WIN"
+    chaos_holds "the close button hides the window" wait_until 5 window_hidden "$WIN"
+  else
+    chaos_draw 2
+    if ((CHAOS_DRAW)); then
+      chaos_step window "shown (double-click on the icon)"
+      tray_double_click_of "$PROG_PID"
+    else
+      chaos_step window "shown (Ablakban)"
+      tray_menu_choose_of "$PROG_PID" a
+    fi
+    chaos_holds "the icon shows the window" wait_until 10 window_shown
+  fi
+}
+step_interval() {
+  local keys=(End Prior Next Left Right Up Down)
+  chaos_draw 289
+  local x=$CHAOS_DRAW
+  chaos_draw ${#keys[@]}
+  local key=${keys[CHAOS_DRAW]}
+  chaos_step interval "TrackBar1 clicked at $x, $key, then Home"
+  ensure_window || chaos_broken "the icon shows the window"
+  click_client "$x" 160
+  sleep 0.2
+  xdotool key "$key"
+  sleep 0.8
+  click_client 2 160
+  xdotool key Home
+  chaos_holds "TrackBar1 answers (200 ms again)" wait_until 3 label4_is 200
+}
+step_transparency() {
+  local keys=(Home Prior Next Left Right)
+  chaos_draw 289
+  local x=$CHAOS_DRAW
+  chaos_draw ${#keys[@]}
+  local key=${keys[CHAOS_DRAW]}
+  chaos_step transparency "TrackBar2 clicked at $x, $key, then End"
+  ensure_window || chaos_broken "the icon shows the window"
+  click_client "$x" 200
+  sleep 0.2
+  xdotool key "$key"
+  sleep 0.8
+  xdotool key End
+  chaos_holds "TrackBar2 answers (opaque again)" wait_until 3 alpha_is 255
+}
+# Logging switched: only a tick that read the counters shows which way.
+logging_shown() { [[ $COUNTERS != good ]] || wait_until 5 logging_is "$LOGGING"; }
+step_logging() {
+  chaos_draw 2
+  LOGGING=$((!LOGGING))
+  if ((CHAOS_DRAW)); then
+    chaos_step logging "$( ((LOGGING)) && echo on || echo off) from the box"
+    ensure_window || chaos_broken "the icon shows the window"
+    click_client 232 136
+  else
+    chaos_step logging "$( ((LOGGING)) && echo on || echo off) from the menu"
+    tray_menu_choose_of "$PROG_PID" n
+  fi
+  chaos_holds "logging switches" logging_shown
+}
+step_reset() {
+  chaos_step reset "Nulláz"
+  ensure_window || chaos_broken "the icon shows the window"
+  click_client 144 136
+}
+about() { xdotool search --onlyvisible --name '^Névjegy$' 2>/dev/null | head -n 1; }
+help_box() { xdotool search --onlyvisible --name '^Information$' 2>/dev/null | head -n 1; }
+shown() { test -n "$("$1")"; }
+gone() { test -z "$("$1")"; }
+step_about_help() {
+  chaos_draw 2
+  local key=n find=about what="the About window"
+  ((CHAOS_DRAW)) && key=s find=help_box what="the help message"
+  chaos_step about_help "$what opened and closed"
+  ensure_window || chaos_broken "the icon shows the window"
+  xdotool key alt+s
+  sleep 0.4
+  xdotool key "$key"
+  chaos_holds "$what opens" wait_until 5 shown "$find"
+  xdotool windowactivate --sync "$($find)" >/dev/null 2>&1
+  xdotool key Return
+  chaos_holds "$what closes" wait_until 5 gone "$find"
+}
+step_close_box() {
+  chaos_step close_box "OK on the error box ($(last_report | sed 's/^pirkamero: error: //'))"
+  chaos_holds "every error box can be closed" close_error_box
+}
+
+# The kinds and their weights; closing a box is likelier while one is open.
+KINDS=(tray_restart log_rotate log_delete log_mode disk counters window interval transparency
+  logging reset about_help)
+WEIGHTS=(3 3 2 3 3 3 3 2 2 3 1 1)
+pick_step() {
+  if error_box_open; then
+    chaos_draw 3
+    if ((CHAOS_DRAW == 0)); then
+      step_close_box
+      return
+    fi
+  fi
+  local total=0 w i
+  for w in "${WEIGHTS[@]}"; do total=$((total + w)); done
+  chaos_draw "$total"
+  for i in "${!KINDS[@]}"; do
+    ((CHAOS_DRAW < WEIGHTS[i])) && break
+    CHAOS_DRAW=$((CHAOS_DRAW - WEIGHTS[i]))
+  done
+  "step_${KINDS[i]}"
+}
+
+# --- the run ------------------------------------------------------------------
+chaos_seed "$seed"
+echo "  seed: $seed, $minutes min"
+start_desktop || exit 1
+require "program starts on a 4 MB file system over a fake meminfo" \
+  launch_program "$home" --user --config "$config" --ns \
+  "mount -t tmpfs -o size=4m,mode=0755,uid=$FAULT_UID,gid=$FAULT_GID tmpfs \"\$PWD\" && cd \"\$PWD\" && mount --bind '$meminfo' /proc/meminfo"
+fs="/proc/$PROG_PID/cwd"
+log="$fs/mem.log"
+require "its working folder is the small file system" test "$(stat -f -c %T "$fs/")" = tmpfs
+require "the icon docks" wait_until 10 icon_docked "$PROG_PID"
+require "TrackBar1 to 200 ms" fast_interval_of "$PROG_PID" "$PROG_TRACE"
+require "logging on" set_logging 1
+chaos_seed "$seed" # the clock of the steps starts here
+
+duration=$((minutes * 60))
+while (($(chaos_elapsed) < duration)); do
+  pick_step
+  chaos_draw_ms 200 3000
+  watch_for "$CHAOS_DRAW"
+done
+
+# Every fault cleared, every box closed; logging resumes.
+chaos_note "the end: every fault cleared"
+((FULL)) && step_disk
+((READONLY)) && step_log_mode
+[[ $COUNTERS != good ]] && step_counters
+if ((!LOGGING)); then step_logging; fi
+watch_for 1500
+while error_box_open; do step_close_box; done
+ticks=$(tick_count)
+chaos_holds "logging resumes once every fault is cleared" \
+  wait_until 5 bash -c "tail -n +$((ticks + 1)) '$PROG_TRACE' | grep -q ' log=ok\$'"
+watch_for 1000
+chaos_holds "at most one error box open" at_most_one_box
+close_error_box 2>/dev/null
+# Logging off through the menu, so that the file holds what it will hold.
+LOGGING=0
+tray_menu_choose_of "$PROG_PID" n
+chaos_holds "logging switches" wait_until 5 logging_is 0
+sleep 0.5
+[[ -f "$log" ]] && cp "$log" "$archive/final"
+echo "$(chaos_elapsed) $(anon_kb "$PROG_PID") $(fd_count "$PROG_PID")" >>"$samples"
+
+tray_menu_choose_of "$PROG_PID" k
+check "\"Kilép\" ends the program" await_exit 10
+check "with exit code 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+
+# --- what the files hold against the trace -------------------------------------
+files=("$archive"/*)
+written=$(log_ok_count "$PROG_TRACE")
+failed=$(log_failed_count "$PROG_TRACE")
+lines=0
+bad=""
+torn=""
+for f in "${files[@]}"; do
+  lines=$((lines + $(log_line_count "$f")))
+  bad+=$(malformed_lines "$f" | head -n 3)
+  ends_with_line_end "$f" || torn+=" $(basename "$f")"
+done
+echo "  $(tick_count) ticks, $written logged, $failed refused; $lines lines in ${#files[@]} files"
+check "every line whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
+check "every file ends with a line end${torn:+ (not:$torn)}" test -z "$torn"
+check "one line for each tick logged, none lost or doubled ($lines lines, $written ticks)" \
+  test "$lines" -eq "$written"
+# In order: the times never go back, through the rotated files and the last.
+order=$(cat "${files[@]}" | awk '{ split($1, t, ":"); s = t[1] * 3600 + t[2] * 60 + t[3]
+  if (NR > 1 && s < last && !(last >= 86399 && s == 0)) { print NR ": " $1 " after " prev; exit }
+  last = s; prev = $1 }')
+check "the lines in order${order:+ (not: line $order)}" test -z "$order"
+# A refused write only while writes were refused, or on the tick in flight
+# when that ended.
+stray=$(awk 'NR == FNR { from[NR] = $1; to[NR] = $2; n = NR; next }
+  /^pirkamero: tick:/ { i++
+    if ($0 ~ / log=failed$/) { ok = 0
+      for (k = 1; k <= n; k++) if (i > from[k] && i <= to[k] + 1) ok = 1
+      if (!ok) { print "tick " i; exit } } }' "$windows" "$PROG_TRACE")
+check "no write refused while the file system took writes${stray:+ (not: $stray)}" test -z "$stray"
+
+# --- the footprint --------------------------------------------------------------
+echo "  samples (s, anonymous kB, descriptors):"
+awk '{ row = row (row == "" ? "" : "; ") $0 }
+  NR % 6 == 0 { print "    " row; row = "" } END { if (row != "") print "    " row }' "$samples"
+settle=$((duration / 2 < 60 ? duration / 2 : 60))
+read -r first_anon first_fd < <(awk '{ print $2, $3; exit }' "$samples")
+read -r base_anon base_fd < <(awk -v s="$settle" '$1 >= s { print $2, $3; exit }' "$samples")
+read -r top_anon top_fd low_fd end_anon end_fd < <(awk -v s="$settle" '$1 >= s {
+    if ($2 > r) r = $2; if ($3 > f) f = $3; if (l == "" || $3 < l) l = $3; ea = $2; ef = $3 }
+  END { print r, f, l, ea, ef }' "$samples")
+echo "  anonymous memory: $first_anon kB at the start, $base_anon kB at $settle s, at most $top_anon, $end_anon kB at the end"
+echo "  descriptors: $first_fd at the start, $base_fd at $settle s, $low_fd..$top_fd after, $end_fd at the end"
+check "anonymous memory flat after $settle s (from $base_anon kB, at most $top_anon kB)" \
+  test -n "$base_anon" -a $((top_anon - base_anon)) -le 1024
+check "descriptors flat after $settle s ($low_fd..$top_fd, $base_fd at $settle s)" \
+  test -n "$base_fd" -a "$top_fd" -eq "$base_fd" -a "$low_fd" -eq "$base_fd"
+chaos_summary
+echo "  seed: $seed"
+scenario_end
