@@ -30,7 +30,7 @@ archive="$E2E_WORK/archive" # mem.log's rotated and deleted lines, kept
 mkdir -p "$archive"
 windows="$E2E_WORK/refusals" # "FROM TO": tick numbers while writes were refused
 : >"$windows"
-samples="$E2E_WORK/samples" # "SECONDS ANON_KB DESCRIPTORS"
+samples="$E2E_WORK/samples" # "SECONDS ANON_KB DESCRIPTORS COUNTERS"
 : >"$samples"
 TOTAL_KB=2097152
 fake_meminfo "$meminfo" "$TOTAL_KB" 1048576
@@ -69,7 +69,10 @@ chaos_state() {
   echo "program: $(program_running && echo "running, pid $PROG_PID" || echo ended)"
   echo "error boxes open: $(error_box_count); reports shown: $(reports_shown)"
   echo "icons docked: $(tray_icon_count); tray host pid: ${DESKTOP_TRAY_PID:-none}"
-  echo "window shown: $(main_window_shown_of "$PROG_PID" && echo yes || echo no)"
+  echo "window shown: $(main_window_shown_of "$PROG_PID" && echo yes || echo no)" \
+    "at $(window_rect "$(main_window_of "$PROG_PID")" 2>/dev/null)"
+  local box
+  for box in $(titled_windows); do echo "error box at $(window_rect "$box")"; done
   echo "file system full: $FULL; mem.log read-only: $READONLY; counters: $COUNTERS; logging: $LOGGING"
   echo "ticks: $(tick_count); logged ok: $(log_ok_count "$PROG_TRACE"); failed: $(log_failed_count "$PROG_TRACE")"
   echo "latest tick: $(last_tick)"
@@ -83,6 +86,24 @@ chaos_state() {
 at_most_one_box() { test "$(error_box_count)" -le 1; }
 anon_kb() { awk '/^RssAnon:/ { print $2 }' "/proc/$1/status"; }
 next_sample=0
+# The program keeps /proc/meminfo open between ticks and lets it go when it
+# cannot read it: the descriptors are compared only where the counters
+# were readable, a second after any change to them.
+counters_changed=0
+counters_state() {
+  if [[ $COUNTERS == good ]] && (($(chaos_elapsed) - counters_changed >= 2)); then
+    echo read
+  else
+    echo unread
+  fi
+}
+# What each descriptor is, for the report when their number changes.
+fd_names() {
+  local fd
+  for fd in /proc/"$PROG_PID"/fd/*; do
+    printf '%s %s\n' "${fd##*/}" "$(readlink "$fd" 2>/dev/null)"
+  done | sort -n
+}
 # Watches for MS milliseconds: the process, the boxes, and every 10 s the
 # anonymous memory and the descriptors.
 watch_for() {
@@ -91,7 +112,8 @@ watch_for() {
     chaos_holds "the process runs" program_running
     chaos_holds "at most one error box open" at_most_one_box
     if (($(chaos_elapsed) >= next_sample)); then
-      echo "$(chaos_elapsed) $(anon_kb "$PROG_PID") $(fd_count "$PROG_PID")" >>"$samples"
+      echo "$(chaos_elapsed) $(anon_kb "$PROG_PID") $(fd_count "$PROG_PID") $(counters_state)" >>"$samples"
+      fd_names >"$samples.fds.$(chaos_elapsed)"
       next_sample=$((next_sample + 10))
     fi
     ((${EPOCHREALTIME/./} / 1000 < until)) || break
@@ -203,6 +225,7 @@ step_disk() {
   refusal_update
 }
 step_counters() {
+  counters_changed=$(chaos_elapsed)
   if [[ $COUNTERS != good ]]; then
     chaos_step counters "readable again (was $COUNTERS)"
     chmod 644 "$meminfo"
@@ -243,6 +266,9 @@ step_window() {
   if window_shown; then
     chaos_step window "hidden (close button)"
     WIN=$(main_window_of "$PROG_PID")
+    # Raised first: an error box may lie over its frame.
+    xdotool windowactivate --sync "$WIN" >/dev/null 2>&1
+    sleep 0.2
     click_close_button "$WIN"
     chaos_holds "the close button hides the window" wait_until 5 window_hidden "$WIN"
   else
@@ -368,9 +394,24 @@ require "TrackBar1 to 200 ms" fast_interval_of "$PROG_PID" "$PROG_TRACE"
 require "logging on" set_logging 1
 chaos_seed "$seed" # the clock of the steps starts here
 
+# The first round takes every kind once, in a drawn order, so that what the
+# program builds once (the About window, the help message, a report) is
+# built before the footprint's baseline.
+first_round=("${KINDS[@]}")
+for ((i = ${#first_round[@]} - 1; i > 0; i--)); do
+  chaos_draw $((i + 1))
+  kind=${first_round[i]}
+  first_round[i]=${first_round[CHAOS_DRAW]}
+  first_round[CHAOS_DRAW]=$kind
+done
 duration=$((minutes * 60))
 while (($(chaos_elapsed) < duration)); do
-  pick_step
+  if ((${#first_round[@]})); then
+    "step_${first_round[0]}"
+    first_round=("${first_round[@]:1}")
+  else
+    pick_step
+  fi
   chaos_draw_ms 200 3000
   watch_for "$CHAOS_DRAW"
 done
@@ -383,9 +424,9 @@ chaos_note "the end: every fault cleared"
 if ((!LOGGING)); then step_logging; fi
 watch_for 1500
 while error_box_open; do step_close_box; done
-ticks=$(tick_count)
+traced=$(wc -l <"$PROG_TRACE")
 chaos_holds "logging resumes once every fault is cleared" \
-  wait_until 5 bash -c "tail -n +$((ticks + 1)) '$PROG_TRACE' | grep -q ' log=ok\$'"
+  wait_until 5 bash -c "tail -n +$((traced + 1)) '$PROG_TRACE' | grep -q ' log=ok\$'"
 watch_for 1000
 chaos_holds "at most one error box open" at_most_one_box
 close_error_box 2>/dev/null
@@ -395,7 +436,7 @@ tray_menu_choose_of "$PROG_PID" n
 chaos_holds "logging switches" wait_until 5 logging_is 0
 sleep 0.5
 [[ -f "$log" ]] && cp "$log" "$archive/final"
-echo "$(chaos_elapsed) $(anon_kb "$PROG_PID") $(fd_count "$PROG_PID")" >>"$samples"
+echo "$(chaos_elapsed) $(anon_kb "$PROG_PID") $(fd_count "$PROG_PID") $(counters_state)" >>"$samples"
 
 tray_menu_choose_of "$PROG_PID" k
 check "\"Kilép\" ends the program" await_exit 10
@@ -433,19 +474,25 @@ stray=$(awk 'NR == FNR { from[NR] = $1; to[NR] = $2; n = NR; next }
 check "no write refused while the file system took writes${stray:+ (not: $stray)}" test -z "$stray"
 
 # --- the footprint --------------------------------------------------------------
-echo "  samples (s, anonymous kB, descriptors):"
+echo "  samples (s, anonymous kB, descriptors, counters read or not):"
 awk '{ row = row (row == "" ? "" : "; ") $0 }
   NR % 6 == 0 { print "    " row; row = "" } END { if (row != "") print "    " row }' "$samples"
 settle=$((duration / 2 < 60 ? duration / 2 : 60))
 read -r first_anon first_fd < <(awk '{ print $2, $3; exit }' "$samples")
-read -r base_anon base_fd < <(awk -v s="$settle" '$1 >= s { print $2, $3; exit }' "$samples")
-read -r top_anon top_fd low_fd end_anon end_fd < <(awk -v s="$settle" '$1 >= s {
-    if ($2 > r) r = $2; if ($3 > f) f = $3; if (l == "" || $3 < l) l = $3; ea = $2; ef = $3 }
-  END { print r, f, l, ea, ef }' "$samples")
+read -r base_anon < <(awk -v s="$settle" '$1 >= s { print $2; exit }' "$samples")
+read -r base_fd < <(awk -v s="$settle" '$1 >= s && $4 == "read" { print $3; exit }' "$samples")
+read -r top_anon end_anon < <(awk -v s="$settle" '$1 >= s { if ($2 > r) r = $2; e = $2 }
+  END { print r, e }' "$samples")
+read -r top_fd low_fd end_fd < <(awk -v s="$settle" '$1 >= s && $4 == "read" {
+    if ($3 > f) f = $3; if (l == "" || $3 < l) l = $3; e = $3 } END { print f, l, e }' "$samples")
 echo "  anonymous memory: $first_anon kB at the start, $base_anon kB at $settle s, at most $top_anon, $end_anon kB at the end"
-echo "  descriptors: $first_fd at the start, $base_fd at $settle s, $low_fd..$top_fd after, $end_fd at the end"
+echo "  descriptors (counters read): $first_fd at the start, $base_fd from $settle s, $low_fd..$top_fd after, $end_fd at the end"
 check "anonymous memory flat after $settle s (from $base_anon kB, at most $top_anon kB)" \
   test -n "$base_anon" -a $((top_anon - base_anon)) -le 1024
+# The descriptors that were not there at every sample.
+varying=$(cat "$samples".fds.* | sed 's/^[0-9]* //' | sort | uniq -c |
+  awk -v n="$(ls "$samples".fds.* | wc -l)" '$1 < n { $1 = ""; printf "%s;", $0 }')
+[[ -z "$varying" ]] || echo "  descriptors there at some samples only:$varying"
 check "descriptors flat after $settle s ($low_fd..$top_fd, $base_fd at $settle s)" \
   test -n "$base_fd" -a "$top_fd" -eq "$base_fd" -a "$low_fd" -eq "$base_fd"
 chaos_summary
