@@ -247,8 +247,12 @@ step_counters() {
       rewrite_in_place "$E2E_WORK/malformed" "$meminfo"
       ;;
     2)
+      # The program keeps the file open while it reads it well: an empty
+      # read makes it let go, and its next open is refused.
       COUNTERS=denied
       chmod 600 "$meminfo"
+      : >"$E2E_WORK/empty"
+      rewrite_in_place "$E2E_WORK/empty" "$meminfo"
       ;;
     3)
       # Not a fault: the figures change (another level, perhaps).
