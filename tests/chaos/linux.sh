@@ -157,7 +157,19 @@ step_tray_restart() {
 
 log="" # set once the program runs: its folder through /proc
 # The file no longer at its name is kept aside, whole: the program is held
-# (SIGSTOP) so that no tick writes in between.
+# (SIGSTOP) so that no tick writes in between, and held only where no tick
+# has the file open (between its open and its write).
+log_open_in_program() { ls -l "/proc/$PROG_PID/fd" 2>/dev/null | grep -q '/mem\.log'; }
+hold_program() {
+  local try
+  for try in $(seq 1 40); do
+    kill -STOP "$PROG_PID"
+    log_open_in_program || return 0
+    kill -CONT "$PROG_PID"
+    sleep 0.05
+  done
+  return 1
+}
 archive_file() { # PATH: moves it into the archive
   ARCHIVED=$((ARCHIVED + 1))
   cp "$1" "$archive/$(printf '%05d' "$ARCHIVED")" && rm -f "$1"
@@ -171,14 +183,12 @@ step_log_rotate() {
     # As logrotate's "create": a new file of the user's, only if the
     # program has not made one first.
     as_user sh -c 'set -C; : >"$1"' sh "$log" 2>/dev/null || true
-    # No tick still writing into the renamed file.
-    wait_until 5 bash -c "! ls -l /proc/$PROG_PID/fd 2>/dev/null | grep -q 'mem.log.1'"
-    kill -STOP "$PROG_PID"
+    chaos_holds "the program holds no log file open for long" hold_program
     archive_file "$log.1"
     kill -CONT "$PROG_PID"
   else
     chaos_step log_rotate "copied and truncated"
-    kill -STOP "$PROG_PID"
+    chaos_holds "the program holds no log file open for long" hold_program
     ARCHIVED=$((ARCHIVED + 1))
     cp "$log" "$archive/$(printf '%05d' "$ARCHIVED")" && truncate -s 0 "$log"
     kill -CONT "$PROG_PID"
@@ -190,7 +200,7 @@ step_log_rotate() {
 step_log_delete() {
   [[ -f "$log" ]] || { chaos_step log_delete "skipped: no mem.log"; return; }
   chaos_step log_delete "removed"
-  kill -STOP "$PROG_PID"
+  chaos_holds "the program holds no log file open for long" hold_program
   archive_file "$log"
   kill -CONT "$PROG_PID"
   READONLY=0
