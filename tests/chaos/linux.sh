@@ -30,7 +30,7 @@ archive="$E2E_WORK/archive" # mem.log's rotated and deleted lines, kept
 mkdir -p "$archive"
 windows="$E2E_WORK/refusals" # "FROM TO": tick numbers while writes were refused
 : >"$windows"
-samples="$E2E_WORK/samples" # "SECONDS ANON_KB DESCRIPTORS COUNTERS"
+samples="$E2E_WORK/samples" # "SECONDS ANON_KB DESCRIPTORS COUNTERS THREADS"
 : >"$samples"
 TOTAL_KB=2097152
 fake_meminfo "$meminfo" "$TOTAL_KB" 1048576
@@ -74,17 +74,20 @@ chaos_state() {
   local box
   for box in $(titled_windows); do echo "error box at $(window_rect "$box")"; done
   echo "file system full: $FULL; mem.log read-only: $READONLY; counters: $COUNTERS; logging: $LOGGING"
+  echo "screen: $(screen_size); time zone: $ZONE"
   echo "ticks: $(tick_count); logged ok: $(log_ok_count "$PROG_TRACE"); failed: $(log_failed_count "$PROG_TRACE")"
   echo "latest tick: $(last_tick)"
   echo "latest report: $(last_report)"
   echo "free on the file system: $(stat -f -c '%a blocks of %S bytes' "$fs/" 2>/dev/null)"
-  echo "last samples (s anon_kB fds):"
+  echo "last samples (s anon_kB fds counters threads):"
   tail -n 3 "$samples" | sed 's/^/  /'
 }
 
 # --- what is watched between steps ------------------------------------------
 at_most_one_box() { test "$(error_box_count)" -le 1; }
 anon_kb() { awk '/^RssAnon:/ { print $2 }' "/proc/$1/status"; }
+threads() { awk '/^Threads:/ { print $2 }' "/proc/$1/status"; }
+sample() { echo "$(chaos_elapsed) $(anon_kb "$PROG_PID") $(fd_count "$PROG_PID") $(counters_state) $(threads "$PROG_PID")"; }
 next_sample=0
 # The program keeps /proc/meminfo open between ticks and lets it go when it
 # cannot read it: the descriptors are compared only where the counters
@@ -104,15 +107,46 @@ fd_names() {
     printf '%s %s\n' "${fd##*/}" "$(readlink "$fd" 2>/dev/null)"
   done | sort -n
 }
-# Watches for MS milliseconds: the process, the boxes, and every 10 s the
-# anonymous memory and the descriptors.
+# The screen's "WIDTH HEIGHT" now.
+screen_size() { xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2]; exit }'; }
+# The shown window lies on the screen: the middle of its client area does,
+# as the program keeps it (a window dragged partly off stays where it is;
+# a hidden one passes).
+window_on_screen() {
+  local win x y w h sw sh
+  win=$(main_window_of "$PROG_PID")
+  window_visible "$win" || return 0
+  read -r x y w h < <(window_rect "$win") || return 0 # hidden meanwhile
+  read -r sw sh < <(screen_size) || return 1
+  ((x + w / 2 >= 0 && y + h / 2 >= 0 && x + w / 2 < sw && y + h / 2 < sh))
+}
+# The shown window's name is the caption of the latest tick that showed
+# figures (the trace read before and after the name: a tick may come in
+# between). While the counters are unreadable the window keeps the last.
+latest_caption() { grep -o ' caption=\[[^]]*\]' "$PROG_TRACE" | tail -n 1 | sed 's/^ caption=\[\(.*\)\]$/\1/'; }
+window_shows_latest() {
+  local win before name after
+  win=$(main_window_of "$PROG_PID")
+  window_visible "$win" || return 0
+  before=$(latest_caption)
+  name=$(xdotool getwindowname "$win" 2>/dev/null) || return 0 # hidden meanwhile
+  after=$(latest_caption)
+  [[ "$name" == "$before" || "$name" == "$after" ]] && return 0
+  window_visible "$win" || return 0
+  echo "the window reads [$name], the latest tick [$after]" >&2
+  return 1
+}
+# Watches for MS milliseconds: the process, the boxes, the window, and
+# every 10 s the anonymous memory, the descriptors and the threads.
 watch_for() {
   local until=$((${EPOCHREALTIME/./} / 1000 + $1))
   while :; do
     chaos_holds "the process runs" program_running
     chaos_holds "at most one error box open" at_most_one_box
+    chaos_holds "the shown window lies on the screen" window_on_screen
+    chaos_holds "the shown window shows the latest tick's figures" window_shows_latest
     if (($(chaos_elapsed) >= next_sample)); then
-      echo "$(chaos_elapsed) $(anon_kb "$PROG_PID") $(fd_count "$PROG_PID") $(counters_state)" >>"$samples"
+      sample >>"$samples"
       fd_names >"$samples.fds.$(chaos_elapsed)"
       next_sample=$((next_sample + 10))
     fi
@@ -136,6 +170,27 @@ ensure_window() {
 }
 click_client() { xdotool mousemove $((cx + $1)) $((cy + $2)) click 1; }
 
+# The docked icon's picture is the pie of the latest tick's level: 40
+# pixels of its colour at least, none of the other levels' (the tick read
+# before and after the picture, which must agree).
+declare -A LEVEL_COLOUR=([green]='#00FF00' [yellow]='#FFFF00' [red]='#FF0000')
+tick_level() { last_tick | sed -n 's/.* level=\([a-z]*\) .*/\1/p'; }
+icon_at_latest_level() {
+  local level after name n
+  icon_docked "$PROG_PID" || return 1
+  level=$(tick_level)
+  [[ -n ${LEVEL_COLOUR[$level]+set} ]] || return 1
+  screenshot "$E2E_WORK/icon.png" || return 1
+  after=$(tick_level)
+  [[ "$after" == "$level" ]] || return 1
+  local xy
+  xy=$(tray_icon_xy_of "$PROG_PID") || return 1
+  set -- $xy
+  for name in "${!LEVEL_COLOUR[@]}"; do
+    n=$(count_colour "$E2E_WORK/icon.png" $(($1 - 11)) $(($2 - 11)) 22 22 "${LEVEL_COLOUR[$name]}")
+    if [[ $name == "$level" ]]; then ((n >= 40)) || return 1; else ((n == 0)) || return 1; fi
+  done
+}
 step_tray_restart() {
   chaos_draw 2
   if ((CHAOS_DRAW)); then
@@ -150,9 +205,94 @@ step_tray_restart() {
     DESKTOP_TRAY_PID=""
   fi
   tray_start || chaos_broken "the tray host starts again (harness)"
-  chaos_holds "the icon is back within 10 s of a host restart" \
-    wait_until 10 icon_docked "$PROG_PID"
+  chaos_holds "the icon is back within 10 s of a host restart, at the latest tick's level" \
+    wait_until 10 icon_at_latest_level
   chaos_holds "exactly one icon docked" test "$(tray_icon_count)" -eq 1
+}
+
+# The screen: Xvfb grows no larger than it started (SCREEN), but RandR
+# takes it down to any mode added to its one output and back.
+SCREEN=1280x1024
+SMALLER=(1024x768 800x600 640x480)
+randr_modes() {
+  local mode
+  for mode in "${SMALLER[@]}"; do
+    xrandr --newmode "$mode" 0 "${mode%x*}" 0 0 0 "${mode#*x}" 0 0 0 2>/dev/null
+    xrandr --addmode screen "$mode" || return 1
+  done
+}
+randr_to() { xrandr --output screen --mode "$1" --fb "$1" && test "$(screen_size)" = "${1/x/ }"; }
+step_randr() {
+  chaos_draw ${#SMALLER[@]}
+  local mode=${SMALLER[CHAOS_DRAW]} edge x y w h
+  ensure_window || chaos_broken "the icon shows the window"
+  read -r x y w h < <(window_rect "$WIN")
+  # Near the right or the bottom edge, or both, of the large screen: off
+  # the smaller one.
+  chaos_draw 3
+  edge=$CHAOS_DRAW
+  chaos_draw 40
+  ((edge != 1)) && x=$((${SCREEN%x*} - w - 10 - CHAOS_DRAW))
+  ((edge != 0)) && y=$((${SCREEN#*x} - h - 40 - CHAOS_DRAW))
+  xdotool windowmove --sync "$WIN" "$x" "$y" >/dev/null 2>&1
+  sleep 0.3
+  read -r x y _ < <(window_rect "$WIN")
+  chaos_draw_ms 300 3000
+  chaos_step randr "screen to $mode for $CHAOS_DRAW ms, the window at $x,$y"
+  chaos_holds "the screen takes $mode (harness)" randr_to "$mode"
+  chaos_holds "the shown window is back on the smaller screen within 5 s" \
+    wait_until 5 window_on_screen
+  watch_for "$CHAOS_DRAW"
+  chaos_holds "the screen takes $SCREEN again (harness)" randr_to "$SCREEN"
+  chaos_holds "the icon stays through a screen change, at the latest tick's level" \
+    wait_until 10 icon_at_latest_level
+}
+
+# The time zone: the program reads /etc/localtime again when it changed,
+# so another zone's file is bound over it in the program's namespace (its
+# root entered too: a path means there what it means to the program).
+# Each change is kept as "TICKS_BEFORE TICKS_AFTER OFFSET_S ZONE": the
+# ticks between the two counts (and the one in flight) may be in either.
+# "local" is the machine's own zone, the file bound over taken away.
+ZONES=(local Europe/Budapest Asia/Kolkata America/New_York Pacific/Chatham)
+ZONE=local
+zone_date() { if [[ $1 == local ]]; then env -u TZ date "$2"; else TZ=$1 date "$2"; fi; }
+zone_offset() { # ZONE: seconds east of UTC now
+  local z
+  z=$(zone_date "$1" +%z)
+  echo $((${z:0:1}1 * (10#${z:1:2} * 3600 + 10#${z:3:2} * 60)))
+}
+zones="$E2E_WORK/zones"
+in_program_ns() { nsenter -t "$PROG_PID" -m -r -- sh -c "$1"; }
+seconds_of() { # HH:MM:SS
+  local t=(${1//:/ })
+  echo $((10#${t[0]} * 3600 + 10#${t[1]} * 60 + 10#${t[2]}))
+}
+# The latest line of mem.log reads the time of ZONE now, within 3 s.
+latest_line_in_zone() {
+  local line now
+  line=$(tail -n 1 "$log" 2>/dev/null | cut -d' ' -f1)
+  [[ "$line" =~ ^[0-9]{1,2}:[0-9]{2}:[0-9]{2}$ ]] || return 1
+  now=$(zone_date "$1" +%T)
+  local d=$((($(seconds_of "$now") - $(seconds_of "$line") + 86400) % 86400))
+  ((d <= 3 || d >= 86397))
+}
+writes_accepted() { ((LOGGING && !FULL && !READONLY)) && [[ $COUNTERS == good ]]; }
+step_time_zone() {
+  local zone before
+  chaos_draw $((${#ZONES[@]} - 1))
+  zone=${ZONES[CHAOS_DRAW]}
+  [[ $zone == "$ZONE" ]] && zone=${ZONES[-1]}
+  chaos_step time_zone "$ZONE to $zone ($(zone_offset "$zone") s)"
+  before=$(tick_count)
+  # /etc/localtime may be a link: the mount lands on the file it names.
+  chaos_holds "the program's /etc/localtime takes $zone (harness)" in_program_ns \
+    "umount /etc/localtime 2>/dev/null; test '$zone' = local || mount --bind /usr/share/zoneinfo/$zone /etc/localtime"
+  echo "$before $(tick_count) $(zone_offset "$zone") $zone" >>"$zones"
+  ZONE=$zone
+  if writes_accepted; then
+    chaos_holds "the next lines are written in the new zone" wait_until 3 latest_line_in_zone "$zone"
+  fi
 }
 
 log="" # set once the program runs: its folder through /proc
@@ -373,8 +513,8 @@ step_close_box() {
 
 # The kinds and their weights; closing a box is likelier while one is open.
 KINDS=(tray_restart log_rotate log_delete log_mode disk counters window interval transparency
-  logging reset about_help)
-WEIGHTS=(3 3 2 3 3 3 3 2 2 3 1 1)
+  logging reset about_help randr time_zone)
+WEIGHTS=(3 3 2 3 3 3 3 2 2 3 1 1 2 2)
 pick_step() {
   if error_box_open; then
     chaos_draw 3
@@ -396,7 +536,8 @@ pick_step() {
 # --- the run ------------------------------------------------------------------
 chaos_seed "$seed"
 echo "  seed: $seed, $minutes min"
-start_desktop || exit 1
+start_desktop --screen "$SCREEN" || exit 1
+require "RandR takes the screen to smaller sizes" randr_modes
 require "program starts on a 4 MB file system over a fake meminfo" \
   launch_program "$home" --user --config "$config" --ns \
   "mount -t tmpfs -o size=4m,mode=0755,uid=$FAULT_UID,gid=$FAULT_GID tmpfs \"\$PWD\" && cd \"\$PWD\" && mount --bind '$meminfo' /proc/meminfo"
@@ -406,6 +547,7 @@ require "its working folder is the small file system" test "$(stat -f -c %T "$fs
 require "the icon docks" wait_until 10 icon_docked "$PROG_PID"
 require "TrackBar1 to 200 ms" fast_interval_of "$PROG_PID" "$PROG_TRACE"
 require "logging on" set_logging 1
+echo "0 0 $(zone_offset "$ZONE") $ZONE" >"$zones"
 chaos_seed "$seed" # the clock of the steps starts here
 
 # The first round takes every kind once, in a drawn order, so that what the
@@ -450,7 +592,7 @@ tray_menu_choose_of "$PROG_PID" n
 chaos_holds "logging switches" wait_until 5 logging_is 0
 sleep 0.5
 [[ -f "$log" ]] && cp "$log" "$archive/final"
-echo "$(chaos_elapsed) $(anon_kb "$PROG_PID") $(fd_count "$PROG_PID") $(counters_state)" >>"$samples"
+sample >>"$samples"
 
 tray_menu_choose_of "$PROG_PID" k
 check "\"Kilép\" ends the program" await_exit 10
@@ -473,10 +615,21 @@ check "every line whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
 check "every file ends with a line end${torn:+ (not:$torn)}" test -z "$torn"
 check "one line for each tick logged, none lost or doubled ($lines lines, $written ticks)" \
   test "$lines" -eq "$written"
-# In order: the times never go back, through the rotated files and the last.
-order=$(cat "${files[@]}" | awk '{ split($1, t, ":"); s = t[1] * 3600 + t[2] * 60 + t[3]
-  if (NR > 1 && s < last && !(last >= 86399 && s == 0)) { print NR ": " $1 " after " prev; exit }
-  last = s; prev = $1 }')
+# In order: the times, each taken back to UTC by the zone of its tick,
+# never go back, through the rotated files and the last. The lines are the
+# ticks logged, one for one and in order: line n is the n-th "log=ok" tick,
+# and a tick during a zone change may be in the zone before or after.
+order=$(cat "${files[@]}" | awk 'FILENAME == ARGV[1] { from[++n] = $1; to[n] = $2; off[n] = $3; next }
+  FILENAME == ARGV[2] { if ($0 ~ /^pirkamero: tick:/) { i++; if ($0 ~ / log=ok$/) ok[++m] = i }; next }
+  { j++; split($1, t, ":"); s = t[1] * 3600 + t[2] * 60 + t[3]; i = ok[j]
+    was = 0; now = 0
+    for (k = 1; k <= n; k++) { if (i > from[k]) { was = now; now = off[k] } }
+    u = (s - now + 86400) % 86400
+    for (k = 1; k <= n; k++) if (i > from[k] && i <= to[k] + 1) {
+      v = (s - was + 86400) % 86400
+      if (j > 1 && (u < last || v >= last && v - last < u - last)) u = v }
+    if (j > 1 && u < last && !(last >= 86399 && u == 0)) { print j ": " $1 " (tick " i ") after " prev; exit }
+    last = u; prev = $1 }' "$zones" "$PROG_TRACE" -)
 check "the lines in order${order:+ (not: line $order)}" test -z "$order"
 # A refused write only while writes were refused, or on the tick in flight
 # when that ended.
@@ -488,7 +641,7 @@ stray=$(awk 'NR == FNR { from[NR] = $1; to[NR] = $2; n = NR; next }
 check "no write refused while the file system took writes${stray:+ (not: $stray)}" test -z "$stray"
 
 # --- the footprint --------------------------------------------------------------
-echo "  samples (s, anonymous kB, descriptors, counters read or not):"
+echo "  samples (s, anonymous kB, descriptors, counters read or not, threads):"
 awk '{ row = row (row == "" ? "" : "; ") $0 }
   NR % 6 == 0 { print "    " row; row = "" } END { if (row != "") print "    " row }' "$samples"
 settle=$((duration / 2 < 60 ? duration / 2 : 60))
@@ -509,6 +662,13 @@ varying=$(cat "$samples".fds.* | sed 's/^[0-9]* //' | sort | uniq -c |
 [[ -z "$varying" ]] || echo "  descriptors there at some samples only:$varying"
 check "descriptors flat after $settle s ($low_fd..$top_fd, $base_fd at $settle s)" \
   test -n "$base_fd" -a "$top_fd" -eq "$base_fd" -a "$low_fd" -eq "$base_fd"
+read -r first_threads < <(awk '{ print $5; exit }' "$samples")
+read -r base_threads low_threads top_threads end_threads < <(awk -v s="$settle" '$1 >= s {
+    if (b == "") b = $5; if ($5 > t) t = $5; if (l == "" || $5 < l) l = $5; e = $5 }
+  END { print b, l, t, e }' "$samples")
+echo "  threads: $first_threads at the start, $base_threads at $settle s, $low_threads..$top_threads after, $end_threads at the end"
+check "threads flat after $settle s ($low_threads..$top_threads, $base_threads at $settle s)" \
+  test -n "$base_threads" -a "$top_threads" -eq "$base_threads" -a "$low_threads" -eq "$base_threads"
 chaos_summary
 echo "  seed: $seed"
 scenario_end
