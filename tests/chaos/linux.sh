@@ -16,6 +16,32 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 minutes=${1:-5}
 seed=${2:-1}
+# On a session bus of its own, which the program (another user) may join:
+# the bus peer's calls reach its item and menu there.
+if [[ -z "${CHAOS_BUS_CONFIG:-}" ]]; then
+  CHAOS_BUS_CONFIG=$(mktemp /tmp/pirkamero-chaos-bus.XXXXXX)
+  cat >"$CHAOS_BUS_CONFIG" <<'CONF'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  chmod 644 "$CHAOS_BUS_CONFIG"
+  CHAOS_BUS_CONFIG=$CHAOS_BUS_CONFIG dbus-run-session --config-file="$CHAOS_BUS_CONFIG" -- \
+    bash "$0" "$@" 2> >(grep -v 'Failed to set fd limit' >&2)
+  rc=$?
+  rm -f "$CHAOS_BUS_CONFIG"
+  exit $rc
+fi
 source "$here/../faults/linux_lib.sh"
 source "$here/scheduler_lib.sh"
 scenario_begin chaos_linux
@@ -75,6 +101,7 @@ chaos_state() {
   for box in $(titled_windows); do echo "error box at $(window_rect "$box")"; done
   echo "file system full: $FULL; mem.log read-only: $READONLY; counters: $COUNTERS; logging: $LOGGING"
   echo "screen: $(screen_size); time zone: $ZONE"
+  [[ -s "$E2E_WORK/bus_peer.log" ]] && echo "the bus peer's last calls:" && tail -n 3 "$E2E_WORK/bus_peer.log"
   echo "ticks: $(tick_count); logged ok: $(log_ok_count "$PROG_TRACE"); failed: $(log_failed_count "$PROG_TRACE")"
   echo "latest tick: $(last_tick)"
   echo "latest report: $(last_report)"
@@ -511,10 +538,25 @@ step_close_box() {
   chaos_holds "every error box can be closed" close_error_box
 }
 
+# A peer on the bus sends the item and the menu a drawn few malformed
+# calls: each is refused, and the program runs on with its icon as it was.
+step_bus_peer() {
+  chaos_draw 1000000
+  local draw=$CHAOS_DRAW
+  chaos_draw_ms 4 40
+  chaos_step bus_peer "$CHAOS_DRAW malformed calls (their draw: $draw)"
+  chaos_holds "every malformed call is refused" \
+    /usr/bin/python3 "$here/bus_peer.py" "$PROG_PID" "$draw" "$CHAOS_DRAW" >"$E2E_WORK/bus_peer.log" 2>&1
+  chaos_holds "the process runs" program_running
+  chaos_holds "the icon as it was after the bus peer's calls, at the latest tick's level" \
+    wait_until 3 icon_at_latest_level
+  chaos_holds "exactly one icon docked" test "$(tray_icon_count)" -eq 1
+}
+
 # The kinds and their weights; closing a box is likelier while one is open.
 KINDS=(tray_restart log_rotate log_delete log_mode disk counters window interval transparency
-  logging reset about_help randr time_zone)
-WEIGHTS=(3 3 2 3 3 3 3 2 2 3 1 1 2 2)
+  logging reset about_help randr time_zone bus_peer)
+WEIGHTS=(3 3 2 3 3 3 3 2 2 3 1 1 2 2 2)
 pick_step() {
   if error_box_open; then
     chaos_draw 3
@@ -547,6 +589,7 @@ require "its working folder is the small file system" test "$(stat -f -c %T "$fs
 require "the icon docks" wait_until 10 icon_docked "$PROG_PID"
 require "TrackBar1 to 200 ms" fast_interval_of "$PROG_PID" "$PROG_TRACE"
 require "logging on" set_logging 1
+require "the program is on the session bus" bash -c "/usr/bin/python3 '$here/bus_peer.py' $PROG_PID --names >/dev/null"
 echo "0 0 $(zone_offset "$ZONE") $ZONE" >"$zones"
 chaos_seed "$seed" # the clock of the steps starts here
 
