@@ -17,16 +17,25 @@ here=$(cd "$(dirname "$0")" && pwd)
 minutes=${1:-5}
 seed=${2:-1}
 # On a session bus of its own, which the program (another user) may join:
-# the bus peer's calls reach its item and menu there.
-if [[ -z "${CHAOS_BUS_CONFIG:-}" ]]; then
-  CHAOS_BUS_CONFIG=$(mktemp /tmp/pirkamero-chaos-bus.XXXXXX)
-  cat >"$CHAOS_BUS_CONFIG" <<'CONF'
+# the bus peer's calls reach its item and menu there, and the panels find
+# their services on it (xfce4-panel's xfconfd reads the folder of the
+# bus's environment).
+if [[ -z "${CHAOS_ROOT:-}" ]]; then
+  CHAOS_ROOT=$(mktemp -d /tmp/pirkamero-chaos.XXXXXX)
+  chmod 755 "$CHAOS_ROOT"
+  mkdir -p "$CHAOS_ROOT/services" "$CHAOS_ROOT/home" \
+    "$CHAOS_ROOT/config/xfce4/xfconf/xfce-perchannel-xml"
+  cp "$here/../linux/desktops/xfce4-panel.xml" "$CHAOS_ROOT/config/xfce4/xfconf/xfce-perchannel-xml/"
+  [[ -e /usr/share/dbus-1/services/org.xfce.Xfconf.service ]] &&
+    ln -s /usr/share/dbus-1/services/org.xfce.Xfconf.service "$CHAOS_ROOT/services/"
+  cat >"$CHAOS_ROOT/bus.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
   <listen>unix:tmpdir=/tmp</listen>
   <auth>EXTERNAL</auth>
+  <servicedir>$CHAOS_ROOT/services</servicedir>
   <policy context="default">
     <allow user="*"/>
     <allow send_destination="*" eavesdrop="true"/>
@@ -35,11 +44,12 @@ if [[ -z "${CHAOS_BUS_CONFIG:-}" ]]; then
   </policy>
 </busconfig>
 CONF
-  chmod 644 "$CHAOS_BUS_CONFIG"
-  CHAOS_BUS_CONFIG=$CHAOS_BUS_CONFIG dbus-run-session --config-file="$CHAOS_BUS_CONFIG" -- \
+  chmod 644 "$CHAOS_ROOT/bus.conf"
+  CHAOS_ROOT=$CHAOS_ROOT XDG_CONFIG_HOME="$CHAOS_ROOT/config" \
+    dbus-run-session --config-file="$CHAOS_ROOT/bus.conf" -- \
     bash "$0" "$@" 2> >(grep -v 'Failed to set fd limit' >&2)
   rc=$?
-  rm -f "$CHAOS_BUS_CONFIG"
+  rm -rf "$CHAOS_ROOT"
   exit $rc
 fi
 source "$here/../faults/linux_lib.sh"
@@ -94,7 +104,7 @@ refusal_update() {
 chaos_state() {
   echo "program: $(program_running && echo "running, pid $PROG_PID" || echo ended)"
   echo "error boxes open: $(error_box_count); reports shown: $(reports_shown)"
-  echo "icons docked: $(tray_icon_count); tray host pid: ${DESKTOP_TRAY_PID:-none}"
+  echo "icons docked: $(tray_icon_count); host: $HOST, tray host pid: ${DESKTOP_TRAY_PID:-none}, panel pid: ${PANEL_PID:-none}"
   echo "window shown: $(main_window_shown_of "$PROG_PID" && echo yes || echo no)" \
     "at $(window_rect "$(main_window_of "$PROG_PID")" 2>/dev/null)"
   local box
@@ -320,6 +330,75 @@ step_time_zone() {
   if writes_accepted; then
     chaos_holds "the next lines are written in the new zone" wait_until 3 latest_line_in_zone "$zone"
   fi
+}
+
+# The hosts taken in turn: trayer (XEmbed) and the panels installed here
+# (StatusNotifierItem, each with its own watcher). A panel that is slow to
+# come up is the run's trouble, noted and passed over; the icon missing 10 s
+# after the panel's host is up is the program's.
+PANELS=()
+command -v xfce4-panel >/dev/null && PANELS+=(xfce4-panel)
+command -v lxqt-panel >/dev/null && PANELS+=(lxqt-panel)
+PANEL_PID=""
+HOST=trayer
+panel_host_up() { [[ $(/usr/bin/python3 "$here/../linux/desktops/sni_host.py" host 2>/dev/null) == true ]]; }
+# PANEL_PID is the panel's own process (a command, not a subshell, is
+# put in the background).
+panel_start() {
+  local -a run=(env HOME="$CHAOS_ROOT/home")
+  case $1 in
+    xfce4-panel) run+=(NO_AT_BRIDGE=1 xfce4-panel) ;;
+    lxqt-panel) run+=(XDG_CURRENT_DESKTOP=LXQt XDG_CONFIG_DIRS=/etc/xdg:/usr/share lxqt-panel) ;;
+  esac
+  "${run[@]}" >>"$E2E_WORK/$1.log" 2>&1 &
+  PANEL_PID=$!
+}
+panel_stop() {
+  [[ -n "$PANEL_PID" ]] || return 0
+  kill "$PANEL_PID" 2>/dev/null
+  wait "$PANEL_PID" 2>/dev/null
+  PANEL_PID=""
+}
+scenario_on_exit panel_stop
+# The icon on the panel's bar (the screen's bottom 48 rows) in the colour of
+# the latest tick's level (the tick read before and after the picture).
+panel_icon_at_latest_level() {
+  local level after sw sh spot
+  level=$(tick_level)
+  [[ -n ${LEVEL_COLOUR[$level]+set} ]] || return 1
+  read -r sw sh < <(screen_size)
+  screenshot "$E2E_WORK/panel.png" || return 1
+  after=$(tick_level)
+  [[ "$after" == "$level" ]] || return 1
+  convert "$E2E_WORK/panel.png" -crop "${sw}x48+0+$((sh - 48))" +repage "$E2E_WORK/bar.png" || return 1
+  spot=$(/usr/bin/python3 "$here/../linux/desktops/colour_spot.py" "$E2E_WORK/bar.png" \
+    "${LEVEL_COLOUR[$level]#\#}" 24)
+  [[ -n "$spot" && $(cut -d' ' -f3 <<<"$spot") -ge 20 ]]
+}
+step_panel() {
+  ((${#PANELS[@]})) || { chaos_step panel "skipped: no panel installed"; return; }
+  chaos_draw ${#PANELS[@]}
+  local panel=${PANELS[CHAOS_DRAW]} ready
+  chaos_draw_ms 2000 10000
+  chaos_step panel "trayer stopped, $panel for $CHAOS_DRAW ms, trayer again"
+  tray_stop
+  panel_start "$panel"
+  HOST=$panel
+  if wait_until 60 panel_host_up; then
+    ready=$(chaos_elapsed)
+    chaos_holds "the icon shows on $panel within 10 s of its host, at the latest tick's level" \
+      wait_until 10 panel_icon_at_latest_level
+    chaos_note "$panel's host up at ${ready}s, the icon on it"
+    watch_for "$CHAOS_DRAW"
+  else
+    chaos_note "$panel's host not up within 60 s: passed over"
+  fi
+  panel_stop
+  HOST=trayer
+  tray_start || chaos_broken "the tray host starts again (harness)"
+  chaos_holds "the icon is back within 10 s of a host restart, at the latest tick's level" \
+    wait_until 10 icon_at_latest_level
+  chaos_holds "exactly one icon docked" test "$(tray_icon_count)" -eq 1
 }
 
 log="" # set once the program runs: its folder through /proc
@@ -555,8 +634,8 @@ step_bus_peer() {
 
 # The kinds and their weights; closing a box is likelier while one is open.
 KINDS=(tray_restart log_rotate log_delete log_mode disk counters window interval transparency
-  logging reset about_help randr time_zone bus_peer)
-WEIGHTS=(3 3 2 3 3 3 3 2 2 3 1 1 2 2 2)
+  logging reset about_help randr time_zone bus_peer panel)
+WEIGHTS=(3 3 2 3 3 3 3 2 2 3 1 1 2 2 2 2)
 pick_step() {
   if error_box_open; then
     chaos_draw 3
@@ -578,6 +657,9 @@ pick_step() {
 # --- the run ------------------------------------------------------------------
 chaos_seed "$seed"
 echo "  seed: $seed, $minutes min"
+echo "  panels besides trayer: ${PANELS[*]:-none}"
+command -v plasmashell >/dev/null &&
+  echo "  plasmashell is installed but not taken: it wants kwin for a window manager, not openbox"
 start_desktop --screen "$SCREEN" || exit 1
 require "RandR takes the screen to smaller sizes" randr_modes
 require "program starts on a 4 MB file system over a fake meminfo" \
