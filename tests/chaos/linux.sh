@@ -353,9 +353,18 @@ panel_start() {
   "${run[@]}" >>"$E2E_WORK/$1.log" 2>&1 &
   PANEL_PID=$!
 }
+# Ended: gone, or a zombie waiting for the wait below.
+panel_ended() {
+  local state
+  state=$(awk '/^State:/ { print $2 }' "/proc/$PANEL_PID/status" 2>/dev/null)
+  [[ -z $state || $state == Z ]]
+}
+# A panel that catches SIGTERM and does not end (its display gone at the
+# clean-up) is killed after 5 s.
 panel_stop() {
   [[ -n "$PANEL_PID" ]] || return 0
   kill "$PANEL_PID" 2>/dev/null
+  wait_until 5 panel_ended || kill -9 "$PANEL_PID" 2>/dev/null
   wait "$PANEL_PID" 2>/dev/null
   PANEL_PID=""
 }
