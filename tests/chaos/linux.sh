@@ -717,6 +717,7 @@ while error_box_open; do step_close_box; done
 traced=$(wc -l <"$PROG_TRACE")
 chaos_holds "logging resumes once every fault is cleared" \
   wait_until 5 bash -c "tail -n +$((traced + 1)) '$PROG_TRACE' | grep -q ' log=ok\$'"
+chaos_holds "the lines are in the zone last set ($ZONE)" wait_until 3 latest_line_in_zone "$ZONE"
 watch_for 1000
 chaos_holds "at most one error box open" at_most_one_box
 close_error_box 2>/dev/null
