@@ -158,19 +158,19 @@ window_on_screen() {
   ((x + w / 2 >= 0 && y + h / 2 >= 0 && x + w / 2 < sw && y + h / 2 < sh))
 }
 # The shown window's name is the caption of the latest tick that showed
-# figures (the trace read before and after the name: a tick may come in
-# between). While the counters are unreadable the window keeps the last.
-latest_caption() { grep -o ' caption=\[[^]]*\]' "$PROG_TRACE" | tail -n 1 | sed 's/^ caption=\[\(.*\)\]$/\1/'; }
+# figures, or of the one before: the program traces a tick before it
+# shows it, so the window may be taking the latest's at the moment it is
+# read (the trace read after the name). While the counters are unreadable
+# the window keeps the last.
+latest_captions() { grep -o ' caption=\[[^]]*\]' "$PROG_TRACE" | tail -n 2 | sed 's/^ caption=\[\(.*\)\]$/\1/'; }
 window_shows_latest() {
-  local win before name after
+  local win name
   win=$(main_window_of "$PROG_PID")
   window_visible "$win" || return 0
-  before=$(latest_caption)
   name=$(xdotool getwindowname "$win" 2>/dev/null) || return 0 # hidden meanwhile
-  after=$(latest_caption)
-  [[ "$name" == "$before" || "$name" == "$after" ]] && return 0
+  grep -qxF -- "$name" <(latest_captions) && return 0
   window_visible "$win" || return 0
-  echo "the window reads [$name], the latest tick [$after]" >&2
+  echo "the window reads [$name], the latest ticks [$(latest_captions | paste -sd'|')]" >&2
   return 1
 }
 # Watches for MS milliseconds: the process, the boxes, the window, and
