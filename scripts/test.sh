@@ -3,7 +3,7 @@
 # and runs even when an earlier one failed; the end is one line a stage with
 # its result and time, and the exit status is non-zero when any failed.
 # Usage: scripts/test.sh [--stage NAME]...   (style, core, fuzz, windows,
-#   linux, package, faults; every stage unless named)
+#   linux, package, faults, chaos; every stage unless named)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,14 +53,14 @@ core() {
 
 for name in "${only[@]}"; do
   case "$name" in
-    style | core | fuzz | windows | linux | package | faults) ;;
+    style | core | fuzz | windows | linux | package | faults | chaos) ;;
     *) echo "test.sh: no stage '$name'" >&2; exit 2 ;;
   esac
 done
 wanted style && run_stage style style
 wanted core && run_stage core core
 # The other stages live beside this file; a missing one fails its stage.
-for stage in fuzz windows linux package faults; do
+for stage in fuzz windows linux package faults chaos; do
   wanted "$stage" && run_stage "$stage" bash "scripts/test-$stage.sh"
 done
 

@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPixmapCache>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
@@ -52,6 +54,8 @@ MainView::MainView(TForm1& controller)
     layout()->activate();
     setGeometry(OnAScreen(QRect(*state.position, size()), Centring::Available));
   }
+
+  FollowScreens();
 
   // What the controller kept while there was no window.
   ShowFigures();
@@ -173,6 +177,27 @@ void MainView::FitTexts() {
     const TextFit fit = FitFont(c.control, c.text, TextRoom(c.control), c.pixelSize, c.bold);
     controller_.Trace(FitTrace(c.control, fit).toStdString());
   }
+}
+
+void MainView::FollowScreens() {
+  for (QScreen* screen : QGuiApplication::screens()) WatchScreen(screen);
+  connect(qApp, &QGuiApplication::screenAdded, this, &MainView::WatchScreen);
+  connect(qApp, &QGuiApplication::screenRemoved, this, &MainView::KeepOnAScreen,
+          Qt::QueuedConnection);
+}
+
+void MainView::WatchScreen(QScreen* screen) {
+  // Queued: a change of mode moves several of a screen's figures one after
+  // another, and the window is placed against them all.
+  connect(screen, &QScreen::geometryChanged, this, &MainView::KeepOnAScreen, Qt::QueuedConnection);
+  connect(screen, &QScreen::availableGeometryChanged, this, &MainView::KeepOnAScreen,
+          Qt::QueuedConnection);
+}
+
+void MainView::KeepOnAScreen() {
+  if (!isVisible()) return;  // a hidden window is placed at its next showing
+  const QRect place = OnAScreen(geometry(), Centring::Available);
+  if (place != geometry()) setGeometry(place);
 }
 
 void MainView::ShowWindow(bool first) {

@@ -17,6 +17,7 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScreen;
 class QSlider;
 
 namespace pirkamero::linux {
@@ -70,6 +71,11 @@ class MainView : public QMainWindow {
   void BuildMenu();
 
   void ShowAlpha();
+  // A shown window whose middle no screen shows any more (the screen made
+  // smaller, a monitor unplugged) comes back onto one.
+  void FollowScreens();
+  void WatchScreen(QScreen* screen);
+  void KeepOnAScreen();
   void SetAutoSizedText(QLabel* label, const std::string& text);
   TextFit FitToText(QLabel* label);
   void FitTexts();

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The chaos run: the program on a hostile desktop for N minutes while a
+# seeded scheduler breaks things around it, its invariants checked all
+# along (not part of the test command yet):
+#   bash tests/chaos/run.sh --edition linux --minutes N [--seed S]
+# Without --seed one is drawn; it is printed first, and the same seed gives
+# the same steps again. Builds what it needs first and exits non-zero when
+# an invariant breaks. Needs root (mount namespaces, a small tmpfs).
+# helper: the chaos run, started by hand
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+minutes=5
+edition=linux
+seed=$(($(date +%s%N) % 2147483648))
+usage() { echo "usage: run.sh --edition linux --minutes N [--seed S]" >&2; exit 2; }
+while (($#)); do
+  case "$1" in
+    --minutes) minutes=${2:-}; shift 2 || usage ;;
+    --edition) edition=${2:-}; shift 2 || usage ;;
+    --seed) seed=${2:-}; shift 2 || usage ;;
+    *) usage ;;
+  esac
+done
+[[ "$minutes" =~ ^[1-9][0-9]*$ ]] || { echo "run.sh: --minutes takes a whole number" >&2; exit 2; }
+[[ "$seed" =~ ^[0-9]+$ ]] || { echo "run.sh: --seed takes a whole number" >&2; exit 2; }
+echo "chaos: edition $edition, $minutes min, seed $seed"
+
+case "$edition" in
+  linux)
+    bash scripts/deps.sh core linux desktop
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j2 --target pirkamero
+    PIRKAMERO_BIN="$PWD/build/release/src/linux/pirkamero" \
+      bash tests/chaos/linux.sh "$minutes" "$seed"
+    ;;
+  windows)
+    echo "run.sh: the Windows edition's chaos run is not here yet" >&2
+    exit 2
+    ;;
+  *) usage ;;
+esac
