@@ -54,6 +54,7 @@ CONF
 fi
 source "$here/../faults/linux_lib.sh"
 source "$here/scheduler_lib.sh"
+source "$here/../faults/linux_bus_burst_lib.sh"
 scenario_begin chaos_linux
 
 home="$E2E_WORK/home" # the mount point of the small file system
@@ -641,10 +642,25 @@ step_bus_peer() {
   chaos_holds "exactly one icon docked" test "$(tray_icon_count)" -eq 1
 }
 
+# A burst of large calls (strings of 1 MiB, arrays of 200,000 ids), each
+# refused; what the program took in to read them it gives back: its
+# anonymous memory is within 256 kB of where it was before.
+step_bus_burst() {
+  local before after
+  before=$(bus_anon_kb "$PROG_PID")
+  chaos_step bus_burst "64 strings of 1 MiB and 16 arrays of 200,000 ids (anonymous memory $before kB)"
+  chaos_holds "every large call is refused" bus_burst "$PROG_PID" 1 >"$E2E_WORK/bus_burst.log" 2>&1
+  after=$(bus_anon_kb "$PROG_PID")
+  chaos_note "anonymous memory after the burst: $after kB"
+  chaos_holds "a burst of large calls leaves the anonymous memory within 256 kB of before" \
+    test "${after:-0}" -le $((${before:-0} + 256))
+  chaos_holds "the process runs" program_running
+}
+
 # The kinds and their weights; closing a box is likelier while one is open.
 KINDS=(tray_restart log_rotate log_delete log_mode disk counters window interval transparency
-  logging reset about_help randr time_zone bus_peer panel)
-WEIGHTS=(3 3 2 3 3 3 3 2 2 3 1 1 2 2 2 2)
+  logging reset about_help randr time_zone bus_peer bus_burst panel)
+WEIGHTS=(3 3 2 3 3 3 3 2 2 3 1 1 2 2 2 1 2)
 pick_step() {
   if error_box_open; then
     chaos_draw 3
