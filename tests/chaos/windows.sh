@@ -132,7 +132,8 @@ watch_for() {
   while :; do
     chaos_holds "the process runs" program_running
     chaos_holds "at most one error box open" at_most_one_box
-    chaos_holds "the window, when shown, lies on the screen" on_screen
+    # Read again for a moment: a move under way may show it elsewhere.
+    chaos_holds "the window, when shown, lies on the screen" wait_until 3 on_screen
     if (($(chaos_elapsed) >= next_sample)); then
       sample
       next_sample=$((next_sample + 10))
@@ -143,6 +144,29 @@ watch_for() {
 }
 
 # --- the steps ----------------------------------------------------------------
+# The icon's gestures. Under Wine 8, after a tray host restart, clicks on
+# the docked icon often reach nothing for a long while (its rectangles
+# agree with trayer's), so the run posts the icon's callback message to the
+# window as Wine's tray posts it for a click, with the pointer on the icon
+# (the menu opens at the pointer). The clicks themselves are the end-to-end
+# scenarios' part.
+WM_USER=1024 WM_LBUTTONDBLCLK=515 WM_RBUTTONDOWN=516
+icon_callback() {
+  local xy
+  xy=$(tray_icon_xy) && xdotool mousemove $xy
+  probe post class:PirkameroTForm1 "$WM_USER" 0 "$1"
+}
+icon_show() {
+  icon_callback "$WM_LBUTTONDBLCLK" && wait_until 10 main_visible
+}
+icon_menu() { # ITEM: 0 Naplózás, 1 Ablakban, 2 Kilép
+  icon_callback "$WM_RBUTTONDOWN" || return 1
+  wait_until 5 menu_open || return 1
+  sleep 0.3
+  menu_choose "$1"
+}
+icon_logging() { icon_menu 0 && wait_until 5 logging_is "$1"; }
+show_window() { icon_show; }
 ensure_window() {
   if main_visible && ! centre_on_screen; then
     # As a user would: hidden and shown again, which brings it back.
@@ -298,16 +322,16 @@ step_window() {
   else
     chaos_draw 2
     if ((CHAOS_DRAW)); then
-      chaos_step window "shown (double-click on the icon)"
-      chaos_holds "the icon shows the window" tray_until icon_gesture main_visible
+      chaos_step window "shown (the icon's double-click)"
+      chaos_holds "the icon shows the window" icon_show
     else
       chaos_step window "shown (Ablakban)"
-      chaos_holds "the icon shows the window" show_window_by_menu
+      chaos_holds "the icon's menu opens and takes a choice" icon_menu 1
+      chaos_holds "\"Ablakban\" shows the window" wait_until 10 main_visible
     fi
     menu_closed || close_menu
   fi
 }
-icon_gesture() { icon_double_click; }
 # The client box "LEFT TOP WIDTH HEIGHT" of slider N (1 or 2, from the
 # top): the density steps move them.
 slider_box() {
@@ -372,7 +396,7 @@ step_logging() {
     chaos_holds "logging switches" wait_until 5 logging_is "$LOGGING"
   else
     chaos_step logging "$( ((LOGGING)) && echo on || echo off) from the menu"
-    chaos_holds "logging switches" set_logging "$LOGGING"
+    chaos_holds "logging switches" icon_logging "$LOGGING"
   fi
   if ((LOGGING && !REFUSING)); then
     chaos_holds "logging starts at the next tick" wait_until 5 log_grows "$(log_size)"
@@ -585,14 +609,15 @@ chaos_holds "at most one error box open" at_most_one_box
 # Logging off, so that the file holds what it will hold.
 LOGGING=0
 run_to=$(now_s)
-chaos_holds "logging switches" set_logging 0
+chaos_holds "logging switches" icon_logging 0
 sleep 0.5
 [[ -f "$log" ]] && cp "$log" "$archive/final"
 sample
 kill "$watcher" 2>/dev/null
 wait "$watcher" 2>/dev/null
 
-check "\"Kilép\" ends the program" quit_program
+quit_from_icon() { icon_menu 2 && wait_until 10 bash -c "! kill -0 $PROG_PID 2>/dev/null"; }
+check "\"Kilép\" ends the program" quit_from_icon
 wait "$PROG_PID" 2>/dev/null
 EXIT_CODE=$?
 check "with exit code 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
@@ -622,7 +647,8 @@ check "the lines in order${order:+ (not: line $order)}" test -z "$order"
 # local time.
 offset=$(date +%z | awk '{ s = substr($1, 1, 1) == "-" ? -1 : 1
   print s * (substr($1, 2, 2) * 3600 + substr($1, 4, 2) * 60) }')
-read -r counted seconds most_in_one < <(awk -v from="$run_from" -v to="$run_to" -v off="$offset" '
+# The seconds short of five lines are listed by the steps' clock (t=).
+awk -v from="$run_from" -v to="$run_to" -v off="$offset" '
   NR == FNR { g0[NR] = $1; g1[NR] = $2; n = NR; next }
   { per[$1]++ }
   END {
@@ -632,9 +658,14 @@ read -r counted seconds most_in_one < <(awk -v from="$run_from" -v to="$run_to" 
       if (!free) continue
       d = (s + off) % 86400; seconds++; counted += per[d]
       if (per[d] > most) most = per[d]
+      if (per[d] < 5) short = short sprintf(" t=%ds:%d", s - int(from), per[d])
     }
     print counted + 0, seconds + 0, most + 0
-  }' "$gaps" "$E2E_WORK/times")
+    print short
+  }' "$gaps" "$E2E_WORK/times" >"$E2E_WORK/counted"
+read -r counted seconds most_in_one <"$E2E_WORK/counted"
+short=$(sed -n 2p "$E2E_WORK/counted")
+[[ -z "$short" ]] || echo "  seconds outside the gaps with fewer than five lines:$short"
 stall_ms=$(cat "$stalled")
 ran=$(((seconds * 1000 - stall_ms) / 200))
 echo "  outside the gaps: $counted lines in $seconds s; the machine stood still for $stall_ms ms"

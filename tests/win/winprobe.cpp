@@ -65,6 +65,9 @@
 //                                  sends WM_DPICHANGED as a move to a monitor
 //                                  of DPI would, with that suggested outer
 //                                  rectangle (screen coordinates)
+//   winprobe post WINDOW MSG WPARAM LPARAM
+//                                  posts the message (numbers in decimal), as
+//                                  the shell posts an icon's callback
 //   winprobe settingchange WINDOW [AREA]
 //                                  sends WM_SETTINGCHANGE as a change of the
 //                                  system's settings would: AREA ("intl",
@@ -282,6 +285,12 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"dpichanged" && argc >= 8) {
     const RECT suggested{_wtoi(argv[4]), _wtoi(argv[5]), _wtoi(argv[6]), _wtoi(argv[7])};
     return DpiChanged(window, static_cast<UINT>(_wtoi(argv[3])), suggested);
+  }
+  if (command == L"post" && argc >= 6) {
+    return PostMessageW(window, static_cast<UINT>(_wtoi(argv[3])),
+                        static_cast<WPARAM>(_wtoi(argv[4])), static_cast<LPARAM>(_wtoi(argv[5])))
+               ? 0
+               : 1;
   }
   if (command == L"settingchange") {
     DWORD_PTR result = 0;
