@@ -316,9 +316,19 @@ step_counters() {
 }
 step_window() {
   if main_visible; then
-    chaos_step window "hidden (close button)"
     ensure_window
-    chaos_holds "the close button hides the window" hide_main
+    local x y w h
+    read -r x y w h < <(geometry "$(main_window_id)")
+    if ((x + w - 12 < SCREEN_W && y > 12)); then
+      chaos_step window "hidden (close button)"
+      chaos_holds "the close button hides the window" hide_main
+    else
+      # A density change that kept the top left corner may have taken the
+      # close button off the screen: the keyboard then.
+      chaos_step window "hidden (Alt+F4: the close button is off the screen)"
+      xdotool key alt+F4
+      chaos_holds "Alt+F4 hides the window" wait_until 5 main_hidden
+    fi
   else
     chaos_draw 2
     if ((CHAOS_DRAW)); then
