@@ -679,8 +679,10 @@ short=$(sed -n 2p "$E2E_WORK/counted")
 stall_ms=$(cat "$stalled")
 ran=$(((seconds * 1000 - stall_ms) / 200))
 echo "  outside the gaps: $counted lines in $seconds s; the machine stood still for $stall_ms ms"
-check "at most one line per tick: at most 6 in any second outside the gaps ($most_in_one)" \
-  test "$most_in_one" -le 6
+# No tick writes twice, in a gap or not: the interval is never below 200 ms.
+most_anywhere=$(sort -n "$E2E_WORK/times" | uniq -c | awk '$1 > m { m = $1 } END { print m + 0 }')
+check "at most one line per tick: at most 6 in any second ($most_anywhere; $most_in_one outside the gaps)" \
+  test "$most_anywhere" -le 6
 check "one line for each tick outside the gaps, none lost or doubled ($counted for $((seconds * 5)) ticks of 200 ms, $ran while the machine ran)" \
   test $((counted * 100)) -le $((seconds * 5 * 102 + 100)) -a $((counted * 10)) -ge $((ran * 9))
 
