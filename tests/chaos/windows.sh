@@ -35,7 +35,7 @@ mkdir -p "$archive"
 # no line (writes refused, logging off, another interval, the program held).
 gaps="$E2E_WORK/gaps"
 : >"$gaps"
-samples="$E2E_WORK/samples" # "SECONDS RSS_KB DESCRIPTORS HANDLES"
+samples="$E2E_WORK/samples" # "SECONDS RSS_KB DESCRIPTORS HANDLES ANON_KB"
 : >"$samples"
 SHARE=60
 set_free_share "$SHARE" "$meminfo"
@@ -122,7 +122,8 @@ centre_on_screen() {
 }
 CENTRE_OFF=0
 sample() {
-  echo "$(chaos_elapsed) $(rss_kb "$PROG_PID") $(fd_count "$PROG_PID") $(win_handles)" >>"$samples"
+  echo "$(chaos_elapsed) $(rss_kb "$PROG_PID") $(fd_count "$PROG_PID") $(win_handles)" \
+    "$(awk '/^RssAnon:/ { print $2 }' "/proc/$PROG_PID/status")" >>"$samples"
 }
 next_sample=0
 # Watches for MS milliseconds: the process, the boxes, the window's place,
@@ -687,7 +688,7 @@ check "one line for each tick outside the gaps, none lost or doubled ($counted f
   test $((counted * 100)) -le $((seconds * 5 * 102 + 100)) -a $((counted * 10)) -ge $((ran * 9))
 
 # --- the footprint --------------------------------------------------------------
-echo "  samples (s, resident kB, descriptors, Windows handles):"
+echo "  samples (s, resident kB, descriptors, Windows handles, anonymous kB):"
 awk '{ row = row (row == "" ? "" : "; ") $0 }
   NR % 6 == 0 { print "    " row; row = "" } END { if (row != "") print "    " row }' "$samples"
 settle=$((duration / 2 < 60 ? duration / 2 : 60))
@@ -698,6 +699,10 @@ read -r top_rss top_fd top_h end_rss end_fd end_h < <(awk -v s="$settle" '$1 >= 
   END { print r, f, h, er, ef, eh }' "$samples")
 echo "  resident memory: $first_rss kB at the start, $base_rss kB at $settle s, at most $top_rss, $end_rss kB at the end"
 echo "  descriptors: $first_fd at the start, $base_fd at $settle s, at most $top_fd, $end_fd at the end"
+read -r first_anon < <(awk '{ print $5; exit }' "$samples")
+read -r base_anon < <(awk -v s="$settle" '$1 >= s { print $5; exit }' "$samples")
+read -r top_anon end_anon < <(awk -v s="$settle" '$1 >= s { if ($5 > a) a = $5; e = $5 } END { print a, e }' "$samples")
+echo "  anonymous memory: $first_anon kB at the start, $base_anon kB at $settle s, at most $top_anon, $end_anon kB at the end"
 echo "  Windows handles: $first_h at the start, $base_h at $settle s, at most $top_h, $end_h at the end"
 check "resident memory flat after $settle s ($base_rss kB, at most $top_rss kB)" \
   test -n "$base_rss" -a $((top_rss - base_rss)) -le 2048
