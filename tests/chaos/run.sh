@@ -12,7 +12,7 @@ cd "$(dirname "$0")/../.."
 minutes=5
 edition=linux
 seed=$(($(date +%s%N) % 2147483648))
-usage() { echo "usage: run.sh --edition linux --minutes N [--seed S]" >&2; exit 2; }
+usage() { echo "usage: run.sh --edition linux|windows --minutes N [--seed S]" >&2; exit 2; }
 while (($#)); do
   case "$1" in
     --minutes) minutes=${2:-}; shift 2 || usage ;;
@@ -34,8 +34,19 @@ case "$edition" in
       bash tests/chaos/linux.sh "$minutes" "$seed"
     ;;
   windows)
-    echo "run.sh: the Windows edition's chaos run is not here yet" >&2
-    exit 2
+    bash scripts/deps.sh core windows desktop faults
+    cmake --preset windows -DBUILD_TESTING=ON >/dev/null
+    cmake --build --preset windows
+    build=$PWD/build/windows
+    # A Wine prefix of the chaos run's own, with English regional settings
+    # (code page 1252, a 12-hour clock).
+    export WINEPREFIX=$build/wineprefix-chaos LANG=C.UTF-8
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    unset LC_ALL
+    export PIRKAMERO_EXE=$build/src/win/pirkamero.exe WINPROBE_EXE=$build/tests/win/winprobe.exe
+    export HOLD_OPEN_EXE=$build/tests/faults/hold_open.exe PROC_STATS_EXE=$build/tests/faults/proc_stats.exe
+    export KEY_RIGHTS_EXE=$build/tests/faults/key_rights.exe
+    bash tests/chaos/windows.sh "$minutes" "$seed"
     ;;
   *) usage ;;
 esac

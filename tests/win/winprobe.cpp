@@ -65,6 +65,14 @@
 //                                  sends WM_DPICHANGED as a move to a monitor
 //                                  of DPI would, with that suggested outer
 //                                  rectangle (screen coordinates)
+//   winprobe post WINDOW MSG WPARAM LPARAM
+//                                  posts the message (numbers in decimal), as
+//                                  the shell posts an icon's callback
+//   winprobe settingchange WINDOW [AREA]
+//                                  sends WM_SETTINGCHANGE as a change of the
+//                                  system's settings would: AREA ("intl",
+//                                  "WindowMetrics"...) as its text, none
+//                                  without
 //   winprobe valueevents WINDOW MS "hooked" once listening, then the
 //                                  value-change events the window's process
 //                                  raises for the window in MS milliseconds:
@@ -277,6 +285,19 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"dpichanged" && argc >= 8) {
     const RECT suggested{_wtoi(argv[4]), _wtoi(argv[5]), _wtoi(argv[6]), _wtoi(argv[7])};
     return DpiChanged(window, static_cast<UINT>(_wtoi(argv[3])), suggested);
+  }
+  if (command == L"post" && argc >= 6) {
+    return PostMessageW(window, static_cast<UINT>(_wtoi(argv[3])),
+                        static_cast<WPARAM>(_wtoi(argv[4])), static_cast<LPARAM>(_wtoi(argv[5])))
+               ? 0
+               : 1;
+  }
+  if (command == L"settingchange") {
+    DWORD_PTR result = 0;
+    const LPARAM area = argc >= 4 ? reinterpret_cast<LPARAM>(argv[3]) : 0;
+    return SendMessageTimeoutW(window, WM_SETTINGCHANGE, 0, area, SMTO_ABORTIFHUNG, 5000, &result)
+               ? 0
+               : 1;
   }
   if (command == L"lines") return Lines(window);
   if (command == L"classes") return Classes(window);

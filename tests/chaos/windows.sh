@@ -1,0 +1,714 @@
+#!/usr/bin/env bash
+# The Windows edition on a hostile desktop for MINUTES, under Wine: the
+# program at 200 ms with logging on, in a mount namespace of its own where
+# its working folder is a small file system (a 4 MB tmpfs) and a fake
+# /proc/meminfo sets the free share (Wine reads it live), on the virtual
+# desktop with trayer. The prefix's wineserver starts inside that namespace
+# with the program: Wine's server opens the files its clients name, so it
+# must see the same folder. A seeded scheduler does one step after another
+# at random moments (the tray host killed and started again, mem.log
+# rotated, deleted or made read-only, the file system filled, the free
+# share moved across the levels, the window shown, hidden and moved, the
+# sliders, logging switched, a density change, a settings change, the
+# regional time format changed, the screen made smaller and larger...),
+# and the invariants are checked all along; the first that breaks ends the
+# run with the seed, the last steps and the state. Run it through run.sh:
+#   bash tests/chaos/run.sh --edition windows --minutes 5 [--seed S]
+#   windows.sh MINUTES SEED
+# Needs what the Windows fault scenarios need (PIRKAMERO_EXE, WINPROBE_EXE,
+# HOLD_OPEN_EXE, PROC_STATS_EXE, KEY_RIGHTS_EXE, a WINEPREFIX of its own).
+# helper: the Windows edition's chaos run, started by run.sh
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+minutes=${1:-5}
+seed=${2:-1}
+source "$here/../faults/windows_lib.sh"
+source "$here/scheduler_lib.sh"
+scenario_begin chaos_windows
+
+home="$E2E_WORK/home" # the mount point of the small file system
+mkdir -p "$home"
+meminfo="$E2E_WORK/meminfo"
+archive="$E2E_WORK/archive" # mem.log's rotated and deleted lines, kept
+mkdir -p "$archive"
+# "FROM TO WHY" in epoch seconds: spans in which a tick may rightly write
+# no line (writes refused, logging off, another interval, the program held).
+gaps="$E2E_WORK/gaps"
+: >"$gaps"
+samples="$E2E_WORK/samples" # "SECONDS RSS_KB DESCRIPTORS HANDLES ANON_KB"
+: >"$samples"
+SHARE=60
+set_free_share "$SHARE" "$meminfo"
+now_s() { printf '%s' "$EPOCHREALTIME"; }
+
+# --- the state the scheduler keeps ------------------------------------------
+FULL=0      # the file system filled
+READONLY=0  # the current mem.log made read-only
+LOGGING=1
+REFUSING=0
+refused_from=""
+logging_off_from=""
+ARCHIVED=0
+DPI=96
+CLOCK=12 # the regional time format: 12 or 24 hours
+SMALL="" # the screen's size while made smaller
+SCREEN_W=1024
+SCREEN_H=768
+INTL='HKCU\Control Panel\International'
+
+# Writes are refused while the file system is full or the file read-only.
+# When that ends (and logging is on) the next tick logs again.
+refusal_update() {
+  local now=$((FULL || READONLY))
+  if ((now && !REFUSING)); then
+    refused_from=$(now_s)
+  elif ((!now && REFUSING)); then
+    echo "$refused_from $(now_s) refused" >>"$gaps"
+    ((LOGGING)) && chaos_holds "logging resumes once writes are taken again" \
+      wait_until 5 log_grows "$(log_size)"
+  fi
+  REFUSING=$now
+}
+log_size() { stat -c %s "$log" 2>/dev/null || echo 0; }
+log_grows() { (($(log_size) > $1)) || { (($1 > 0)) && [[ ! -f "$log" ]]; }; }
+
+level_of() { # PERCENT: the level's colour in the icons
+  if (($1 < 10)); then echo FF0000; elif (($1 < 40)); then echo FFFF00; else echo 00FF00; fi
+}
+# Pixels of exactly #RRGGBB in the docked icon.
+tray_pixels() {
+  local icon ix iy iw ih
+  icon=$(tray_icons | head -n 1)
+  [[ -n "$icon" ]] || { echo 0; return; }
+  read -r ix iy iw ih < <(geometry "$icon")
+  import -window root -crop "${iw}x$ih+$ix+$iy" "$E2E_WORK/icon.png" 2>/dev/null
+  convert "$E2E_WORK/icon.png" txt:- | grep -ci "#$1" || true
+}
+tray_shows() { (($(tray_pixels "$1") >= 30)); }
+tray_shows_a_level() { tray_shows FF0000 || tray_shows FFFF00 || tray_shows 00FF00; }
+
+chaos_state() {
+  echo "program: $(program_running && echo "running, pid $PROG_PID" || echo ended)"
+  echo "error boxes open: $(error_box_count) ($(error_box_caption))"
+  echo "icons docked: $(tray_icon_count); tray host pid: ${DESKTOP_TRAY_PID:-none}"
+  echo "window shown: $(main_visible && echo yes || echo no) at $(geometry "$(main_window_id)")" \
+    "(screen ${SCREEN_W}x$SCREEN_H, density $DPI)"
+  echo "file system full: $FULL; mem.log read-only: $READONLY; logging: $LOGGING;" \
+    "free share: $SHARE%; clock: $CLOCK h"
+  echo "mem.log: $(log_line_count "$log") lines, last: $(tail -n 1 "$log" 2>/dev/null | tr -d '\r' | cat -v)"
+  echo "free on the file system: $(stat -f -c '%a blocks of %S bytes' "$fs/" 2>/dev/null)"
+  echo "last samples (s rss_kB fds handles):"
+  tail -n 3 "$samples" | sed 's/^/  /'
+}
+
+# --- what is watched between steps ------------------------------------------
+at_most_one_box() { test "$(error_box_count)" -le 1; }
+# The window, when shown, lies on the screen: 20 pixels of its title bar
+# at least can be reached. Under Wine a screen made smaller sends the
+# program no WM_DISPLAYCHANGE, and the window manager keeps only a strip of
+# the window on the screen; the program brings it back whole at its next
+# showing. How often its centre was left off the screen is counted apart.
+on_screen() {
+  local x y w h
+  main_visible || return 0
+  read -r x y w h < <(geometry "$(main_window_id)") || return 1
+  ((x + w > 20 && x < SCREEN_W - 20 && y >= 0 && y < SCREEN_H - 10))
+}
+centre_on_screen() {
+  local x y w h
+  main_visible || return 0
+  read -r x y w h < <(geometry "$(main_window_id)") || return 1
+  ((x + w / 2 >= 0 && x + w / 2 < SCREEN_W && y + h / 2 >= 0 && y + h / 2 < SCREEN_H))
+}
+CENTRE_OFF=0
+sample() {
+  echo "$(chaos_elapsed) $(rss_kb "$PROG_PID") $(fd_count "$PROG_PID") $(win_handles)" \
+    "$(awk '/^RssAnon:/ { print $2 }' "/proc/$PROG_PID/status")" >>"$samples"
+}
+next_sample=0
+# Watches for MS milliseconds: the process, the boxes, the window's place,
+# and every 10 s the footprint.
+watch_for() {
+  local until=$((${EPOCHREALTIME/./} / 1000 + $1))
+  while :; do
+    chaos_holds "the process runs" program_running
+    chaos_holds "at most one error box open" at_most_one_box
+    # Read again for a moment: a move under way may show it elsewhere.
+    chaos_holds "the window, when shown, lies on the screen" wait_until 3 on_screen
+    if (($(chaos_elapsed) >= next_sample)); then
+      sample
+      next_sample=$((next_sample + 10))
+    fi
+    ((${EPOCHREALTIME/./} / 1000 < until)) || break
+    sleep 0.2
+  done
+}
+
+# --- the steps ----------------------------------------------------------------
+# The icon's gestures. Under Wine 8, after a tray host restart, clicks on
+# the docked icon often reach nothing for a long while (its rectangles
+# agree with trayer's), so the run posts the icon's callback message to the
+# window as Wine's tray posts it for a click, with the pointer on the icon
+# (the menu opens at the pointer). The clicks themselves are the end-to-end
+# scenarios' part.
+WM_USER=1024 WM_LBUTTONDBLCLK=515 WM_RBUTTONDOWN=516
+icon_callback() {
+  local xy
+  xy=$(tray_icon_xy) && xdotool mousemove $xy
+  probe post class:PirkameroTForm1 "$WM_USER" 0 "$1"
+}
+icon_show() {
+  icon_callback "$WM_LBUTTONDBLCLK" && wait_until 10 main_visible
+}
+icon_menu() { # ITEM: 0 Naplózás, 1 Ablakban, 2 Kilép
+  icon_callback "$WM_RBUTTONDOWN" || return 1
+  wait_until 5 menu_open || return 1
+  sleep 0.3
+  menu_choose "$1"
+}
+icon_logging() { icon_menu 0 && wait_until 5 logging_is "$1"; }
+show_window() { icon_show; }
+ensure_window() {
+  if main_visible && ! centre_on_screen; then
+    # As a user would: hidden and shown again, which brings it back.
+    chaos_note "the window hidden (Alt+F4) and shown again to bring it onto the screen"
+    xdotool windowactivate --sync "$(main_window_id)" >/dev/null 2>&1
+    xdotool key alt+F4
+    wait_until 5 main_hidden || return 1
+    show_window || return 1
+    chaos_holds "a window shown again lies on the screen" centre_on_screen
+  fi
+  main_visible || show_window || return 1
+  # Raised: an error box or the About window may lie over it.
+  xdotool windowactivate --sync "$(main_window_id)" >/dev/null 2>&1
+  sleep 0.3
+}
+# The client box "LEFT TOP WIDTH HEIGHT" of the main window's child TEXT.
+child_box() {
+  probe children class:PirkameroTForm1 | awk -F'\t' -v t="$1" '$2 == t { print $3; exit }'
+}
+click_child() { # TEXT X: a click X pixels from the child's left, at its middle
+  local l t w h
+  read -r l t w h < <(child_box "$1") || return 1
+  click_main $((l + $2)) $((t + h / 2))
+}
+
+step_tray_restart() {
+  chaos_draw 2
+  if ((CHAOS_DRAW)); then
+    chaos_draw_ms 500 4000
+    chaos_step tray_restart "stopped, started again after $CHAOS_DRAW ms"
+    tray_stop
+    sleep "$(printf '%d.%03d' $((CHAOS_DRAW / 1000)) $((CHAOS_DRAW % 1000)))"
+  else
+    chaos_step tray_restart "killed (SIGKILL), started again at once"
+    kill -9 "$DESKTOP_TRAY_PID"
+    wait "$DESKTOP_TRAY_PID" 2>/dev/null
+    DESKTOP_TRAY_PID=""
+  fi
+  ICON_XY=""
+  tray_start || chaos_broken "the tray host starts again (harness)"
+  chaos_holds "the icon is back within 10 s of a host restart" wait_until 10 icon_docked
+  chaos_holds "exactly one icon docked" test "$(tray_icon_count)" -eq 1
+  # The tray icon follows the ticks that logged well: while writes are
+  # refused it keeps the level it had.
+  if ((LOGGING && !REFUSING)); then
+    chaos_holds "the icon shows the latest tick's level" wait_until 10 tray_shows "$(level_of "$SHARE")"
+  else
+    chaos_holds "the icon shows a level" wait_until 10 tray_shows_a_level
+  fi
+}
+
+log="" # set once the program runs: its folder through /proc
+ws_pid=""
+# Whether mem.log is open in the program or in its wineserver, which opens
+# files for its clients and keeps them while their handle lives.
+log_open_in_program() {
+  ls -l "/proc/$PROG_PID/fd" "/proc/$ws_pid/fd" 2>/dev/null | grep -q '/mem\.log'
+}
+# The file that leaves its name is kept aside whole: the program is held
+# (SIGSTOP) so that no tick writes in between, and held only where no tick
+# has the file open.
+held_from=""
+hold_program() {
+  local try
+  held_from=$(now_s)
+  for try in $(seq 1 40); do
+    kill -STOP "$PROG_PID"
+    log_open_in_program || return 0
+    kill -CONT "$PROG_PID"
+    sleep 0.05
+  done
+  return 1
+}
+release_program() {
+  kill -CONT "$PROG_PID"
+  echo "$held_from $(now_s) held" >>"$gaps"
+}
+archive_file() { # PATH: moves it into the archive
+  ARCHIVED=$((ARCHIVED + 1))
+  cp "$1" "$archive/$(printf '%05d' "$ARCHIVED")" && rm -f "$1"
+}
+step_log_rotate() {
+  [[ -f "$log" ]] || { chaos_step log_rotate "skipped: no mem.log"; return; }
+  chaos_draw 2
+  if ((CHAOS_DRAW)); then
+    chaos_step log_rotate "renamed, a new file created"
+    mv "$log" "$log.1"
+    (set -C; : >"$log") 2>/dev/null
+    chaos_holds "the program holds no log file open for long" hold_program
+    archive_file "$log.1"
+    release_program
+  else
+    chaos_step log_rotate "copied and truncated"
+    chaos_holds "the program holds no log file open for long" hold_program
+    ARCHIVED=$((ARCHIVED + 1))
+    cp "$log" "$archive/$(printf '%05d' "$ARCHIVED")" && truncate -s 0 "$log"
+    release_program
+    return
+  fi
+  READONLY=0 # the read-only file has gone from the name
+  refusal_update
+}
+step_log_delete() {
+  [[ -f "$log" ]] || { chaos_step log_delete "skipped: no mem.log"; return; }
+  chaos_step log_delete "removed"
+  chaos_holds "the program holds no log file open for long" hold_program
+  archive_file "$log"
+  release_program
+  READONLY=0
+  refusal_update
+}
+step_log_mode() {
+  if ((READONLY)); then
+    chaos_step log_mode "writable again"
+    chmod 644 "$log"
+    READONLY=0
+  else
+    [[ -f "$log" ]] || (set -C; : >"$log") 2>/dev/null
+    chaos_step log_mode "read-only"
+    chmod 444 "$log"
+    READONLY=1
+  fi
+  refusal_update
+}
+step_disk() {
+  if ((FULL)); then
+    chaos_step disk "emptied"
+    rm -f "$fs/filler"
+    FULL=0
+  else
+    chaos_step disk "filled"
+    FULL=1
+    refusal_update
+    dd if=/dev/zero of="$fs/filler" bs=4k status=none 2>/dev/null
+  fi
+  refusal_update
+}
+# Wine's memory figures cannot be made to fail: it reads /proc/meminfo and,
+# when that gives nothing, asks the kernel's sysinfo instead. The counters
+# step moves the free share across the levels.
+step_counters() {
+  local shares=(3 8 15 30 45 70 95)
+  chaos_draw ${#shares[@]}
+  SHARE=${shares[CHAOS_DRAW]}
+  chaos_step counters "free share $SHARE%"
+  set_free_share "$SHARE" "$meminfo"
+}
+step_window() {
+  if main_visible; then
+    ensure_window
+    local x y w h
+    read -r x y w h < <(geometry "$(main_window_id)")
+    if ((x + w - 12 < SCREEN_W && y > 12)); then
+      chaos_step window "hidden (close button)"
+      chaos_holds "the close button hides the window" hide_main
+    else
+      # A density change that kept the top left corner may have taken the
+      # close button off the screen: the keyboard then.
+      chaos_step window "hidden (Alt+F4: the close button is off the screen)"
+      xdotool key alt+F4
+      chaos_holds "Alt+F4 hides the window" wait_until 5 main_hidden
+    fi
+  else
+    chaos_draw 2
+    if ((CHAOS_DRAW)); then
+      chaos_step window "shown (the icon's double-click)"
+      chaos_holds "the icon shows the window" icon_show
+    else
+      chaos_step window "shown (Ablakban)"
+      chaos_holds "the icon's menu opens and takes a choice" icon_menu 1
+      chaos_holds "\"Ablakban\" shows the window" wait_until 10 main_visible
+    fi
+    menu_closed || close_menu
+  fi
+}
+# The client box "LEFT TOP WIDTH HEIGHT" of slider N (1 or 2, from the
+# top): the density steps move them.
+slider_box() {
+  probe children class:PirkameroTForm1 | awk -F'\t' '$1 == "msctls_trackbar32" { print $3 }' |
+    sort -n -k2 | sed -n "${1}p"
+}
+# Slider N's thumb at its first (min) or last (max) position.
+slider_at() { # N min|max
+  local l t w h
+  read -r l t w h < <(slider_box "$1") || return 1
+  probe slider class:PirkameroTForm1 $((l + w / 2)) $((t + h / 2)) |
+    awk -v end="$2" '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
+      END { exit !(v["pos"] == v[end]) }'
+}
+alpha_is() { [[ $(probe alpha class:PirkameroTForm1) == "$1" ]]; }
+# Virtual keys, posted to the slider itself: the keyboard focus is not
+# where xdotool would send them while another window is active.
+declare -A VK=([End]=35 [Prior]=33 [Next]=34 [Left]=37 [Up]=38 [Right]=39 [Down]=40 [Home]=36)
+# slider_step N KEYS... FINAL: a click at a drawn place of slider N, a
+# drawn key, then FINAL posted to it.
+slider_step() {
+  local n=$1 kind=$2 final=$3 l t w h
+  shift 3
+  local keys=("$@")
+  chaos_draw 1000
+  local at=$CHAOS_DRAW
+  chaos_draw ${#keys[@]}
+  local key=${keys[CHAOS_DRAW]}
+  chaos_step "$kind" "TrackBar$n clicked at $((at / 10)).$((at % 10))% of it, $key, then $final"
+  ensure_window || chaos_broken "the icon shows the window"
+  read -r l t w h < <(slider_box "$n") || chaos_broken "the window has its sliders"
+  click_main $((l + w * at / 1000)) $((t + h / 2))
+  sleep 0.2
+  probe key class:PirkameroTForm1 $((l + w / 2)) $((t + h / 2)) "${VK[$key]}"
+  sleep 0.8
+  probe key class:PirkameroTForm1 $((l + w / 2)) $((t + h / 2)) "${VK[$final]}"
+}
+step_interval() {
+  local from
+  from=$(now_s)
+  slider_step 1 interval Home End Prior Next Left Right Up Down
+  chaos_holds "TrackBar1 answers (200 ms again)" wait_until 3 slider_at 1 min
+  # The ticks at the other interval, and the first at 200 ms again.
+  echo "$from $(($(date +%s) + 1)) interval" >>"$gaps"
+}
+step_transparency() {
+  slider_step 2 transparency End Home Prior Next Left Right
+  chaos_holds "TrackBar2 answers (opaque again)" wait_until 3 alpha_is 255
+}
+step_logging() {
+  chaos_draw 2
+  LOGGING=$((!LOGGING))
+  if ((LOGGING)); then
+    echo "$logging_off_from $(now_s) logging-off" >>"$gaps"
+  else
+    logging_off_from=$(now_s)
+  fi
+  if ((CHAOS_DRAW)); then
+    chaos_step logging "$( ((LOGGING)) && echo on || echo off) from the box"
+    ensure_window || chaos_broken "the icon shows the window"
+    click_child Naplózás 7
+    chaos_holds "logging switches" wait_until 5 logging_is "$LOGGING"
+  else
+    chaos_step logging "$( ((LOGGING)) && echo on || echo off) from the menu"
+    chaos_holds "logging switches" icon_logging "$LOGGING"
+  fi
+  if ((LOGGING && !REFUSING)); then
+    chaos_holds "logging starts at the next tick" wait_until 5 log_grows "$(log_size)"
+  fi
+}
+step_reset() {
+  chaos_step reset "Nulláz"
+  ensure_window || chaos_broken "the icon shows the window"
+  click_child Nulláz 20
+}
+help_open() { probe texts Information | grep -q $'Button\tOK'; }
+help_closed() { ! probe rect Information >/dev/null; }
+step_about_help() {
+  chaos_draw 2
+  local item=$CHAOS_DRAW what="the About window" opened=about_visible closed=about_hidden
+  local box=class:PirkameroTForm2
+  ((item)) && what="the help message" opened=help_open closed=help_closed box=Information
+  chaos_step about_help "$what opened and closed"
+  ensure_window || chaos_broken "the icon shows the window"
+  local cx cy
+  read -r cx cy < <(main_client)
+  xdotool mousemove $((cx + 15)) $((cy - 9)) sleep 0.2 click 1
+  wait_until 5 menu_open && menu_choose "$item" 2
+  chaos_holds "$what opens" wait_until 5 "$opened"
+  probe press "$box" OK || xdotool key Return
+  chaos_holds "$what closes" wait_until 5 "$closed"
+}
+step_close_box() {
+  chaos_step close_box "OK on the error box"
+  chaos_holds "every error box can be closed" close_error_box
+}
+# A density change as a move to a monitor of another density brings: the
+# suggested rectangle keeps the window's top left corner.
+step_dpi() {
+  local dpis=(96 120 144 168) l t r b
+  chaos_draw ${#dpis[@]}
+  local dpi=${dpis[CHAOS_DRAW]}
+  chaos_step dpi "WM_DPICHANGED $DPI to $dpi"
+  ensure_window || chaos_broken "the icon shows the window"
+  read -r l t r b < <(probe rect class:PirkameroTForm1)
+  chaos_holds "the window answers WM_DPICHANGED" probe dpichanged class:PirkameroTForm1 "$dpi" \
+    "$l" "$t" $((l + (r - l) * dpi / DPI)) $((t + (b - t) * dpi / DPI))
+  DPI=$dpi
+}
+step_setting() {
+  local areas=(intl WindowMetrics ImmersiveColorSet Policy "")
+  chaos_draw ${#areas[@]}
+  local area=${areas[CHAOS_DRAW]}
+  chaos_step setting "WM_SETTINGCHANGE ${area:-(no area)}"
+  chaos_holds "the window answers WM_SETTINGCHANGE" probe settingchange class:PirkameroTForm1 $area
+}
+# The regional time format in the prefix, then the news of it.
+set_clock() { # 12 or 24
+  local format=h:mm:ss\ tt short=h:mm\ tt itime=0
+  (($1 == 24)) && format=HH:mm:ss short=HH:mm itime=1
+  wine reg add "$INTL" /v sTimeFormat /d "$format" /f >/dev/null 2>&1 &&
+    wine reg add "$INTL" /v sShortTime /d "$short" /f >/dev/null 2>&1 &&
+    wine reg add "$INTL" /v iTime /d "$itime" /f >/dev/null 2>&1
+}
+step_time_format() {
+  local to=$((CLOCK == 12 ? 24 : 12))
+  chaos_step time_format "$CLOCK-hour to $to-hour clock, WM_SETTINGCHANGE intl"
+  chaos_holds "the prefix takes the time format" set_clock "$to"
+  CLOCK=$to
+  chaos_holds "the window answers WM_SETTINGCHANGE" probe settingchange class:PirkameroTForm1 intl
+}
+scenario_on_exit 'set_clock 12'
+# The screen made smaller with the window near its bottom right corner,
+# or larger again. Xvfb cannot grow past the size it started with.
+step_screen() {
+  if [[ -n "$SMALL" ]]; then
+    chaos_step screen "larger again: 1024x768"
+    xrandr --output screen --mode 1024x768 || chaos_broken "RandR resizes the screen (harness)"
+    SMALL=""
+    SCREEN_W=1024
+    SCREEN_H=768
+  else
+    local sizes=(800x600 640x480) x y w h
+    chaos_draw ${#sizes[@]}
+    SMALL=${sizes[CHAOS_DRAW]}
+    chaos_draw 60
+    chaos_step screen "smaller: $SMALL, the window shown $CHAOS_DRAW px from the corner"
+    ensure_window || chaos_broken "the icon shows the window"
+    read -r x y w h < <(geometry "$(main_window_id)")
+    probe move class:PirkameroTForm1 $((1024 - w - CHAOS_DRAW)) $((768 - h - 40 - CHAOS_DRAW))
+    sleep 0.5
+    xrandr --output screen --mode "$SMALL" || chaos_broken "RandR resizes the screen (harness)"
+    SCREEN_W=${SMALL%x*}
+    SCREEN_H=${SMALL#*x}
+  fi
+  ICON_XY=""
+  sleep 1
+  chaos_holds "the window, when shown, lies on the screen" wait_until 5 on_screen
+  if ! centre_on_screen; then
+    CENTRE_OFF=$((CENTRE_OFF + 1))
+    chaos_note "the window's centre lies off the screen: $(geometry "$(main_window_id)")"
+  fi
+  chaos_holds "the icon stays docked" wait_until 10 icon_docked
+}
+
+# The kinds and their weights; closing a box is likelier while one is open.
+KINDS=(tray_restart log_rotate log_delete log_mode disk counters window interval transparency
+  logging reset about_help dpi setting time_format screen)
+WEIGHTS=(3 3 2 3 3 2 3 2 2 3 1 1 2 2 1 2)
+pick_step() {
+  if error_box_handle | grep -q .; then
+    chaos_draw 3
+    if ((CHAOS_DRAW == 0)); then
+      step_close_box
+      return
+    fi
+  fi
+  local total=0 w i
+  for w in "${WEIGHTS[@]}"; do total=$((total + w)); done
+  chaos_draw "$total"
+  for i in "${!KINDS[@]}"; do
+    ((CHAOS_DRAW < WEIGHTS[i])) && break
+    CHAOS_DRAW=$((CHAOS_DRAW - WEIGHTS[i]))
+  done
+  "step_${KINDS[i]}"
+}
+
+# --- the run ------------------------------------------------------------------
+chaos_seed "$seed"
+echo "  seed: $seed, $minutes min"
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+  echo "  preparing the Wine prefix"
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+wineserver -k 2>/dev/null # the prefix's server starts with the program, in its namespace
+set_clock 12 || { echo "FAIL - the prefix's time format could not be set"; exit 1; }
+wineserver -k 2>/dev/null
+wineserver -w 2>/dev/null
+start_desktop || exit 1
+# A smaller mode for the screen step (Xvfb starts with its largest).
+xrandr --newmode 800x600 40 800 840 968 1056 600 601 605 628 2>/dev/null
+xrandr --newmode 640x480 25 640 656 752 800 480 490 492 525 2>/dev/null
+xrandr --addmode screen 800x600 && xrandr --addmode screen 640x480 ||
+  { echo "FAIL - RandR takes no other mode"; exit 1; }
+(cd "$home" && exec unshare -m sh -c \
+  'mount -t tmpfs -o size=4m,mode=0755 tmpfs "$PWD" && cd "$PWD" && mount --bind "$1" /proc/meminfo && shift && exec "$@"' \
+  sh "$meminfo" wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
+PROG_PID=$!
+require "the program starts on a 4 MB file system over a fake meminfo" wait_until 30 main_window_id
+fs="/proc/$PROG_PID/cwd"
+log="$fs/mem.log"
+require "its working folder is the small file system" test "$(stat -f -c %T "$fs/")" = tmpfs
+ns=$(readlink "/proc/$PROG_PID/ns/mnt")
+for p in /proc/[0-9]*; do
+  [[ $(cat "$p/comm" 2>/dev/null) == wineserver* && $(readlink "$p/ns/mnt") == "$ns" ]] && ws_pid=${p#/proc/}
+done
+require "the prefix's wineserver runs in the program's namespace" test -n "$ws_pid"
+require "the icon docks" wait_until 10 icon_docked
+require "TrackBar1 to 200 ms" fast_interval
+require "logging on" set_logging 1
+require "logging writes mem.log" wait_until 10 lines_beyond "$log" 0
+# A watcher of stalls, as the soak's: milliseconds the whole machine stood
+# still, when no timer of the program could fire either.
+stalled="$E2E_WORK/stalled"
+echo 0 >"$stalled"
+(
+  total=0
+  last=${EPOCHREALTIME/./}
+  while :; do
+    sleep 0.5
+    now=${EPOCHREALTIME/./}
+    late=$(((now - last) / 1000 - 500))
+    ((late > 100)) && { total=$((total + late)); echo "$total" >"$stalled"; }
+    last=$now
+  done
+) &
+watcher=$!
+scenario_on_exit 'kill "$watcher" 2>/dev/null'
+run_from=$(now_s)
+chaos_seed "$seed" # the clock of the steps starts here
+
+# The first round takes every kind once, in a drawn order, so that what the
+# program builds once is built before the footprint's baseline.
+first_round=("${KINDS[@]}")
+for ((i = ${#first_round[@]} - 1; i > 0; i--)); do
+  chaos_draw $((i + 1))
+  kind=${first_round[i]}
+  first_round[i]=${first_round[CHAOS_DRAW]}
+  first_round[CHAOS_DRAW]=$kind
+done
+duration=$((minutes * 60))
+while (($(chaos_elapsed) < duration)); do
+  if ((${#first_round[@]})); then
+    "step_${first_round[0]}"
+    first_round=("${first_round[@]:1}")
+  else
+    pick_step
+  fi
+  chaos_draw_ms 200 3000
+  watch_for "$CHAOS_DRAW"
+done
+
+# Every fault cleared, every box closed; logging resumes.
+chaos_note "the end: every fault cleared"
+((FULL)) && step_disk
+((READONLY)) && step_log_mode
+[[ -n "$SMALL" ]] && step_screen
+if ((!LOGGING)); then step_logging; fi
+watch_for 1500
+while error_box_handle | grep -q .; do step_close_box; done
+chaos_holds "logging resumes once every fault is cleared" wait_until 5 log_grows "$(log_size)"
+watch_for 1000
+chaos_holds "at most one error box open" at_most_one_box
+# Logging off, so that the file holds what it will hold.
+LOGGING=0
+run_to=$(now_s)
+chaos_holds "logging switches" icon_logging 0
+sleep 0.5
+[[ -f "$log" ]] && cp "$log" "$archive/final"
+sample
+kill "$watcher" 2>/dev/null
+wait "$watcher" 2>/dev/null
+
+quit_from_icon() { icon_menu 2 && wait_until 10 bash -c "! kill -0 $PROG_PID 2>/dev/null"; }
+check "\"Kilép\" ends the program" quit_from_icon
+wait "$PROG_PID" 2>/dev/null
+EXIT_CODE=$?
+check "with exit code 0 ($EXIT_CODE)" test "$EXIT_CODE" = 0
+
+# --- what the files hold against the ticks' own times -------------------------
+files=("$archive"/*)
+lines=0
+bad=""
+torn=""
+for f in "${files[@]}"; do
+  lines=$((lines + $(log_line_count "$f")))
+  bad+=$(malformed_lines "$f" | head -n 3 | cat -v)
+  ends_with_line_end "$f" || torn+=" $(basename "$f")"
+done
+echo "  $lines lines in ${#files[@]} files"
+check "every line whole and well formed${bad:+ (not: $bad)}" test -z "$bad"
+check "every file ends with a line end${torn:+ (not:$torn)}" test -z "$torn"
+# Each line's time of day in seconds, on a 12- or a 24-hour clock.
+cat "${files[@]}" | LC_ALL=C awk '{ split($1, t, ":"); h = t[1] % 24
+  if ($2 == "PM" && h < 12) h += 12; if ($2 == "AM" && h == 12) h = 0
+  print h * 3600 + t[2] * 60 + t[3] }' >"$E2E_WORK/times"
+order=$(awk 'NR > 1 && $1 < last && !(last >= 86399 && $1 == 0) { print NR ": " $1 " after " last; exit }
+  { last = $1 }' "$E2E_WORK/times")
+check "the lines in order${order:+ (not: line $order)}" test -z "$order"
+# The whole seconds of the run outside every gap (and a second either side
+# of each): there every tick logged. The program's clock is the machine's
+# local time.
+offset=$(date +%z | awk '{ s = substr($1, 1, 1) == "-" ? -1 : 1
+  print s * (substr($1, 2, 2) * 3600 + substr($1, 4, 2) * 60) }')
+# The seconds short of five lines are listed by the steps' clock (t=).
+awk -v from="$run_from" -v to="$run_to" -v off="$offset" '
+  NR == FNR { g0[NR] = $1; g1[NR] = $2; n = NR; next }
+  { per[$1]++ }
+  END {
+    for (s = int(from) + 1; s < int(to) - 1; s++) {
+      free = 1
+      for (k = 1; k <= n; k++) if (s >= g0[k] - 1 && s <= g1[k] + 1) { free = 0; break }
+      if (!free) continue
+      d = (s + off) % 86400; seconds++; counted += per[d]
+      if (per[d] > most) most = per[d]
+      if (per[d] < 5) short = short sprintf(" t=%ds:%d", s - int(from), per[d])
+    }
+    print counted + 0, seconds + 0, most + 0
+    print short
+  }' "$gaps" "$E2E_WORK/times" >"$E2E_WORK/counted"
+read -r counted seconds most_in_one <"$E2E_WORK/counted"
+short=$(sed -n 2p "$E2E_WORK/counted")
+[[ -z "$short" ]] || echo "  seconds outside the gaps with fewer than five lines:$short"
+stall_ms=$(cat "$stalled")
+ran=$(((seconds * 1000 - stall_ms) / 200))
+echo "  outside the gaps: $counted lines in $seconds s; the machine stood still for $stall_ms ms"
+# No tick writes twice, in a gap or not: the interval is never below 200 ms.
+most_anywhere=$(sort -n "$E2E_WORK/times" | uniq -c | awk '$1 > m { m = $1 } END { print m + 0 }')
+check "at most one line per tick: at most 6 in any second ($most_anywhere; $most_in_one outside the gaps)" \
+  test "$most_anywhere" -le 6
+check "one line for each tick outside the gaps, none lost or doubled ($counted for $((seconds * 5)) ticks of 200 ms, $ran while the machine ran)" \
+  test $((counted * 100)) -le $((seconds * 5 * 102 + 100)) -a $((counted * 10)) -ge $((ran * 9))
+
+# --- the footprint --------------------------------------------------------------
+echo "  samples (s, resident kB, descriptors, Windows handles, anonymous kB):"
+awk '{ row = row (row == "" ? "" : "; ") $0 }
+  NR % 6 == 0 { print "    " row; row = "" } END { if (row != "") print "    " row }' "$samples"
+settle=$((duration / 2 < 60 ? duration / 2 : 60))
+read -r first_rss first_fd first_h < <(awk '{ print $2, $3, $4; exit }' "$samples")
+read -r base_rss base_fd base_h < <(awk -v s="$settle" '$1 >= s { print $2, $3, $4; exit }' "$samples")
+read -r top_rss top_fd top_h end_rss end_fd end_h < <(awk -v s="$settle" '$1 >= s {
+    if ($2 > r) r = $2; if ($3 > f) f = $3; if ($4 > h) h = $4; er = $2; ef = $3; eh = $4 }
+  END { print r, f, h, er, ef, eh }' "$samples")
+echo "  resident memory: $first_rss kB at the start, $base_rss kB at $settle s, at most $top_rss, $end_rss kB at the end"
+echo "  descriptors: $first_fd at the start, $base_fd at $settle s, at most $top_fd, $end_fd at the end"
+read -r first_anon < <(awk '{ print $5; exit }' "$samples")
+read -r base_anon < <(awk -v s="$settle" '$1 >= s { print $5; exit }' "$samples")
+read -r top_anon end_anon < <(awk -v s="$settle" '$1 >= s { if ($5 > a) a = $5; e = $5 } END { print a, e }' "$samples")
+echo "  anonymous memory: $first_anon kB at the start, $base_anon kB at $settle s, at most $top_anon, $end_anon kB at the end"
+echo "  Windows handles: $first_h at the start, $base_h at $settle s, at most $top_h, $end_h at the end"
+check "resident memory flat after $settle s ($base_rss kB, at most $top_rss kB)" \
+  test -n "$base_rss" -a $((top_rss - base_rss)) -le 2048
+check "descriptors flat after $settle s ($base_fd, at most $top_fd)" test -n "$base_fd" -a "$top_fd" -le "$base_fd"
+check "Windows handles flat after $settle s ($base_h, at most $top_h)" test -n "$base_h" -a "$top_h" -le "$base_h"
+echo "  the screen made smaller left the shown window's centre off it $CENTRE_OFF times"
+chaos_summary
+echo "  seed: $seed"
+scenario_end
