@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# The Linux edition's chaos run for five minutes, in the chaos stage (not
-# yet part of the test command). The seed is PIRKAMERO_CHAOS_SEED's, or one
-# drawn for this run; either way it is printed, and --seed of run.sh
-# replays it.
+# The Linux edition's chaos run for five minutes, in the chaos stage of the
+# test command. The seed is PIRKAMERO_CHAOS_SEED's, or one drawn for this
+# run; either way it is printed, and --seed of run.sh replays it.
 # scenario: timeout=480
 set -u
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The chaos run: the program on a hostile desktop for N minutes while a
 # seeded scheduler breaks things around it, its invariants checked all
-# along (not part of the test command yet):
-#   bash tests/chaos/run.sh --edition linux --minutes N [--seed S]
+# along (five minutes of each edition are the test command's chaos stage):
+#   bash tests/chaos/run.sh --edition linux|windows --minutes N [--seed S]
 # Without --seed one is drawn; it is printed first, and the same seed gives
 # the same steps again. Builds what it needs first and exits non-zero when
 # an invariant breaks. Needs root (mount namespaces, a small tmpfs).

@@ -441,10 +441,19 @@ step_close_box() {
 }
 # A density change as a move to a monitor of another density brings: the
 # suggested rectangle keeps the window's top left corner.
+DPIS=(96 120 144 168)
+DPIS_UNSEEN=(120 144 168) # the run starts at 96
 step_dpi() {
-  local dpis=(96 120 144 168) l t r b
-  chaos_draw ${#dpis[@]}
-  local dpi=${dpis[CHAOS_DRAW]}
+  local l t r b dpi
+  if ((${#DPIS_UNSEEN[@]})); then
+    # Each density once first: the fonts and icons the program (and Wine's
+    # font cache) makes for one are made before the footprint's baseline.
+    dpi=${DPIS_UNSEEN[0]}
+    DPIS_UNSEEN=("${DPIS_UNSEEN[@]:1}")
+  else
+    chaos_draw ${#DPIS[@]}
+    dpi=${DPIS[CHAOS_DRAW]}
+  fi
   chaos_step dpi "WM_DPICHANGED $DPI to $dpi"
   ensure_window || chaos_broken "the icon shows the window"
   read -r l t r b < <(probe rect class:PirkameroTForm1)
@@ -585,9 +594,11 @@ scenario_on_exit 'kill "$watcher" 2>/dev/null'
 run_from=$(now_s)
 chaos_seed "$seed" # the clock of the steps starts here
 
-# The first round takes every kind once, in a drawn order, so that what the
-# program builds once is built before the footprint's baseline.
+# The first round takes every kind once, and a density change once for
+# each density, in a drawn order, so that what the program builds once is
+# built before the footprint's baseline.
 first_round=("${KINDS[@]}")
+for ((i = 1; i < ${#DPIS_UNSEEN[@]}; i++)); do first_round+=(dpi); done
 for ((i = ${#first_round[@]} - 1; i > 0; i--)); do
   chaos_draw $((i + 1))
   kind=${first_round[i]}
