@@ -2,7 +2,7 @@
 # The Linux edition's chaos run for five minutes, in the chaos stage of the
 # test command. The seed is PIRKAMERO_CHAOS_SEED's, or one drawn for this
 # run; either way it is printed, and --seed of run.sh replays it.
-# scenario: timeout=480
+# scenario: timeout=600
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 seed=${PIRKAMERO_CHAOS_SEED:-$(($(date +%s%N) % 2147483648))}

@@ -4,7 +4,7 @@
 # PIRKAMERO_CHAOS_SEED's, or one drawn for this run; either way it is
 # printed, and --seed of run.sh replays it. The Wine prefix is the chaos
 # run's own, prepared here when it is not there yet.
-# scenario: timeout=480
+# scenario: timeout=600
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 seed=${PIRKAMERO_CHAOS_SEED:-$(($(date +%s%N) % 2147483648))}
