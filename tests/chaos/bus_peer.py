@@ -15,7 +15,6 @@ import random
 import sys
 
 import dbus
-import dbus.lowlevel
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "linux",
                                 "desktops"))
@@ -37,23 +36,11 @@ def large(args):
     return False
 
 
-def connection_of(bus, pid):
-    daemon = bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
-    for name in daemon.ListNames(dbus_interface="org.freedesktop.DBus"):
-        if not name.startswith(":"):
-            continue
-        try:
-            if daemon.GetConnectionUnixProcessID(name, dbus_interface="org.freedesktop.DBus") == pid:
-                return str(name)
-        except dbus.exceptions.DBusException:
-            pass  # gone meanwhile
-    return None
-
 
 def main():
     pid = int(sys.argv[1])
     bus = dbus.SessionBus()
-    name = connection_of(bus, pid)
+    name = wrong_calls.connection_of(bus, pid)
     if name is None:
         print("no connection of process %d on the bus" % pid)
         return 1
@@ -66,14 +53,7 @@ def main():
     table = [c for c in wrong_calls.calls(null) if not large(c[4])]
     for _ in range(count):
         path, interface, member, signature, args, expected = draw.choice(table)
-        message = dbus.lowlevel.MethodCallMessage(name, path, interface, member)
-        if signature:
-            message.append(*args, signature=signature)
-        got = None
-        try:
-            bus.send_message_with_reply_and_block(message, 5000)
-        except dbus.exceptions.DBusException as e:
-            got = e.get_dbus_name()
+        got = wrong_calls.answer(bus, name, path, interface, member, signature, args, 5000)
         line = "%s %s.%s(%s): %s" % (path, interface, member, signature, got or "a reply")
         print(line)
         if got != expected:

@@ -661,23 +661,6 @@ step_bus_burst() {
 KINDS=(tray_restart log_rotate log_delete log_mode disk counters window interval transparency
   logging reset about_help randr time_zone bus_peer bus_burst panel)
 WEIGHTS=(3 3 2 3 3 3 3 2 2 3 1 1 2 2 2 1 2)
-pick_step() {
-  if error_box_open; then
-    chaos_draw 3
-    if ((CHAOS_DRAW == 0)); then
-      step_close_box
-      return
-    fi
-  fi
-  local total=0 w i
-  for w in "${WEIGHTS[@]}"; do total=$((total + w)); done
-  chaos_draw "$total"
-  for i in "${!KINDS[@]}"; do
-    ((CHAOS_DRAW < WEIGHTS[i])) && break
-    CHAOS_DRAW=$((CHAOS_DRAW - WEIGHTS[i]))
-  done
-  "step_${KINDS[i]}"
-}
 
 # --- the run ------------------------------------------------------------------
 chaos_seed "$seed"
@@ -700,27 +683,8 @@ require "the program is on the session bus" bash -c "/usr/bin/python3 '$here/bus
 echo "0 0 $(zone_offset "$ZONE") $ZONE" >"$zones"
 chaos_seed "$seed" # the clock of the steps starts here
 
-# The first round takes every kind once, in a drawn order, so that what the
-# program builds once (the About window, the help message, a report) is
-# built before the footprint's baseline.
-first_round=("${KINDS[@]}")
-for ((i = ${#first_round[@]} - 1; i > 0; i--)); do
-  chaos_draw $((i + 1))
-  kind=${first_round[i]}
-  first_round[i]=${first_round[CHAOS_DRAW]}
-  first_round[CHAOS_DRAW]=$kind
-done
 duration=$((minutes * 60))
-while (($(chaos_elapsed) < duration)); do
-  if ((${#first_round[@]})); then
-    "step_${first_round[0]}"
-    first_round=("${first_round[@]:1}")
-  else
-    pick_step
-  fi
-  chaos_draw_ms 200 3000
-  watch_for "$CHAOS_DRAW"
-done
+chaos_steps "$duration" error_box_open
 
 # Every fault cleared, every box closed; logging resumes.
 chaos_note "the end: every fault cleared"

@@ -97,3 +97,58 @@ chaos_summary() {
     printf '    %-50s %d\n' "$name" "${CHAOS_CHECKS[$name]}"
   done
 }
+
+# The run's steps, the same for both editions. Each edition gives KINDS and
+# WEIGHTS (a kind and its weight each), a function step_KIND for each kind
+# and step_close_box, and watch_for MS (its invariants watched for MS
+# milliseconds).
+#
+#   chaos_pick BOX_OPEN   # one step drawn by weight; while the command
+#                         # BOX_OPEN succeeds, a third of the draws close
+#                         # the box instead
+#   chaos_steps SECONDS BOX_OPEN [KIND...]
+#                         # the steps for SECONDS: a first round of every
+#                         # kind once (and each KIND given once more), in a
+#                         # drawn order, so that what the program builds
+#                         # once is built before the footprint's baseline;
+#                         # then drawn by weight; after each, a watch of a
+#                         # drawn 0.2 to 3 s
+chaos_pick() {
+  if "$1"; then
+    chaos_draw 3
+    if ((CHAOS_DRAW == 0)); then
+      step_close_box
+      return
+    fi
+  fi
+  local total=0 w i
+  for w in "${WEIGHTS[@]}"; do total=$((total + w)); done
+  chaos_draw "$total"
+  for i in "${!KINDS[@]}"; do
+    ((CHAOS_DRAW < WEIGHTS[i])) && break
+    CHAOS_DRAW=$((CHAOS_DRAW - WEIGHTS[i]))
+  done
+  "step_${KINDS[i]}"
+}
+
+chaos_steps() {
+  local duration=$1 box_open=$2 i kind
+  shift 2
+  local first_round=("${KINDS[@]}" "$@")
+  for ((i = ${#first_round[@]} - 1; i > 0; i--)); do
+    chaos_draw $((i + 1))
+    kind=${first_round[i]}
+    first_round[i]=${first_round[CHAOS_DRAW]}
+    first_round[CHAOS_DRAW]=$kind
+  done
+  while (($(chaos_elapsed) < duration)); do
+    if ((${#first_round[@]})); then
+      "step_${first_round[0]}"
+      first_round=("${first_round[@]:1}")
+    else
+      chaos_pick "$box_open"
+    fi
+    chaos_draw_ms 200 3000
+    watch_for "$CHAOS_DRAW"
+  done
+}

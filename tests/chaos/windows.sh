@@ -521,23 +521,6 @@ step_screen() {
 KINDS=(tray_restart log_rotate log_delete log_mode disk counters window interval transparency
   logging reset about_help dpi setting time_format screen)
 WEIGHTS=(3 3 2 3 3 2 3 2 2 3 1 1 2 2 1 2)
-pick_step() {
-  if error_box_handle | grep -q .; then
-    chaos_draw 3
-    if ((CHAOS_DRAW == 0)); then
-      step_close_box
-      return
-    fi
-  fi
-  local total=0 w i
-  for w in "${WEIGHTS[@]}"; do total=$((total + w)); done
-  chaos_draw "$total"
-  for i in "${!KINDS[@]}"; do
-    ((CHAOS_DRAW < WEIGHTS[i])) && break
-    CHAOS_DRAW=$((CHAOS_DRAW - WEIGHTS[i]))
-  done
-  "step_${KINDS[i]}"
-}
 
 # --- the run ------------------------------------------------------------------
 chaos_seed "$seed"
@@ -594,28 +577,14 @@ scenario_on_exit 'kill "$watcher" 2>/dev/null'
 run_from=$(now_s)
 chaos_seed "$seed" # the clock of the steps starts here
 
-# The first round takes every kind once, and a density change once for
-# each density, in a drawn order, so that what the program builds once is
-# built before the footprint's baseline.
-first_round=("${KINDS[@]}")
-for ((i = 1; i < ${#DPIS_UNSEEN[@]}; i++)); do first_round+=(dpi); done
-for ((i = ${#first_round[@]} - 1; i > 0; i--)); do
-  chaos_draw $((i + 1))
-  kind=${first_round[i]}
-  first_round[i]=${first_round[CHAOS_DRAW]}
-  first_round[CHAOS_DRAW]=$kind
-done
+error_box_shown() { error_box_handle | grep -q .; }
+
+# A density change once more for each density but the first, so that
+# the first round visits them all.
+extra_dpis=()
+for ((i = 1; i < ${#DPIS_UNSEEN[@]}; i++)); do extra_dpis+=(dpi); done
 duration=$((minutes * 60))
-while (($(chaos_elapsed) < duration)); do
-  if ((${#first_round[@]})); then
-    "step_${first_round[0]}"
-    first_round=("${first_round[@]:1}")
-  else
-    pick_step
-  fi
-  chaos_draw_ms 200 3000
-  watch_for "$CHAOS_DRAW"
-done
+chaos_steps "$duration" error_box_shown "${extra_dpis[@]}"
 
 # Every fault cleared, every box closed; logging resumes.
 chaos_note "the end: every fault cleared"
@@ -624,7 +593,7 @@ chaos_note "the end: every fault cleared"
 [[ -n "$SMALL" ]] && step_screen
 if ((!LOGGING)); then step_logging; fi
 watch_for 1500
-while error_box_handle | grep -q .; do step_close_box; done
+while error_box_shown; do step_close_box; done
 chaos_holds "logging resumes once every fault is cleared" wait_until 5 log_grows "$(log_size)"
 watch_for 1000
 chaos_holds "at most one error box open" at_most_one_box

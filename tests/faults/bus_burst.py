@@ -10,10 +10,14 @@ the caps and must be answered with InvalidArgs.
                                    round; exits 1 at the first call answered
                                    otherwise, 2 when no connection is found
 """
+import os
 import sys
 
 import dbus
-import dbus.lowlevel
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "linux",
+                                "desktops"))
+import wrong_calls  # noqa: E402
 
 ITEM_PATH = "/StatusNotifierItem"
 MENU_PATH = "/MenuBar"
@@ -53,39 +57,19 @@ def burst():
         yield with_ids[i % len(with_ids)]
 
 
-def connection_of(bus, pid):
-    """The unique name on BUS that process PID owns, or None."""
-    daemon = bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
-    for name in daemon.ListNames(dbus_interface="org.freedesktop.DBus"):
-        if not name.startswith(":"):
-            continue
-        try:
-            owner = daemon.GetConnectionUnixProcessID(name, dbus_interface="org.freedesktop.DBus")
-        except dbus.exceptions.DBusException:
-            continue
-        if int(owner) == pid:
-            return str(name)
-    return None
-
 
 def main():
     target = sys.argv[1]
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 1
     bus = dbus.SessionBus()
-    name = connection_of(bus, int(target)) if target.isdigit() else target
+    name = wrong_calls.connection_of(bus, int(target)) if target.isdigit() else target
     if name is None:
         print("no connection of process %s on the bus" % target)
         return 2
     for r in range(rounds):
         answered = 0
         for path, interface, member, signature, args in burst():
-            message = dbus.lowlevel.MethodCallMessage(name, path, interface, member)
-            message.append(*args, signature=signature)
-            got = None
-            try:
-                bus.send_message_with_reply_and_block(message, 20000)
-            except dbus.exceptions.DBusException as e:
-                got = e.get_dbus_name()
+            got = wrong_calls.answer(bus, name, path, interface, member, signature, args)
             if got != INVALID:
                 print("%s.%s(%s): %s, not %s" % (interface, member, signature, got, INVALID))
                 return 1

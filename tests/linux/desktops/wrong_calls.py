@@ -119,6 +119,33 @@ def sent_descriptors(signature, args):
     return count
 
 
+def answer(bus, name, path, interface, member, signature, args, timeout_ms=20000):
+    """Sends one call and waits: the error's name, or None for a reply."""
+    message = dbus.lowlevel.MethodCallMessage(name, path, interface, member)
+    if signature:
+        message.append(*args, signature=signature)
+    try:
+        bus.send_message_with_reply_and_block(message, timeout_ms)
+    except dbus.exceptions.DBusException as e:
+        return e.get_dbus_name()
+    return None
+
+
+def connection_of(bus, pid):
+    """The unique name on BUS that process PID owns, or None."""
+    daemon = bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
+    for name in daemon.ListNames(dbus_interface="org.freedesktop.DBus"):
+        if not name.startswith(":"):
+            continue
+        try:
+            owner = daemon.GetConnectionUnixProcessID(name, dbus_interface="org.freedesktop.DBus")
+        except dbus.exceptions.DBusException:
+            continue  # gone meanwhile
+        if int(owner) == pid:
+            return str(name)
+    return None
+
+
 def main():
     name, rounds = sys.argv[1], int(sys.argv[2])
     bus = dbus.SessionBus()
@@ -127,14 +154,7 @@ def main():
     for r in range(rounds):
         answered = 0
         for path, interface, member, signature, args, expected in calls(null):
-            message = dbus.lowlevel.MethodCallMessage(name, path, interface, member)
-            if signature:
-                message.append(*args, signature=signature)
-            got = None
-            try:
-                bus.send_message_with_reply_and_block(message, 20000)
-            except dbus.exceptions.DBusException as e:
-                got = e.get_dbus_name()
+            got = answer(bus, name, path, interface, member, signature, args)
             if got != expected:
                 print("%s.%s(%s): %s, not %s" % (interface, member, signature, got, expected))
                 return 1
