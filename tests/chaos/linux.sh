@@ -54,6 +54,7 @@ CONF
 fi
 source "$here/../faults/linux_lib.sh"
 source "$here/scheduler_lib.sh"
+source "$here/log_steps_lib.sh"
 source "$here/../faults/linux_bus_burst_lib.sh"
 scenario_begin chaos_linux
 
@@ -412,84 +413,9 @@ step_panel() {
 }
 
 log="" # set once the program runs: its folder through /proc
-# The file no longer at its name is kept aside, whole: the program is held
-# (SIGSTOP) so that no tick writes in between, and held only where no tick
-# has the file open (between its open and its write).
 log_open_in_program() { ls -l "/proc/$PROG_PID/fd" 2>/dev/null | grep -q '/mem\.log'; }
-hold_program() {
-  local try
-  for try in $(seq 1 40); do
-    kill -STOP "$PROG_PID"
-    log_open_in_program || return 0
-    kill -CONT "$PROG_PID"
-    sleep 0.05
-  done
-  return 1
-}
-archive_file() { # PATH: moves it into the archive
-  ARCHIVED=$((ARCHIVED + 1))
-  cp "$1" "$archive/$(printf '%05d' "$ARCHIVED")" && rm -f "$1"
-}
-step_log_rotate() {
-  [[ -f "$log" ]] || { chaos_step log_rotate "skipped: no mem.log"; return; }
-  chaos_draw 2
-  if ((CHAOS_DRAW)); then
-    chaos_step log_rotate "renamed, a new file created"
-    mv "$log" "$log.1"
-    # As logrotate's "create": a new file of the user's, only if the
-    # program has not made one first.
-    as_user sh -c 'set -C; : >"$1"' sh "$log" 2>/dev/null || true
-    chaos_holds "the program holds no log file open for long" hold_program
-    archive_file "$log.1"
-    kill -CONT "$PROG_PID"
-  else
-    chaos_step log_rotate "copied and truncated"
-    chaos_holds "the program holds no log file open for long" hold_program
-    ARCHIVED=$((ARCHIVED + 1))
-    cp "$log" "$archive/$(printf '%05d' "$ARCHIVED")" && truncate -s 0 "$log"
-    kill -CONT "$PROG_PID"
-    return
-  fi
-  READONLY=0 # the read-only file has gone from the name
-  refusal_update
-}
-step_log_delete() {
-  [[ -f "$log" ]] || { chaos_step log_delete "skipped: no mem.log"; return; }
-  chaos_step log_delete "removed"
-  chaos_holds "the program holds no log file open for long" hold_program
-  archive_file "$log"
-  kill -CONT "$PROG_PID"
-  READONLY=0
-  refusal_update
-}
-step_log_mode() {
-  if ((READONLY)); then
-    chaos_step log_mode "writable again"
-    chmod 644 "$log"
-    READONLY=0
-  else
-    [[ -f "$log" ]] || as_user sh -c 'set -C; : >"$1"' sh "$log" 2>/dev/null
-    chaos_step log_mode "read-only"
-    READONLY=1
-    refusal_update
-    chmod 444 "$log"
-    return
-  fi
-  refusal_update
-}
-step_disk() {
-  if ((FULL)); then
-    chaos_step disk "emptied"
-    rm -f "$fs/filler"
-    FULL=0
-  else
-    chaos_step disk "filled"
-    FULL=1
-    refusal_update
-    dd if=/dev/zero of="$fs/filler" bs=4k status=none 2>/dev/null
-  fi
-  refusal_update
-}
+new_log() { as_user sh -c 'set -C; : >"$1"' sh "$log"; }
+release_program() { kill -CONT "$PROG_PID"; }
 step_counters() {
   counters_changed=$(chaos_elapsed)
   if [[ $COUNTERS != good ]]; then

@@ -24,6 +24,7 @@ minutes=${1:-5}
 seed=${2:-1}
 source "$here/../faults/windows_lib.sh"
 source "$here/scheduler_lib.sh"
+source "$here/log_steps_lib.sh"
 scenario_begin chaos_windows
 
 home="$E2E_WORK/home" # the mount point of the small file system
@@ -226,85 +227,11 @@ ws_pid=""
 log_open_in_program() {
   ls -l "/proc/$PROG_PID/fd" "/proc/$ws_pid/fd" 2>/dev/null | grep -q '/mem\.log'
 }
-# The file that leaves its name is kept aside whole: the program is held
-# (SIGSTOP) so that no tick writes in between, and held only where no tick
-# has the file open.
-held_from=""
-hold_program() {
-  local try
-  held_from=$(now_s)
-  for try in $(seq 1 40); do
-    kill -STOP "$PROG_PID"
-    log_open_in_program || return 0
-    kill -CONT "$PROG_PID"
-    sleep 0.05
-  done
-  return 1
-}
 release_program() {
   kill -CONT "$PROG_PID"
-  echo "$held_from $(now_s) held" >>"$gaps"
+  echo "$HELD_FROM $(now_s) held" >>"$gaps"
 }
-archive_file() { # PATH: moves it into the archive
-  ARCHIVED=$((ARCHIVED + 1))
-  cp "$1" "$archive/$(printf '%05d' "$ARCHIVED")" && rm -f "$1"
-}
-step_log_rotate() {
-  [[ -f "$log" ]] || { chaos_step log_rotate "skipped: no mem.log"; return; }
-  chaos_draw 2
-  if ((CHAOS_DRAW)); then
-    chaos_step log_rotate "renamed, a new file created"
-    mv "$log" "$log.1"
-    (set -C; : >"$log") 2>/dev/null
-    chaos_holds "the program holds no log file open for long" hold_program
-    archive_file "$log.1"
-    release_program
-  else
-    chaos_step log_rotate "copied and truncated"
-    chaos_holds "the program holds no log file open for long" hold_program
-    ARCHIVED=$((ARCHIVED + 1))
-    cp "$log" "$archive/$(printf '%05d' "$ARCHIVED")" && truncate -s 0 "$log"
-    release_program
-    return
-  fi
-  READONLY=0 # the read-only file has gone from the name
-  refusal_update
-}
-step_log_delete() {
-  [[ -f "$log" ]] || { chaos_step log_delete "skipped: no mem.log"; return; }
-  chaos_step log_delete "removed"
-  chaos_holds "the program holds no log file open for long" hold_program
-  archive_file "$log"
-  release_program
-  READONLY=0
-  refusal_update
-}
-step_log_mode() {
-  if ((READONLY)); then
-    chaos_step log_mode "writable again"
-    chmod 644 "$log"
-    READONLY=0
-  else
-    [[ -f "$log" ]] || (set -C; : >"$log") 2>/dev/null
-    chaos_step log_mode "read-only"
-    chmod 444 "$log"
-    READONLY=1
-  fi
-  refusal_update
-}
-step_disk() {
-  if ((FULL)); then
-    chaos_step disk "emptied"
-    rm -f "$fs/filler"
-    FULL=0
-  else
-    chaos_step disk "filled"
-    FULL=1
-    refusal_update
-    dd if=/dev/zero of="$fs/filler" bs=4k status=none 2>/dev/null
-  fi
-  refusal_update
-}
+new_log() { (set -C; : >"$log"); }
 # Wine's memory figures cannot be made to fail: it reads /proc/meminfo and,
 # when that gives nothing, asks the kernel's sysinfo instead. The counters
 # step moves the free share across the levels.
