@@ -26,8 +26,10 @@ if [[ -z "${CHAOS_ROOT:-}" ]]; then
   mkdir -p "$CHAOS_ROOT/services" "$CHAOS_ROOT/home" \
     "$CHAOS_ROOT/config/xfce4/xfconf/xfce-perchannel-xml"
   cp "$here/../linux/desktops/xfce4-panel.xml" "$CHAOS_ROOT/config/xfce4/xfconf/xfce-perchannel-xml/"
-  [[ -e /usr/share/dbus-1/services/org.xfce.Xfconf.service ]] &&
-    ln -s /usr/share/dbus-1/services/org.xfce.Xfconf.service "$CHAOS_ROOT/services/"
+  for service in org.xfce.Xfconf org.kde.ActivityManager org.kde.kglobalaccel org.kde.plasma.Notifications; do
+    [[ -e /usr/share/dbus-1/services/$service.service ]] &&
+      ln -s "/usr/share/dbus-1/services/$service.service" "$CHAOS_ROOT/services/"
+  done
   cat >"$CHAOS_ROOT/bus.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -335,13 +337,20 @@ step_time_zone() {
 }
 
 # The hosts taken in turn: trayer (XEmbed) and the panels installed here
-# (StatusNotifierItem, each with its own watcher). A panel that is slow to
-# come up is the run's trouble, noted and passed over; the icon missing 10 s
-# after the panel's host is up is the program's.
+# (StatusNotifierItem). xfce4-panel and lxqt-panel bring their own watcher;
+# plasmashell's is a module of kded, another process, started for its turn
+# and stopped after it. A panel that is slow to come up is the run's
+# trouble, noted and passed over; the icon missing 10 s after the panel's
+# host is up is the program's.
 PANELS=()
 command -v xfce4-panel >/dev/null && PANELS+=(xfce4-panel)
 command -v lxqt-panel >/dev/null && PANELS+=(lxqt-panel)
+kded=kded5
+command -v kded6 >/dev/null && kded=kded6
+command -v plasmashell >/dev/null && command -v "$kded" >/dev/null && PANELS+=(plasmashell)
 PANEL_PID=""
+KDED_PID=""
+WATCHER=""
 HOST=trayer
 panel_host_up() { [[ $(/usr/bin/python3 "$here/../linux/desktops/sni_host.py" host 2>/dev/null) == true ]]; }
 # PANEL_PID is the panel's own process (a command, not a subshell, is
@@ -351,9 +360,60 @@ panel_start() {
   case $1 in
     xfce4-panel) run+=(NO_AT_BRIDGE=1 xfce4-panel) ;;
     lxqt-panel) run+=(XDG_CURRENT_DESKTOP=LXQt XDG_CONFIG_DIRS=/etc/xdg:/usr/share lxqt-panel) ;;
+    plasmashell)
+      run+=("${PLASMA_ENV[@]}" plasmashell)
+      kded_start || return 1
+      ;;
   esac
   "${run[@]}" >>"$E2E_WORK/$1.log" 2>&1 &
   PANEL_PID=$!
+}
+# What a Plasma log-on gives kded, plasmashell and the services the bus
+# starts for them (kglobalaccel, the activity manager).
+PLASMA_ENV=(XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=${kded#kded}
+  QT_QUICK_BACKEND=software)
+bus_name_pid() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.GetConnectionUnixProcessID "string:$1" 2>/dev/null | awk '/uint32/ { print $2 }'
+}
+watcher_owned() { test -n "$(bus_name_pid org.kde.StatusNotifierWatcher)"; }
+kded_running() { test -n "$(bus_name_pid "org.kde.$kded")"; }
+# kded may fork: its process is the one that owns its name. Its watcher
+# module is asked for, as a log-on loads it; WATCHER is the process that
+# owns the watcher's name.
+kded_start() {
+  env HOME="$CHAOS_ROOT/home" "${PLASMA_ENV[@]}" dbus-update-activation-environment \
+    DISPLAY HOME XDG_CURRENT_DESKTOP KDE_FULL_SESSION KDE_SESSION_VERSION QT_QUICK_BACKEND 2>/dev/null
+  env HOME="$CHAOS_ROOT/home" "${PLASMA_ENV[@]}" "$kded" >>"$E2E_WORK/$kded.log" 2>&1 &
+  KDED_PID=$!
+  wait_until 30 kded_running || return 1
+  KDED_PID=$(bus_name_pid "org.kde.$kded")
+  dbus-send --session --print-reply --dest="org.kde.$kded" /kded "org.kde.$kded.loadModule" \
+    string:statusnotifierwatcher >/dev/null || return 1
+  wait_until 10 watcher_owned || return 1
+  WATCHER=$(bus_name_pid org.kde.StatusNotifierWatcher)
+}
+# The program's item is among the watcher's: by its connection, or by the
+# name it may own for the item.
+PROG_CONNECTION=""
+program_item_registered() {
+  [[ -n $PROG_CONNECTION ]] || PROG_CONNECTION=$(/usr/bin/python3 "$here/bus_peer.py" "$PROG_PID" --names) ||
+    return 1
+  /usr/bin/python3 "$here/../linux/desktops/sni_host.py" items 2>/dev/null |
+    grep -q -e "^$PROG_CONNECTION/" -e "-$PROG_PID-"
+}
+panel_item_back() { program_item_registered && panel_icon_at_latest_level; }
+kded_ended() { ! kill -0 "$KDED_PID" 2>/dev/null; }
+# SIGNAL: kded stopped by it (SIGTERM, or SIGKILL); it is not our child
+# when it forked, so it is waited for by its process id.
+kded_stop() {
+  [[ -n "$KDED_PID" ]] || return 0
+  kill "-$1" "$KDED_PID" 2>/dev/null
+  wait_until 5 kded_ended || kill -9 "$KDED_PID" 2>/dev/null
+  wait_until 5 kded_ended
+  wait "$KDED_PID" 2>/dev/null
+  KDED_PID=""
+  WATCHER=""
 }
 # Ended: gone, or a zombie waiting for the wait below.
 panel_ended() {
@@ -369,6 +429,7 @@ panel_stop() {
   wait_until 5 panel_ended || kill -9 "$PANEL_PID" 2>/dev/null
   wait "$PANEL_PID" 2>/dev/null
   PANEL_PID=""
+  kded_stop TERM
 }
 scenario_on_exit panel_stop
 # The icon on the panel's bar (the screen's bottom 48 rows) in the colour of
@@ -381,7 +442,12 @@ panel_icon_at_latest_level() {
   screenshot "$E2E_WORK/panel.png" || return 1
   after=$(tick_level)
   [[ "$after" == "$level" ]] || return 1
-  convert "$E2E_WORK/panel.png" -crop "${sw}x48+0+$((sh - 48))" +repage "$E2E_WORK/bar.png" || return 1
+  # plasmashell's task manager shows the shown window's icon too: only its
+  # right end, the system tray and the clock, is looked at.
+  local from=0
+  [[ $HOST == plasmashell ]] && from=$((sw - 320))
+  convert "$E2E_WORK/panel.png" -crop "$((sw - from))x48+$from+$((sh - 48))" +repage "$E2E_WORK/bar.png" ||
+    return 1
   spot=$(/usr/bin/python3 "$here/../linux/desktops/colour_spot.py" "$E2E_WORK/bar.png" \
     "${LEVEL_COLOUR[$level]#\#}" 24)
   [[ -n "$spot" && $(cut -d' ' -f3 <<<"$spot") -ge 20 ]]
@@ -391,16 +457,35 @@ step_panel() {
   chaos_draw ${#PANELS[@]}
   local panel=${PANELS[CHAOS_DRAW]} ready
   chaos_draw_ms 2000 10000
-  chaos_step panel "trayer stopped, $panel for $CHAOS_DRAW ms, trayer again"
+  local ms=$CHAOS_DRAW restart=""
+  # The watcher apart from the panel is killed now and then in its turn.
+  if [[ $panel == plasmashell ]]; then
+    chaos_draw 3
+    ((CHAOS_DRAW == 1)) && restart=TERM
+    ((CHAOS_DRAW == 2)) && restart=KILL
+  fi
+  chaos_step panel "trayer stopped, $panel for $ms ms${restart:+ (its watcher, $kded, stopped by SIG$restart and started again)}, trayer again"
   tray_stop
-  panel_start "$panel"
   HOST=$panel
+  panel_start "$panel" || chaos_broken "$kded starts with its watcher (harness)"
   if wait_until 60 panel_host_up; then
     ready=$(chaos_elapsed)
     chaos_holds "the icon shows on $panel within 10 s of its host, at the latest tick's level" \
       wait_until 10 panel_icon_at_latest_level
     chaos_note "$panel's host up at ${ready}s, the icon on it"
-    watch_for "$CHAOS_DRAW"
+    watch_for "$ms"
+    if [[ -n $restart ]]; then
+      local owner=$WATCHER
+      kded_stop "$restart"
+      chaos_holds "the watcher's owner ($owner) is gone (harness)" bash -c "! kill -0 $owner 2>/dev/null"
+      watch_for 1000
+      chaos_holds "$kded starts again with its watcher (harness)" kded_start
+      ready=$(chaos_elapsed)
+      chaos_holds "the item registers with the new watcher and its icon is back on $panel within 10 s, at the latest tick's level" \
+        wait_until 10 panel_item_back
+      chaos_note "the watcher back at ${ready}s (pid $WATCHER), the icon on $panel"
+      watch_for 1000
+    fi
   else
     chaos_note "$panel's host not up within 60 s: passed over"
   fi
@@ -592,8 +677,6 @@ WEIGHTS=(3 3 2 3 3 3 3 2 2 3 1 1 2 2 2 1 2)
 chaos_seed "$seed"
 echo "  seed: $seed, $minutes min"
 echo "  panels besides trayer: ${PANELS[*]:-none}"
-command -v plasmashell >/dev/null &&
-  echo "  plasmashell is installed but not taken: it wants kwin for a window manager, not openbox"
 start_desktop --screen "$SCREEN" || exit 1
 require "RandR takes the screen to smaller sizes" randr_modes
 require "program starts on a 4 MB file system over a fake meminfo" \
