@@ -18,7 +18,7 @@ packages_of() {
     core) echo cmake g++ make libgtest-dev libgmock-dev clang-format ;;
     windows) echo g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine ;;
     linux) echo qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2 desktop-file-utils ;;
-    desktop) echo xvfb xauth xdotool trayer openbox x11-utils imagemagick fonts-dejavu-core locales procps at-spi2-core python3-pyatspi ;;
+    desktop) echo xvfb xauth xdotool trayer openbox x11-utils x11-xserver-utils imagemagick fonts-dejavu-core locales procps at-spi2-core python3-pyatspi ;;
     sni) echo dbus dbus-x11 python3-dbus python3-gi libdbusmenu-tools xfce4-panel ;;
     wayland) echo sway grim qt6-wayland wtype ;;
     panels) echo gnome-shell gnome-shell-extension-appindicator libglib2.0-bin plasma-workspace \

@@ -9,7 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/fault_setup.sh
-fault_setup test-chaos.sh
+# The Linux run takes the panels in turn and talks on the bus.
+fault_setup test-chaos.sh sni panels
 
 if [[ -z ${PIRKAMERO_CHAOS_SEED:-} ]]; then
   commit=$(git rev-parse --short=7 HEAD 2>/dev/null || true)

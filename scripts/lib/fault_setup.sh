@@ -2,16 +2,18 @@
 # The set-up the fault suite and the chaos run share: root, the packages,
 # both editions built (the Windows one with its test helpers) and the Wine
 # prefix of the fault scenarios, made once. Sourced by scripts/test-faults.sh
-# and scripts/test-chaos.sh from the repository's root; fault_setup NAME
-# exits on a failure, with NAME in its messages.
+# and scripts/test-chaos.sh from the repository's root. fault_setup NAME
+# [GROUP...] exits on a failure, with NAME in its messages; the GROUPs of
+# scripts/deps.sh are installed besides the faults' own.
 
 fault_setup() {
   local name=$1
+  shift
   if [[ $(id -u) -ne 0 ]]; then
     echo "$name: the faults need root (mount namespaces, another user)" >&2
     exit 1
   fi
-  bash scripts/deps.sh core linux windows desktop faults
+  bash scripts/deps.sh core linux windows desktop faults "$@"
 
   echo "== $name: build (the Linux edition)"
   cmake --preset release >/dev/null

@@ -27,7 +27,7 @@ echo "chaos: edition $edition, $minutes min, seed $seed"
 
 case "$edition" in
   linux)
-    bash scripts/deps.sh core linux desktop
+    bash scripts/deps.sh core linux desktop sni panels faults
     cmake --preset release >/dev/null
     cmake --build --preset release -j2 --target pirkamero
     PIRKAMERO_BIN="$PWD/build/release/src/linux/pirkamero" \
