@@ -63,7 +63,19 @@ for form in $(forms); do
 done
 check "the log fills" wait_until 10 lines_beyond "$log" 0
 rate=$(line_rate "$log" 10)
-check "about ten lines a second from the two ($rate)" test "$rate" -ge 8 -a "$rate" -le 11
+# When the rate is off: what each copy's window says (its interval, its
+# figures, its box ticked), the boxes open, and the last lines.
+rate_diagnosis() {
+  local form
+  for form in $(forms); do
+    echo "    copy $form: logging $(logging_of "$form")"
+    probe acc "hwnd:$form" | sed "s/^/    copy $form reads: /"
+  done
+  probe list | awk -F'\t' '$2 == "#32770"' | sed 's/^/    box /'
+  tail -n 12 "$log" | cat -v | sed 's/^/    line /'
+}
+check "about ten lines a second from the two ($rate)" test "$rate" -ge 8 -a "$rate" -le 11 ||
+  rate_diagnosis
 most=$(most_error_boxes_during 10)
 check "error boxes never stack (at most $most open at once, one per copy)" test "$most" -le 2
 check "neither copy crashed" both_running
