@@ -36,7 +36,7 @@ mkdir -p "$archive"
 # no line (writes refused, logging off, another interval, the program held).
 gaps="$E2E_WORK/gaps"
 : >"$gaps"
-samples="$E2E_WORK/samples" # "SECONDS RSS_KB DESCRIPTORS HANDLES ANON_KB"
+samples="$E2E_WORK/samples" # "SECONDS RSS_KB DESCRIPTORS HANDLES ANON_KB SHOWN"
 : >"$samples"
 SHARE=60
 set_free_share "$SHARE" "$meminfo"
@@ -124,7 +124,8 @@ centre_on_screen() {
 CENTRE_OFF=0
 sample() {
   echo "$(chaos_elapsed) $(rss_kb "$PROG_PID") $(fd_count "$PROG_PID") $(win_handles)" \
-    "$(awk '/^RssAnon:/ { print $2 }' "/proc/$PROG_PID/status")" >>"$samples"
+    "$(awk '/^RssAnon:/ { print $2 }' "/proc/$PROG_PID/status")" \
+    "$(main_visible && echo 1 || echo 0)" >>"$samples"
 }
 next_sample=0
 # Watches for MS milliseconds: the process, the boxes, the window's place,
@@ -595,22 +596,30 @@ check "one line for each tick outside the gaps, none lost or doubled ($counted f
   test $((counted * 100)) -le $((seconds * 5 * 102 + 100)) -a $((counted * 10)) -ge $((ran * 9))
 
 # --- the footprint --------------------------------------------------------------
-echo "  samples (s, resident kB, descriptors, Windows handles, anonymous kB):"
+echo "  samples (s, resident kB, descriptors, Windows handles, anonymous kB, window shown):"
 awk '{ row = row (row == "" ? "" : "; ") $0 }
   NR % 6 == 0 { print "    " row; row = "" } END { if (row != "") print "    " row }' "$samples"
 settle=$((duration / 2 < 60 ? duration / 2 : 60))
 read -r first_rss first_fd first_h < <(awk '{ print $2, $3, $4; exit }' "$samples")
-read -r base_rss base_fd base_h < <(awk -v s="$settle" '$1 >= s { print $2, $3, $4; exit }' "$samples")
+# Wine lets go of a hidden window's surface (about 0.8 MB of anonymous and
+# 2 to 3 MB of resident memory here) and makes it again when the window is
+# shown, so the baseline is the first sample after the settling with the
+# window shown, as it is at the peak; without one, the first after it.
+read -r base_rss base_fd base_h base_shown < <(awk -v s="$settle" '$1 >= s {
+    if (f == "") f = $2 " " $3 " " $4 " 0"; if ($6 == 1) { b = $2 " " $3 " " $4 " 1"; exit } }
+  END { print (b != "" ? b : f) }' "$samples")
 read -r top_rss top_fd top_h end_rss end_fd end_h < <(awk -v s="$settle" '$1 >= s {
     if ($2 > r) r = $2; if ($3 > f) f = $3; if ($4 > h) h = $4; er = $2; ef = $3; eh = $4 }
   END { print r, f, h, er, ef, eh }' "$samples")
-echo "  resident memory: $first_rss kB at the start, $base_rss kB at $settle s, at most $top_rss, $end_rss kB at the end"
-echo "  descriptors: $first_fd at the start, $base_fd at $settle s, at most $top_fd, $end_fd at the end"
+base_at="at $settle s"
+((base_shown)) && base_at="at $settle s or after, the window shown"
+echo "  resident memory: $first_rss kB at the start, $base_rss kB $base_at, at most $top_rss, $end_rss kB at the end"
+echo "  descriptors: $first_fd at the start, $base_fd $base_at, at most $top_fd, $end_fd at the end"
 read -r first_anon < <(awk '{ print $5; exit }' "$samples")
-read -r base_anon < <(awk -v s="$settle" '$1 >= s { print $5; exit }' "$samples")
+read -r base_anon < <(awk -v s="$settle" -v shown="$base_shown" '$1 >= s && (!shown || $6 == 1) { print $5; exit }' "$samples")
 read -r top_anon end_anon < <(awk -v s="$settle" '$1 >= s { if ($5 > a) a = $5; e = $5 } END { print a, e }' "$samples")
-echo "  anonymous memory: $first_anon kB at the start, $base_anon kB at $settle s, at most $top_anon, $end_anon kB at the end"
-echo "  Windows handles: $first_h at the start, $base_h at $settle s, at most $top_h, $end_h at the end"
+echo "  anonymous memory: $first_anon kB at the start, $base_anon kB $base_at, at most $top_anon, $end_anon kB at the end"
+echo "  Windows handles: $first_h at the start, $base_h $base_at, at most $top_h, $end_h at the end"
 check "resident memory flat after $settle s ($base_rss kB, at most $top_rss kB)" \
   test -n "$base_rss" -a $((top_rss - base_rss)) -le 2048
 check "descriptors flat after $settle s ($base_fd, at most $top_fd)" test -n "$base_fd" -a "$top_fd" -le "$base_fd"
