@@ -6,13 +6,27 @@
 namespace pirkamero::win {
 namespace {
 
+// Another copy of the program holds the log only for the moment of its own
+// line; so may any writer that lets others read. Two copies at the same
+// interval keep the distance between their ticks, so two that tick within
+// that moment of each other would meet at every tick, and the later one
+// would lose every line: the open is tried again a few times a little
+// later before it counts as failed. A file held for longer fails as before.
+constexpr int kOpenTries = 5;
+constexpr DWORD kOpenPauseMs = 2;
+
 // One open that takes the log there or creates it: a look at the folder
 // first would leave a moment in which another copy creates the file, and
 // the creation would empty it; a look that failed would do the same. Others
 // may read the log while a line goes in, but not write to it.
 UniqueFile OpenForAppend(const std::wstring& path, LogFileWin::CreateFileFn createFile) {
-  UniqueFile file(createFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueFile file;
+  for (int attempt = 1; attempt <= kOpenTries; ++attempt) {
+    if (attempt > 1) Sleep(kOpenPauseMs);
+    file.Reset(createFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file || GetLastError() != ERROR_SHARING_VIOLATION) break;
+  }
   if (!file) return file;
   // A read-only log is not written, also where the rights of the user
   // would let the system write it all the same (an administrator under

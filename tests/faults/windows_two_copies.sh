@@ -4,8 +4,9 @@
 # own hidden window's controls (the slider's Home key, the check box's
 # click), since two tray icons cannot be told apart from outside. Neither
 # copy crashes, both write, and every line of the file is whole and well
-# formed. A copy that finds the file held by the other for the moment may
-# report "I/O error 103."; its boxes never stack.
+# formed. A copy that finds the file held by the other tries again a few
+# times; one held longer may report "I/O error 103.", and its boxes never
+# stack.
 # scenario: timeout=180
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -56,8 +57,17 @@ check "both copies show their main window (hidden)" wait_until 30 two_forms || {
 }
 check "both icons dock" wait_until 15 tray_icons_at_least 2
 
+# Home on TrackBar1: 200 ms. The key goes to the control under the point,
+# so a copy still busy starting (its view not yet built when asked, in
+# the probe's 5 s) would get none, and log at 1000 ms: the point must hold
+# the slider first, and the label read as a screen reader reads it tell the
+# interval taken.
+trackbar1_there() { probe slider "hwnd:$1" 90 160 >/dev/null; }
+at_200_ms() { probe acc "hwnd:$1" | grep -qF '|Frissítés: 200 ms|'; }
 for form in $(forms); do
-  probe key "hwnd:$form" 90 160 36 # Home on TrackBar1: 200 ms
+  check "copy $form: TrackBar1 under the point" wait_until 15 trackbar1_there "$form"
+  probe key "hwnd:$form" 90 160 36
+  check "copy $form: 200 ms" wait_until 5 at_200_ms "$form"
   probe press "hwnd:$form" Naplózás
   check "copy $form: logging on" wait_until 5 eval '[[ $(logging_of '"$form"') == 1 ]]'
 done

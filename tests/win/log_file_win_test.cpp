@@ -198,6 +198,53 @@ TEST_F(LogFileWinTest, OpenFailuresAreIoError103) {
   EXPECT_EQ(Contents(file), "kept\r\n");
 }
 
+// An open the system refuses `refusals` times with `error`, and then makes.
+struct RefusedOpen {
+  static inline int refusals = 0;
+  static inline DWORD error = ERROR_SUCCESS;
+  static inline int calls = 0;
+  static HANDLE WINAPI Open(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                            DWORD disposition, DWORD flags, HANDLE model) {
+    if (++calls <= refusals) {
+      SetLastError(error);
+      return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(name, access, share, security, disposition, flags, model);
+  }
+};
+
+// Another copy holds the log for the moment of its own line: the open is
+// tried again a little later, a few times; what holds it longer, or
+// refuses it for another reason, fails the line at once as before.
+TEST_F(LogFileWinTest, AnOpenRefusedForSharingIsTriedAgainAFewTimes) {
+  struct Case {
+    const char* name;
+    int refusals;
+    DWORD error;
+    AppendOutcome outcome;
+    int calls;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"held once", 1, ERROR_SHARING_VIOLATION, AppendOutcome::Ok(), 2, "kept\r\nline\r\n"},
+      {"held for four tries", 4, ERROR_SHARING_VIOLATION, AppendOutcome::Ok(), 5,
+       "kept\r\nline\r\n"},
+      {"held for longer", 100, ERROR_SHARING_VIOLATION, AppendOutcome::OpenFailed(), 5, "kept\r\n"},
+      {"access denied", 100, ERROR_ACCESS_DENIED, AppendOutcome::OpenFailed(), 1, "kept\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(path, "kept\r\n");
+    RefusedOpen::refusals = c.refusals;
+    RefusedOpen::error = c.error;
+    RefusedOpen::calls = 0;
+    LogFileWin held(path, &RefusedOpen::Open);
+    EXPECT_EQ(held.AppendLine("line"), c.outcome);
+    EXPECT_EQ(RefusedOpen::calls, c.calls);
+    EXPECT_EQ(Contents(path), c.contents);
+  }
+}
+
 TEST_F(LogFileWinTest, AReaderThatSharesWritingDoesNotStopTheLog) {
   Write(path, "");
   UniqueFile reader(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
