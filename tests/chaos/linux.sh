@@ -215,7 +215,12 @@ click_client() { xdotool mousemove $((cx + $1)) $((cy + $2)) click 1; }
 # pixels of its colour at least, none of the other levels' (the tick read
 # before and after the picture, which must agree).
 declare -A LEVEL_COLOUR=([green]='#00FF00' [yellow]='#FFFF00' [red]='#FF0000')
-tick_level() { last_tick | sed -n 's/.* level=\([a-z]*\) .*/\1/p'; }
+# The level the tray icon shows: the latest tick's that got past the log
+# (a tick whose write failed leaves the icon and its tip as they were; the
+# trace gives such a tick no caption).
+tick_level() {
+  grep '^pirkamero: tick:.* caption=\[' "$PROG_TRACE" | tail -n 1 | sed -n 's/.* level=\([a-z]*\) .*/\1/p'
+}
 icon_at_latest_level() {
   local level after name n
   icon_docked "$PROG_PID" || return 1
