@@ -76,15 +76,6 @@ log_grows() { (($(log_size) > $1)) || { (($1 > 0)) && [[ ! -f "$log" ]]; }; }
 level_of() { # PERCENT: the level's colour in the icons
   if (($1 < 10)); then echo FF0000; elif (($1 < 40)); then echo FFFF00; else echo 00FF00; fi
 }
-# Pixels of exactly #RRGGBB in the docked icon.
-tray_pixels() {
-  local icon ix iy iw ih
-  icon=$(tray_icons | head -n 1)
-  [[ -n "$icon" ]] || { echo 0; return; }
-  read -r ix iy iw ih < <(geometry "$icon")
-  import -window root -crop "${iw}x$ih+$ix+$iy" "$E2E_WORK/icon.png" 2>/dev/null
-  convert "$E2E_WORK/icon.png" txt:- | grep -ci "#$1" || true
-}
 tray_shows() { (($(tray_pixels "$1") >= 30)); }
 tray_shows_a_level() { tray_shows FF0000 || tray_shows FFFF00 || tray_shows 00FF00; }
 
