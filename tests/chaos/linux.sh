@@ -93,17 +93,10 @@ refused_from=0
 ARCHIVED=0
 WIN=""
 
-# Writes are refused while the file system is full or the file read-only:
-# the ticks of that span (and the one in flight when it ends) may fail.
-refusal_update() {
-  local now=$((FULL || READONLY))
-  if ((now && !REFUSING)); then
-    refused_from=$(tick_count)
-  elif ((!now && REFUSING)); then
-    echo "$refused_from $(tick_count)" >>"$windows"
-  fi
-  REFUSING=$now
-}
+# The spans of refused writes in ticks: the ticks of a span (and the one in
+# flight when it ends) may fail.
+refusal_clock() { tick_count; }
+refusal_ended() { echo "$1 $2" >>"$windows"; }
 
 chaos_state() {
   echo "program: $(program_running && echo "running, pid $PROG_PID" || echo ended)"

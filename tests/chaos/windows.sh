@@ -57,18 +57,13 @@ SCREEN_W=1024
 SCREEN_H=768
 INTL='HKCU\Control Panel\International'
 
-# Writes are refused while the file system is full or the file read-only.
-# When that ends (and logging is on) the next tick logs again.
-refusal_update() {
-  local now=$((FULL || READONLY))
-  if ((now && !REFUSING)); then
-    refused_from=$(now_s)
-  elif ((!now && REFUSING)); then
-    echo "$refused_from $(now_s) refused" >>"$gaps"
-    ((LOGGING)) && chaos_holds "logging resumes once writes are taken again" \
-      wait_until 5 log_grows "$(log_size)"
-  fi
-  REFUSING=$now
+# The spans of refused writes in time, kept among the gaps. When one ends
+# (and logging is on) the next tick logs again.
+refusal_clock() { now_s; }
+refusal_ended() {
+  echo "$1 $2 refused" >>"$gaps"
+  ((LOGGING)) && chaos_holds "logging resumes once writes are taken again" \
+    wait_until 5 log_grows "$(log_size)"
 }
 log_size() { stat -c %s "$log" 2>/dev/null || echo 0; }
 log_grows() { (($(log_size) > $1)) || { (($1 > 0)) && [[ ! -f "$log" ]]; }; }
