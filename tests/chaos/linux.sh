@@ -21,6 +21,7 @@ seed=${2:-1}
 # their services on it (xfce4-panel's xfconfd reads the folder of the
 # bus's environment).
 if [[ -z "${CHAOS_ROOT:-}" ]]; then
+  source "$here/../linux/desktops/bus_config_lib.sh"
   CHAOS_ROOT=$(mktemp -d /tmp/pirkamero-chaos.XXXXXX)
   chmod 755 "$CHAOS_ROOT"
   mkdir -p "$CHAOS_ROOT/services" "$CHAOS_ROOT/home" \
@@ -30,22 +31,7 @@ if [[ -z "${CHAOS_ROOT:-}" ]]; then
     [[ -e /usr/share/dbus-1/services/$service.service ]] &&
       ln -s "/usr/share/dbus-1/services/$service.service" "$CHAOS_ROOT/services/"
   done
-  cat >"$CHAOS_ROOT/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>$CHAOS_ROOT/services</servicedir>
-  <policy context="default">
-    <allow user="*"/>
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+  write_bus_config --any-user "$CHAOS_ROOT/bus.conf" session "$CHAOS_ROOT/services"
   chmod 644 "$CHAOS_ROOT/bus.conf"
   CHAOS_ROOT=$CHAOS_ROOT XDG_CONFIG_HOME="$CHAOS_ROOT/config" \
     dbus-run-session --config-file="$CHAOS_ROOT/bus.conf" -- \
@@ -93,17 +79,10 @@ refused_from=0
 ARCHIVED=0
 WIN=""
 
-# Writes are refused while the file system is full or the file read-only:
-# the ticks of that span (and the one in flight when it ends) may fail.
-refusal_update() {
-  local now=$((FULL || READONLY))
-  if ((now && !REFUSING)); then
-    refused_from=$(tick_count)
-  elif ((!now && REFUSING)); then
-    echo "$refused_from $(tick_count)" >>"$windows"
-  fi
-  REFUSING=$now
-}
+# The spans of refused writes in ticks: the ticks of a span (and the one in
+# flight when it ends) may fail.
+refusal_clock() { tick_count; }
+refusal_ended() { echo "$1 $2" >>"$windows"; }
 
 chaos_state() {
   echo "program: $(program_running && echo "running, pid $PROG_PID" || echo ended)"

@@ -1,16 +1,32 @@
 # The chaos runs' steps on mem.log and its file system, the same for both
 # editions: rotated (renamed with a new file, or copied and truncated),
-# removed, made read-only and back, the file system filled and emptied.
-# Sourcing only defines them. The edition gives:
+# removed, made read-only and back, the file system filled and emptied,
+# and the spans in which writes are refused. Sourcing only defines them.
+# The edition gives:
 #   log, fs, archive      mem.log, the small file system, the folder that
 #                         keeps every file that leaves mem.log's name
-#   FULL READONLY ARCHIVED  the state (0 at the start)
+#   FULL READONLY ARCHIVED REFUSING  the state (0 at the start)
 #   new_log               creates an empty mem.log as the program's user
 #                         would, failing when there is one
 #   log_open_in_program   whether a tick has mem.log open just now
 #   release_program       lets the program held by hold_program go on
-#   refusal_update        notes the start or the end of refused writes
+#   refusal_clock         prints what marks the moment now in the spans of
+#                         refused writes (a tick count, a time)
+#   refusal_ended FROM TO  a span of refused writes has just ended: records
+#                         it, and checks what the edition checks then
 # helper: the chaos runs' steps on the log file
+
+# Writes are refused while the file system is full or the file read-only.
+# refused_from is when the span under way began.
+refusal_update() {
+  local now=$((FULL || READONLY))
+  if ((now && !REFUSING)); then
+    refused_from=$(refusal_clock)
+  elif ((!now && REFUSING)); then
+    refusal_ended "$refused_from" "$(refusal_clock)"
+  fi
+  REFUSING=$now
+}
 
 # The file that leaves mem.log's name is kept aside whole: the program is
 # held (SIGSTOP) so that no tick writes in between, and held only where no

@@ -57,33 +57,19 @@ SCREEN_W=1024
 SCREEN_H=768
 INTL='HKCU\Control Panel\International'
 
-# Writes are refused while the file system is full or the file read-only.
-# When that ends (and logging is on) the next tick logs again.
-refusal_update() {
-  local now=$((FULL || READONLY))
-  if ((now && !REFUSING)); then
-    refused_from=$(now_s)
-  elif ((!now && REFUSING)); then
-    echo "$refused_from $(now_s) refused" >>"$gaps"
-    ((LOGGING)) && chaos_holds "logging resumes once writes are taken again" \
-      wait_until 5 log_grows "$(log_size)"
-  fi
-  REFUSING=$now
+# The spans of refused writes in time, kept among the gaps. When one ends
+# (and logging is on) the next tick logs again.
+refusal_clock() { now_s; }
+refusal_ended() {
+  echo "$1 $2 refused" >>"$gaps"
+  ((LOGGING)) && chaos_holds "logging resumes once writes are taken again" \
+    wait_until 5 log_grows "$(log_size)"
 }
 log_size() { stat -c %s "$log" 2>/dev/null || echo 0; }
 log_grows() { (($(log_size) > $1)) || { (($1 > 0)) && [[ ! -f "$log" ]]; }; }
 
 level_of() { # PERCENT: the level's colour in the icons
   if (($1 < 10)); then echo FF0000; elif (($1 < 40)); then echo FFFF00; else echo 00FF00; fi
-}
-# Pixels of exactly #RRGGBB in the docked icon.
-tray_pixels() {
-  local icon ix iy iw ih
-  icon=$(tray_icons | head -n 1)
-  [[ -n "$icon" ]] || { echo 0; return; }
-  read -r ix iy iw ih < <(geometry "$icon")
-  import -window root -crop "${iw}x$ih+$ix+$iy" "$E2E_WORK/icon.png" 2>/dev/null
-  convert "$E2E_WORK/icon.png" txt:- | grep -ci "#$1" || true
 }
 tray_shows() { (($(tray_pixels "$1") >= 30)); }
 tray_shows_a_level() { tray_shows FF0000 || tray_shows FFFF00 || tray_shows 00FF00; }

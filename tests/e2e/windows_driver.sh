@@ -92,6 +92,17 @@ geometry() {
     /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
 }
 
+# Pixels of exactly #RRGGBB in the docked icon (the first the tray host
+# holds), 0 when none is docked.
+tray_pixels() {
+  local icon ix iy iw ih
+  icon=$(tray_icons | head -n 1)
+  [[ -n "$icon" ]] || { echo 0; return; }
+  read -r ix iy iw ih < <(geometry "$icon")
+  import -window root -crop "${iw}x$ih+$ix+$iy" "$E2E_WORK/icon.png" 2>/dev/null
+  convert "$E2E_WORK/icon.png" txt:- | grep -ci "#$1" || true
+}
+
 # Wine keeps the geometry the tray host's windows had when the icon docked
 # (often before the host laid them out) and places mouse input by it, so a
 # click lands on the icon only at some columns of it. Which ones depends on

@@ -2,6 +2,7 @@
 # Plasma, LXQt, waybar): a session of their own for each, as a log-on makes
 # one. Source after sni_lib.sh.
 PANEL_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$PANEL_HERE/bus_config_lib.sh"
 PANEL_SYSTEM_BUS_PID=""
 _panel_pids=()
 
@@ -28,21 +29,7 @@ panel_session() {
   done
   local type
   for type in session system; do
-    cat >"$root/$type.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>$type</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>$root/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+    write_bus_config "$root/$type.conf" "$type" "$root/services"
   done
   HOME="$root/home" XDG_CONFIG_HOME="$root/home/.config" XDG_DATA_HOME="$root/home/.local/share" \
     XDG_CACHE_HOME="$root/home/.cache" XDG_RUNTIME_DIR="$root/run" PANEL_ROOT="$root" \

@@ -27,15 +27,6 @@ client_pixels() {
   import -window root -crop "${w}x$h+$((cx + x))+$((cy + y))" "$E2E_WORK/box.png" 2>/dev/null
   convert "$E2E_WORK/box.png" txt:- | grep -ci "#$colour" || true
 }
-# Pixels of exactly #RRGGBB in the docked icon.
-tray_pixels() {
-  local icon ix iy iw ih
-  icon=$(tray_icons | head -n 1)
-  [[ -n "$icon" ]] || { echo 0; return; }
-  read -r ix iy iw ih < <(geometry "$icon")
-  import -window root -crop "${iw}x$ih+$ix+$iy" "$E2E_WORK/icon.png" 2>/dev/null
-  convert "$E2E_WORK/icon.png" txt:- | grep -ci "#$1" || true
-}
 # Opaque pixels of ARGB 0xffRRGGBB in the window icon the window manager reads.
 window_icon_pixels() {
   xprop -id "$main" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON 2>/dev/null |
