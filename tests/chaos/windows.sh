@@ -41,6 +41,29 @@ samples="$E2E_WORK/samples" # "SECONDS RSS_KB DESCRIPTORS HANDLES ANON_KB SHOWN"
 SHARE=60
 set_free_share "$SHARE" "$meminfo"
 now_s() { printf '%s' "$EPOCHREALTIME"; }
+now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+TOTAL_KB=$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo) # as set_free_share takes it
+# The figures the program shows at a free share, "KB|MB|PERCENT": Wine
+# gives the available memory in whole pages of 4 kB; the kB whole, the MB
+# in tenths (a tie going up) padded to four characters, and the share of
+# the total to a whole per cent (a tie to even).
+share_figures() {
+  awk -v total="$TOTAL_KB" -v share="$1" 'BEGIN {
+    free = int(int(total * share / 100) / 4) * 4
+    tenths = int((free * 10 + 512) / 1024)
+    p = free / total * 100; whole = int(p)
+    if (p - whole > 0.5 || (p - whole == 0.5 && whole % 2 == 1)) whole++
+    printf "%d|%4s|%d\n", free, int(tenths / 10) "." tenths % 10, whole }'
+}
+share_percent() { share_figures "$1" | cut -d'|' -f3; }
+# The gauges' minimum and maximum since the start or the latest "Nulláz",
+# and when the figures last changed (a share set, a reset): a tick or two
+# later the window shows them.
+MIN_P=$(share_percent "$SHARE")
+MAX_P=$MIN_P
+FIGURES_AT=$(now_ms)
+CAPTION_AT=$FIGURES_AT # when a refused write last ended: the caption waits for a tick that logs
+FIGURES_READ=0         # the reads of a shown window's figures, for the summary
 
 # --- the state the scheduler keeps ------------------------------------------
 FULL=0      # the file system filled
@@ -65,6 +88,7 @@ refusal_update() {
     refused_from=$(now_s)
   elif ((!now && REFUSING)); then
     echo "$refused_from $(now_s) refused" >>"$gaps"
+    CAPTION_AT=$(now_ms)
     ((LOGGING)) && chaos_holds "logging resumes once writes are taken again" \
       wait_until 5 log_grows "$(log_size)"
   fi
@@ -122,6 +146,47 @@ centre_on_screen() {
   ((x + w / 2 >= 0 && x + w / 2 < SCREEN_W && y + h / 2 >= 0 && y + h / 2 < SCREEN_H))
 }
 CENTRE_OFF=0
+# The shown window's figures, as a screen reader reads them (no pixels, so
+# no fonts): Label1's kB and MB, the three gauges and the warning, and the
+# caption, against the free share in force once a second has passed since
+# it was set (ticks at 200 ms). A tick whose write is refused shows all but
+# the caption, which waits for the next that logs.
+window_figures_latest() {
+  local at=$FIGURES_AT kb mb p shown title want
+  main_visible || return 0
+  (($(now_ms) - at >= 1000)) || return 0
+  shown=$(probe acc class:PirkameroTForm1 | sed -n 's/^  //p')
+  title=$(main_caption 2>/dev/null)
+  main_visible || return 0 # hidden meanwhile
+  FIGURES_READ=$((FIGURES_READ + 1))
+  IFS='|' read -r kb mb p < <(share_figures "$SHARE")
+  want="static text|Felhasználható fizikai memória: $kb kB ($mb MB)|-
+progress bar|Felhasználható fizikai memória:|$p%
+progress bar|Minimum|$MIN_P%
+progress bar|Maximum|$MAX_P%"
+  local ok=1 line
+  while read -r line; do
+    grep -qxF -- "$line" <<<"$shown" || ok=0
+  done <<<"$want"
+  if ((p < 10)); then
+    grep -qxF 'static text|Figyelem! Nagyon alacsony érték!|-' <<<"$shown" || ok=0
+    want+=$'\n(and the warning)'
+  else
+    grep -qF 'Figyelem!' <<<"$shown" && ok=0
+    want+=$'\n(no warning)'
+  fi
+  if ((!(REFUSING && LOGGING) && $(now_ms) - CAPTION_AT >= 1000)); then
+    [[ $title == "$mb MB ($p%) szabad" ]] || ok=0
+    want+=$'\n'"caption [$mb MB ($p%) szabad]"
+  fi
+  ((ok)) && return 0
+  echo "at a free share of $SHARE% (${TOTAL_KB} kB in all) the window should show:" >&2
+  sed 's/^/  /' <<<"$want" >&2
+  echo "it shows (caption [$title]):" >&2
+  sed 's/^/  /' <<<"$shown" >&2
+  return 1
+}
+next_figures=0
 sample() {
   echo "$(chaos_elapsed) $(rss_kb "$PROG_PID") $(fd_count "$PROG_PID") $(win_handles)" \
     "$(awk '/^RssAnon:/ { print $2 }' "/proc/$PROG_PID/status")" \
@@ -137,6 +202,10 @@ watch_for() {
     chaos_holds "at most one error box open" at_most_one_box
     # Read again for a moment: a move under way may show it elsewhere.
     chaos_holds "the window, when shown, lies on the screen" wait_until 3 on_screen
+    if (($(now_ms) >= next_figures)); then
+      chaos_holds "the shown window shows the figures of the share in force" window_figures_latest
+      next_figures=$(($(now_ms) + 1000))
+    fi
     if (($(chaos_elapsed) >= next_sample)); then
       sample
       next_sample=$((next_sample + 10))
@@ -242,6 +311,11 @@ step_counters() {
   SHARE=${shares[CHAOS_DRAW]}
   chaos_step counters "free share $SHARE%"
   set_free_share "$SHARE" "$meminfo"
+  FIGURES_AT=$(now_ms)
+  local p
+  p=$(share_percent "$SHARE")
+  ((p < MIN_P)) && MIN_P=$p
+  ((p > MAX_P)) && MAX_P=$p
 }
 step_window() {
   if main_visible; then
@@ -345,6 +419,9 @@ step_reset() {
   chaos_step reset "Nulláz"
   ensure_window || chaos_broken "the icon shows the window"
   click_child Nulláz 20
+  FIGURES_AT=$(now_ms)
+  MIN_P=$(share_percent "$SHARE")
+  MAX_P=$MIN_P
 }
 help_open() { probe texts Information | grep -q $'Button\tOK'; }
 help_closed() { ! probe rect Information >/dev/null; }
@@ -524,6 +601,7 @@ watch_for 1500
 while error_box_shown; do step_close_box; done
 chaos_holds "logging resumes once every fault is cleared" wait_until 5 log_grows "$(log_size)"
 watch_for 1000
+chaos_note "the shown window's figures read and compared $FIGURES_READ times"
 chaos_holds "at most one error box open" at_most_one_box
 # Logging off, so that the file holds what it will hold.
 LOGGING=0
