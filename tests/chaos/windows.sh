@@ -47,11 +47,11 @@ TOTAL_KB=$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo) # as set_free_share ta
 # gives the available memory in whole pages of 4 kB; the kB whole, the MB
 # in tenths (a tie going up) padded to four characters, and the share of
 # the total to a whole per cent (a tie to even).
-share_figures() {
-  awk -v total="$TOTAL_KB" -v share="$1" 'BEGIN {
+share_figures() { # SHARE [TOTAL_KB]: the total the program took, for the per cent
+  awk -v total="$TOTAL_KB" -v took="${2:-$TOTAL_KB}" -v share="$1" 'BEGIN {
     free = int(int(total * share / 100) / 4) * 4
     tenths = int((free * 10 + 512) / 1024)
-    p = free / total * 100; whole = int(p)
+    p = free / took * 100; whole = int(p)
     if (p - whole > 0.5 || (p - whole == 0.5 && whole % 2 == 1)) whole++
     printf "%d|%4s|%d\n", free, int(tenths / 10) "." tenths % 10, whole }'
 }
@@ -159,15 +159,21 @@ window_figures_latest() {
   title=$(main_caption 2>/dev/null)
   main_visible || return 0 # hidden meanwhile
   FIGURES_READ=$((FIGURES_READ + 1))
-  IFS='|' read -r kb mb p < <(share_figures "$SHARE")
-  want="static text|Felhasználható fizikai memória: $kb kB ($mb MB)|-
+  # Wine's total is not MemTotal to the kB (a page less here): the per cent
+  # is of the total Label2 shows, which is within 64 kB of it.
+  local took
+  took=$(sed -n 's/^static text|Összes fizikai memória: \([0-9]*\) kB .*/\1/p' <<<"$shown")
+  IFS='|' read -r kb mb p < <(share_figures "$SHARE" "$took")
+  local ok=1 line
+  ((${took:-0} > TOTAL_KB - 64 && ${took:-0} < TOTAL_KB + 64)) || ok=0
+  want="static text|Összes fizikai memória: ${took:-?} kB, within 64 kB of $TOTAL_KB
+static text|Felhasználható fizikai memória: $kb kB ($mb MB)|-
 progress bar|Felhasználható fizikai memória:|$p%
 progress bar|Minimum|$MIN_P%
 progress bar|Maximum|$MAX_P%"
-  local ok=1 line
   while read -r line; do
     grep -qxF -- "$line" <<<"$shown" || ok=0
-  done <<<"$want"
+  done < <(tail -n +2 <<<"$want")
   if ((p < 10)); then
     grep -qxF 'static text|Figyelem! Nagyon alacsony érték!|-' <<<"$shown" || ok=0
     want+=$'\n(and the warning)'
