@@ -245,8 +245,14 @@ icon_menu() { # ITEM: 0 Naplózás, 1 Ablakban, 2 Kilép
 }
 icon_logging() { icon_menu 0 && wait_until 5 logging_is "$1"; }
 show_window() { icon_show; }
+# Whole on the screen, so that a click on any of its controls lands.
+whole_on_screen() {
+  local x y w h
+  read -r x y w h < <(geometry "$(main_window_id)") || return 1
+  ((x >= 0 && y >= 0 && x + w <= SCREEN_W && y + h <= SCREEN_H))
+}
 ensure_window() {
-  if main_visible && ! centre_on_screen; then
+  if main_visible && ! whole_on_screen; then
     # As a user would: hidden and shown again, which brings it back.
     chaos_note "the window hidden (Alt+F4) and shown again to bring it onto the screen"
     xdotool windowactivate --sync "$(main_window_id)" >/dev/null 2>&1
