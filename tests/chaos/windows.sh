@@ -261,6 +261,17 @@ ensure_window() {
     show_window || return 1
     chaos_holds "a window shown again lies on the screen" centre_on_screen
   fi
+  if main_visible && ! whole_on_screen; then
+    # Wine tells the program nothing of a smaller screen, so the showing
+    # keeps a place that lay whole on the larger one: dragged back, as a
+    # user would.
+    local x y w h
+    read -r x y w h < <(geometry "$(main_window_id)")
+    chaos_note "the window moved whole onto the screen from $x,$y"
+    probe move class:PirkameroTForm1 $((SCREEN_W - w - 10 < 0 ? 0 : SCREEN_W - w - 10)) \
+      $((SCREEN_H - h - 40 < 0 ? 0 : SCREEN_H - h - 40))
+    sleep 0.3
+  fi
   main_visible || show_window || return 1
   # Raised: an error box or the About window may lie over it.
   xdotool windowactivate --sync "$(main_window_id)" >/dev/null 2>&1
