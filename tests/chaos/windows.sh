@@ -146,24 +146,50 @@ centre_on_screen() {
   ((x + w / 2 >= 0 && x + w / 2 < SCREEN_W && y + h / 2 >= 0 && y + h / 2 < SCREEN_H))
 }
 CENTRE_OFF=0
-# The shown window's figures, as a screen reader reads them (no pixels, so
-# no fonts): Label1's kB and MB, the three gauges and the warning, and the
-# caption, against the free share in force once a second has passed since
-# it was set (ticks at 200 ms). A tick whose write is refused shows all but
-# the caption, which waits for the next that logs.
-window_figures_latest() {
-  local at=$FIGURES_AT kb mb p shown title want
-  main_visible || return 0
-  (($(now_ms) - at >= 1000)) || return 0
-  shown=$(probe acc class:PirkameroTForm1 | sed -n 's/^  //p')
+# The shown window's figures against the free share in force, once a
+# second has passed since it was set (ticks at 200 ms). Its caption is read
+# on every round of the watch (a window name, no fonts); a tick whose write
+# is refused changes all but the caption, which waits for the next that
+# logs. The rest (Label1's kB and MB, the three gauges and the warning) is
+# read as a screen reader reads it, through oleacc, once after each change
+# of the figures (the start, a share set, "Nulláz"): every such read under
+# Wine leaves the program's process larger (about 14 kB a read here, 2 kB
+# for a window answering with the system's own object alone), which reads
+# once a second would soon make more than the footprint's bound.
+TOOK_KB=""        # the total the program took, from its Label2
+FIGURES_PENDING=1 # the figures changed since the last read through oleacc
+figures_settled() {
+  main_visible && (($(now_ms) - FIGURES_AT >= 1000))
+}
+caption_settled() {
+  ((!(REFUSING && LOGGING) && $(now_ms) - CAPTION_AT >= 1000))
+}
+# "KB|MB|PERCENT" the program shows at the share in force.
+figures_in_force() { share_figures "$SHARE" "${TOOK_KB:-$TOTAL_KB}"; }
+window_caption_latest() {
+  local kb mb p title
+  [[ -n $TOOK_KB ]] && figures_settled && caption_settled || return 0
   title=$(main_caption 2>/dev/null)
   main_visible || return 0 # hidden meanwhile
+  IFS='|' read -r kb mb p < <(figures_in_force)
+  [[ $title == "$mb MB ($p%) szabad" ]] && return 0
+  echo "at a free share of $SHARE% the caption should read [$mb MB ($p%) szabad]," \
+    "it reads [$title]" >&2
+  return 1
+}
+window_figures_latest() {
+  local kb mb p shown want
+  ((FIGURES_PENDING)) && figures_settled || return 0
+  shown=$(probe acc class:PirkameroTForm1 | sed -n 's/^  //p')
+  main_visible || return 0 # hidden meanwhile
   FIGURES_READ=$((FIGURES_READ + 1))
+  FIGURES_PENDING=0
   # Wine's total is not MemTotal to the kB (a page less here): the per cent
   # is of the total Label2 shows, which is within 64 kB of it.
   local took
   took=$(sed -n 's/^static text|Összes fizikai memória: \([0-9]*\) kB .*/\1/p' <<<"$shown")
-  IFS='|' read -r kb mb p < <(share_figures "$SHARE" "$took")
+  [[ -n $took ]] && TOOK_KB=$took
+  IFS='|' read -r kb mb p < <(figures_in_force)
   local ok=1 line
   ((${took:-0} > TOTAL_KB - 64 && ${took:-0} < TOTAL_KB + 64)) || ok=0
   want="static text|Összes fizikai memória: ${took:-?} kB, within 64 kB of $TOTAL_KB
@@ -181,18 +207,13 @@ progress bar|Maximum|$MAX_P%"
     grep -qF 'Figyelem!' <<<"$shown" && ok=0
     want+=$'\n(no warning)'
   fi
-  if ((!(REFUSING && LOGGING) && $(now_ms) - CAPTION_AT >= 1000)); then
-    [[ $title == "$mb MB ($p%) szabad" ]] || ok=0
-    want+=$'\n'"caption [$mb MB ($p%) szabad]"
-  fi
   ((ok)) && return 0
   echo "at a free share of $SHARE% (${TOTAL_KB} kB in all) the window should show:" >&2
   sed 's/^/  /' <<<"$want" >&2
-  echo "it shows (caption [$title]):" >&2
+  echo "it shows:" >&2
   sed 's/^/  /' <<<"$shown" >&2
   return 1
 }
-next_figures=0
 sample() {
   echo "$(chaos_elapsed) $(rss_kb "$PROG_PID") $(fd_count "$PROG_PID") $(win_handles)" \
     "$(awk '/^RssAnon:/ { print $2 }' "/proc/$PROG_PID/status")" \
@@ -208,10 +229,8 @@ watch_for() {
     chaos_holds "at most one error box open" at_most_one_box
     # Read again for a moment: a move under way may show it elsewhere.
     chaos_holds "the window, when shown, lies on the screen" wait_until 3 on_screen
-    if (($(now_ms) >= next_figures)); then
-      chaos_holds "the shown window shows the figures of the share in force" window_figures_latest
-      next_figures=$(($(now_ms) + 1000))
-    fi
+    chaos_holds "the shown window's caption is the share in force's" window_caption_latest
+    chaos_holds "the shown window shows the figures of the share in force" window_figures_latest
     if (($(chaos_elapsed) >= next_sample)); then
       sample
       next_sample=$((next_sample + 10))
@@ -335,6 +354,7 @@ step_counters() {
   chaos_step counters "free share $SHARE%"
   set_free_share "$SHARE" "$meminfo"
   FIGURES_AT=$(now_ms)
+  FIGURES_PENDING=1
   local p
   p=$(share_percent "$SHARE")
   ((p < MIN_P)) && MIN_P=$p
@@ -443,6 +463,7 @@ step_reset() {
   ensure_window || chaos_broken "the icon shows the window"
   click_child Nulláz 20
   FIGURES_AT=$(now_ms)
+  FIGURES_PENDING=1
   MIN_P=$(share_percent "$SHARE")
   MAX_P=$MIN_P
 }
