@@ -158,6 +158,7 @@ CENTRE_OFF=0
 # once a second would soon make more than the footprint's bound.
 TOOK_KB=""        # the total the program took, from its Label2
 FIGURES_PENDING=1 # the figures changed since the last read through oleacc
+ACC_READ_AT=0     # when the last read through oleacc ended
 figures_settled() {
   main_visible && (($(now_ms) - FIGURES_AT >= 1000))
 }
@@ -175,12 +176,16 @@ window_caption_latest() {
   [[ $title == "$mb MB ($p%) szabad" ]] && return 0
   echo "at a free share of $SHARE% the caption should read [$mb MB ($p%) szabad]," \
     "it reads [$title]" >&2
+  echo "  the window's own title: [$(probe list | awk -F'\t' '$2 == "PirkameroTForm1" { print $3 }')]" \
+    "(logging $LOGGING, file system full $FULL, read-only $READONLY, refused $REFUSING)" >&2
+  tail -n 3 "$log" 2>/dev/null | cat -v | sed 's/^/  line: /' >&2
   return 1
 }
 window_figures_latest() {
   local kb mb p shown want
   ((FIGURES_PENDING)) && figures_settled || return 0
   shown=$(probe acc class:PirkameroTForm1 | sed -n 's/^  //p')
+  ACC_READ_AT=$(now_ms)
   main_visible || return 0 # hidden meanwhile
   FIGURES_READ=$((FIGURES_READ + 1))
   FIGURES_PENDING=0
@@ -231,7 +236,9 @@ watch_for() {
     chaos_holds "the window, when shown, lies on the screen" wait_until 3 on_screen
     chaos_holds "the shown window's caption is the share in force's" window_caption_latest
     chaos_holds "the shown window shows the figures of the share in force" window_figures_latest
-    if (($(chaos_elapsed) >= next_sample)); then
+    # Not within 6 s of a read through oleacc: the program holds four more
+    # descriptors for 5 s after each (20 from the first read on, 24 then).
+    if (($(chaos_elapsed) >= next_sample && $(now_ms) - ACC_READ_AT >= 6000)); then
       sample
       next_sample=$((next_sample + 10))
     fi
