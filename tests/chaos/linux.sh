@@ -33,6 +33,11 @@ if [[ -z "${CHAOS_ROOT:-}" ]]; then
   done
   write_bus_config --any-user "$CHAOS_ROOT/bus.conf" session "$CHAOS_ROOT/services"
   chmod 644 "$CHAOS_ROOT/bus.conf"
+  # The accessibility bus's rules: at-spi-bus-launcher's own let in root
+  # and the bus's owner only, and the program runs as another user.
+  write_bus_config --any-user "$CHAOS_ROOT/a11y.conf" accessibility \
+    /usr/share/dbus-1/accessibility-services
+  chmod 644 "$CHAOS_ROOT/a11y.conf"
   CHAOS_ROOT=$CHAOS_ROOT XDG_CONFIG_HOME="$CHAOS_ROOT/config" \
     dbus-run-session --config-file="$CHAOS_ROOT/bus.conf" -- \
     bash "$0" "$@" 2> >(grep -v 'Failed to set fd limit' >&2)
@@ -156,15 +161,64 @@ window_shows_latest() {
   echo "the window reads [$name], the latest ticks [$(latest_captions | paste -sd'|')]" >&2
   return 1
 }
-# Watches for MS milliseconds: the process, the boxes, the window, and
-# every 10 s the anonymous memory, the descriptors and the threads.
+# The figures the shown window shows, read as a screen reader reads them
+# (through AT-SPI: no pixels, so no fonts): Label1's free kB and MB, the
+# three gauges' values and whether the warning shows, against the ticks
+# traced from the latest when the read begins to the latest when it ends
+# (the trace read after the tree). A tick may land in the middle of a
+# read, so each figure is one of those ticks'; mostly there is one.
+atspi() { timeout 20 /usr/bin/python3 "$here/../linux/e2e/atspi.py" "$@"; }
+window_figures() {
+  grep -E '^(label\|Felhasználható fizikai memória: [0-9]|progress bar\|(Felhasználható fizikai memória:|Minimum|Maximum)\|)' <<<"$1"
+  grep -qxF 'label|Figyelem! Nagyon alacsony érték!|||' <<<"$1" && echo "warning shown" || echo "warning hidden"
+}
+tick_figures() {
+  grep '^pirkamero: tick:' "$PROG_TRACE" | sed -n "$1,$2p" | sed -n \
+    's/.* gauges=\([0-9]*\)\/\([0-9]*\)\/\([0-9]*\) .* label7=\([a-z]*\) label1=\[\([^]]*\)\] .*/label|\5|||\nprogress bar|Felhasználható fizikai memória:|\1|0|100\nprogress bar|Minimum|\2|0|100\nprogress bar|Maximum|\3|0|100\nwarning \4/p'
+}
+window_figures_latest() {
+  local win before tree after shown expected
+  win=$(main_window_of "$PROG_PID")
+  window_visible "$win" || return 0
+  before=$(tick_count)
+  tree=$(atspi tree pirkamero 2>&1)
+  local rc=$?
+  after=$(tick_count)
+  window_visible "$win" || return 0 # hidden meanwhile
+  if ((rc != 0)); then
+    echo "the window's tree does not read ($rc): $tree" >&2
+    return 1
+  fi
+  FIGURES_READ=$((FIGURES_READ + 1))
+  shown=$(window_figures "$(sed 's/^ *//' <<<"$tree")")
+  expected=$(tick_figures "$before" "$after" | sort -u)
+  # One of each: Label1, the three gauges, the warning; each one a tick's.
+  if [[ $(cut -d'|' -f1,2 <<<"$shown" | sed 's/^\(label|[^:]*:\).*/\1/' | sort -u | wc -l) -eq 5 &&
+    $(wc -l <<<"$shown") -eq 5 ]] && ! grep -vxF -f <(echo "$expected") <<<"$shown" >/dev/null; then
+    return 0
+  fi
+  echo "the window shows:" >&2
+  sed 's/^/  /' <<<"$shown" >&2
+  echo "ticks $before to $after showed:" >&2
+  sed 's/^/  /' <<<"$expected" >&2
+  return 1
+}
+# Watches for MS milliseconds: the process, the boxes, the window, its
+# figures once a second, and every 10 s the anonymous memory, the
+# descriptors and the threads.
+next_figures=0
+FIGURES_READ=0 # the reads of a shown window's figures, for the summary
 watch_for() {
   local until=$((${EPOCHREALTIME/./} / 1000 + $1))
   while :; do
     chaos_holds "the process runs" program_running
     chaos_holds "at most one error box open" at_most_one_box
     chaos_holds "the shown window lies on the screen" window_on_screen
-    chaos_holds "the shown window shows the latest tick's figures" window_shows_latest
+    chaos_holds "the shown window shows the latest tick's caption" window_shows_latest
+    if ((${EPOCHREALTIME/./} / 1000 >= next_figures)); then
+      chaos_holds "the shown window shows the latest tick's figures" window_figures_latest
+      next_figures=$((${EPOCHREALTIME/./} / 1000 + 1000))
+    fi
     if (($(chaos_elapsed) >= next_sample)); then
       sample >>"$samples"
       fd_names >"$samples.fds.$(chaos_elapsed)"
@@ -663,7 +717,25 @@ echo "  seed: $seed, $minutes min"
 echo "  panels besides trayer: ${PANELS[*]:-none}"
 start_desktop --screen "$SCREEN" || exit 1
 require "RandR takes the screen to smaller sizes" randr_modes
-require "program starts on a 4 MB file system over a fake meminfo" \
+# The accessibility bus, as a desktop session starts it (the launcher,
+# found on the session bus), so that the program speaks AT-SPI and its
+# window's figures read as a screen reader reads them. The launcher puts
+# the bus's socket in the runtime folder's at-spi/, which it makes private:
+# one made beforehand, open to the program's user, and the rules above
+# bound over the launcher's in a mount namespace of its own.
+a11y_rules=/usr/share/defaults/at-spi2/accessibility.conf
+[[ -e /etc/at-spi2/accessibility.conf ]] && a11y_rules=/etc/at-spi2/accessibility.conf
+mkdir -p "$CHAOS_ROOT/runtime/at-spi"
+chmod 755 "$CHAOS_ROOT/runtime" "$CHAOS_ROOT/runtime/at-spi"
+XDG_RUNTIME_DIR="$CHAOS_ROOT/runtime" unshare -m sh -c \
+  'mount --bind "$1" "$2" && exec /usr/libexec/at-spi-bus-launcher --launch-immediately' \
+  sh "$CHAOS_ROOT/a11y.conf" "$a11y_rules" >"$E2E_WORK/a11y.log" 2>&1 &
+A11Y_PID=$!
+scenario_on_exit 'kill $A11Y_PID 2>/dev/null'
+a11y_bus_up() { compgen -G "$CHAOS_ROOT/runtime/at-spi/bus*" >/dev/null; }
+require "the accessibility bus starts" wait_until 10 a11y_bus_up
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+  require "program starts on a 4 MB file system over a fake meminfo" \
   launch_program "$home" --user --config "$config" --ns \
   "mount -t tmpfs -o size=4m,mode=0755,uid=$FAULT_UID,gid=$FAULT_GID tmpfs \"\$PWD\" && cd \"\$PWD\" && mount --bind '$meminfo' /proc/meminfo"
 fs="/proc/$PROG_PID/cwd"
@@ -672,6 +744,7 @@ require "its working folder is the small file system" test "$(stat -f -c %T "$fs
 require "the icon docks" wait_until 10 icon_docked "$PROG_PID"
 require "TrackBar1 to 200 ms" fast_interval_of "$PROG_PID" "$PROG_TRACE"
 require "logging on" set_logging 1
+require "the program is on the accessibility bus" wait_until 10 atspi tree pirkamero
 require "the program is on the session bus" bash -c "/usr/bin/python3 '$here/bus_peer.py' $PROG_PID --names >/dev/null"
 echo "0 0 $(zone_offset "$ZONE") $ZONE" >"$zones"
 chaos_seed "$seed" # the clock of the steps starts here
@@ -692,6 +765,7 @@ chaos_holds "logging resumes once every fault is cleared" \
   wait_until 5 bash -c "tail -n +$((traced + 1)) '$PROG_TRACE' | grep -q ' log=ok\$'"
 chaos_holds "the lines are in the zone last set ($ZONE)" wait_until 3 latest_line_in_zone "$ZONE"
 watch_for 1000
+chaos_note "the shown window's figures read and compared $FIGURES_READ times"
 chaos_holds "at most one error box open" at_most_one_box
 close_error_box 2>/dev/null
 # Logging off through the menu, so that the file holds what it will hold.

@@ -41,6 +41,29 @@ samples="$E2E_WORK/samples" # "SECONDS RSS_KB DESCRIPTORS HANDLES ANON_KB SHOWN"
 SHARE=60
 set_free_share "$SHARE" "$meminfo"
 now_s() { printf '%s' "$EPOCHREALTIME"; }
+now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+TOTAL_KB=$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo) # as set_free_share takes it
+# The figures the program shows at a free share, "KB|MB|PERCENT": Wine
+# gives the available memory in whole pages of 4 kB; the kB whole, the MB
+# in tenths (a tie going up) padded to four characters, and the share of
+# the total to a whole per cent (a tie to even).
+share_figures() { # SHARE [TOTAL_KB]: the total the program took, for the per cent
+  awk -v total="$TOTAL_KB" -v took="${2:-$TOTAL_KB}" -v share="$1" 'BEGIN {
+    free = int(int(total * share / 100) / 4) * 4
+    tenths = int((free * 10 + 512) / 1024)
+    p = free / took * 100; whole = int(p)
+    if (p - whole > 0.5 || (p - whole == 0.5 && whole % 2 == 1)) whole++
+    printf "%d|%4s|%d\n", free, int(tenths / 10) "." tenths % 10, whole }'
+}
+share_percent() { share_figures "$1" | cut -d'|' -f3; }
+# The gauges' minimum and maximum since the start or the latest "Nulláz",
+# and when the figures last changed (a share set, a reset): a tick or two
+# later the window shows them.
+MIN_P=$(share_percent "$SHARE")
+MAX_P=$MIN_P
+FIGURES_AT=$(now_ms)
+CAPTION_AT=$FIGURES_AT # when a refused write last ended: the caption waits for a tick that logs
+FIGURES_READ=0         # the reads of a shown window's figures, for the summary
 
 # --- the state the scheduler keeps ------------------------------------------
 FULL=0      # the file system filled
@@ -58,10 +81,11 @@ SCREEN_H=768
 INTL='HKCU\Control Panel\International'
 
 # The spans of refused writes in time, kept among the gaps. When one ends
-# (and logging is on) the next tick logs again.
+# (and logging is on) the next tick logs again, and its caption with it.
 refusal_clock() { now_s; }
 refusal_ended() {
   echo "$1 $2 refused" >>"$gaps"
+  CAPTION_AT=$(now_ms)
   ((LOGGING)) && chaos_holds "logging resumes once writes are taken again" \
     wait_until 5 log_grows "$(log_size)"
 }
@@ -108,6 +132,79 @@ centre_on_screen() {
   ((x + w / 2 >= 0 && x + w / 2 < SCREEN_W && y + h / 2 >= 0 && y + h / 2 < SCREEN_H))
 }
 CENTRE_OFF=0
+# The shown window's figures against the free share in force, once a
+# second has passed since it was set (ticks at 200 ms). Its caption is read
+# on every round of the watch (a window name, no fonts); a tick whose write
+# is refused changes all but the caption, which waits for the next that
+# logs. The rest (Label1's kB and MB, the three gauges and the warning) is
+# read as a screen reader reads it, through oleacc, once after each change
+# of the figures (the start, a share set, "Nulláz"): every such read under
+# Wine leaves the program's process larger (about 14 kB a read here, 2 kB
+# for a window answering with the system's own object alone), which reads
+# once a second would soon make more than the footprint's bound.
+TOOK_KB=""        # the total the program took, from its Label2
+FIGURES_PENDING=1 # the figures changed since the last read through oleacc
+ACC_READ_AT=0     # when the last read through oleacc ended
+figures_settled() {
+  main_visible && (($(now_ms) - FIGURES_AT >= 1000))
+}
+caption_settled() {
+  ((!(REFUSING && LOGGING) && $(now_ms) - CAPTION_AT >= 1000))
+}
+# "KB|MB|PERCENT" the program shows at the share in force.
+figures_in_force() { share_figures "$SHARE" "${TOOK_KB:-$TOTAL_KB}"; }
+window_caption_latest() {
+  local kb mb p title
+  [[ -n $TOOK_KB ]] && figures_settled && caption_settled || return 0
+  title=$(main_caption 2>/dev/null)
+  main_visible || return 0 # hidden meanwhile
+  IFS='|' read -r kb mb p < <(figures_in_force)
+  [[ $title == "$mb MB ($p%) szabad" ]] && return 0
+  echo "at a free share of $SHARE% the caption should read [$mb MB ($p%) szabad]," \
+    "it reads [$title]" >&2
+  echo "  the window's own title: [$(probe list | awk -F'\t' '$2 == "PirkameroTForm1" { print $3 }')]" \
+    "(logging $LOGGING, file system full $FULL, read-only $READONLY, refused $REFUSING)" >&2
+  tail -n 3 "$log" 2>/dev/null | cat -v | sed 's/^/  line: /' >&2
+  return 1
+}
+window_figures_latest() {
+  local kb mb p shown want
+  ((FIGURES_PENDING)) && figures_settled || return 0
+  shown=$(probe acc class:PirkameroTForm1 | sed -n 's/^  //p')
+  ACC_READ_AT=$(now_ms)
+  main_visible || return 0 # hidden meanwhile
+  FIGURES_READ=$((FIGURES_READ + 1))
+  FIGURES_PENDING=0
+  # Wine's total is not MemTotal to the kB (a page less here): the per cent
+  # is of the total Label2 shows, which is within 64 kB of it.
+  local took
+  took=$(sed -n 's/^static text|Összes fizikai memória: \([0-9]*\) kB .*/\1/p' <<<"$shown")
+  [[ -n $took ]] && TOOK_KB=$took
+  IFS='|' read -r kb mb p < <(figures_in_force)
+  local ok=1 line
+  ((${took:-0} > TOTAL_KB - 64 && ${took:-0} < TOTAL_KB + 64)) || ok=0
+  want="static text|Összes fizikai memória: ${took:-?} kB, within 64 kB of $TOTAL_KB
+static text|Felhasználható fizikai memória: $kb kB ($mb MB)|-
+progress bar|Felhasználható fizikai memória:|$p%
+progress bar|Minimum|$MIN_P%
+progress bar|Maximum|$MAX_P%"
+  while read -r line; do
+    grep -qxF -- "$line" <<<"$shown" || ok=0
+  done < <(tail -n +2 <<<"$want")
+  if ((p < 10)); then
+    grep -qxF 'static text|Figyelem! Nagyon alacsony érték!|-' <<<"$shown" || ok=0
+    want+=$'\n(and the warning)'
+  else
+    grep -qF 'Figyelem!' <<<"$shown" && ok=0
+    want+=$'\n(no warning)'
+  fi
+  ((ok)) && return 0
+  echo "at a free share of $SHARE% (${TOTAL_KB} kB in all) the window should show:" >&2
+  sed 's/^/  /' <<<"$want" >&2
+  echo "it shows:" >&2
+  sed 's/^/  /' <<<"$shown" >&2
+  return 1
+}
 sample() {
   echo "$(chaos_elapsed) $(rss_kb "$PROG_PID") $(fd_count "$PROG_PID") $(win_handles)" \
     "$(awk '/^RssAnon:/ { print $2 }' "/proc/$PROG_PID/status")" \
@@ -123,7 +220,11 @@ watch_for() {
     chaos_holds "at most one error box open" at_most_one_box
     # Read again for a moment: a move under way may show it elsewhere.
     chaos_holds "the window, when shown, lies on the screen" wait_until 3 on_screen
-    if (($(chaos_elapsed) >= next_sample)); then
+    chaos_holds "the shown window's caption is the share in force's" window_caption_latest
+    chaos_holds "the shown window shows the figures of the share in force" window_figures_latest
+    # Not within 6 s of a read through oleacc: the program holds four more
+    # descriptors for 5 s after each (20 from the first read on, 24 then).
+    if (($(chaos_elapsed) >= next_sample && $(now_ms) - ACC_READ_AT >= 6000)); then
       sample
       next_sample=$((next_sample + 10))
     fi
@@ -156,8 +257,14 @@ icon_menu() { # ITEM: 0 Naplózás, 1 Ablakban, 2 Kilép
 }
 icon_logging() { icon_menu 0 && wait_until 5 logging_is "$1"; }
 show_window() { icon_show; }
+# Whole on the screen, so that a click on any of its controls lands.
+whole_on_screen() {
+  local x y w h
+  read -r x y w h < <(geometry "$(main_window_id)") || return 1
+  ((x >= 0 && y >= 0 && x + w <= SCREEN_W && y + h <= SCREEN_H))
+}
 ensure_window() {
-  if main_visible && ! centre_on_screen; then
+  if main_visible && ! whole_on_screen; then
     # As a user would: hidden and shown again, which brings it back.
     chaos_note "the window hidden (Alt+F4) and shown again to bring it onto the screen"
     xdotool windowactivate --sync "$(main_window_id)" >/dev/null 2>&1
@@ -165,6 +272,17 @@ ensure_window() {
     wait_until 5 main_hidden || return 1
     show_window || return 1
     chaos_holds "a window shown again lies on the screen" centre_on_screen
+  fi
+  if main_visible && ! whole_on_screen; then
+    # Wine tells the program nothing of a smaller screen, so the showing
+    # keeps a place that lay whole on the larger one: dragged back, as a
+    # user would.
+    local x y w h
+    read -r x y w h < <(geometry "$(main_window_id)")
+    chaos_note "the window moved whole onto the screen from $x,$y"
+    probe move class:PirkameroTForm1 $((SCREEN_W - w - 10 < 0 ? 0 : SCREEN_W - w - 10)) \
+      $((SCREEN_H - h - 40 < 0 ? 0 : SCREEN_H - h - 40))
+    sleep 0.3
   fi
   main_visible || show_window || return 1
   # Raised: an error box or the About window may lie over it.
@@ -228,6 +346,12 @@ step_counters() {
   SHARE=${shares[CHAOS_DRAW]}
   chaos_step counters "free share $SHARE%"
   set_free_share "$SHARE" "$meminfo"
+  FIGURES_AT=$(now_ms)
+  FIGURES_PENDING=1
+  local p
+  p=$(share_percent "$SHARE")
+  ((p < MIN_P)) && MIN_P=$p
+  ((p > MAX_P)) && MAX_P=$p
 }
 step_window() {
   if main_visible; then
@@ -331,6 +455,10 @@ step_reset() {
   chaos_step reset "Nulláz"
   ensure_window || chaos_broken "the icon shows the window"
   click_child Nulláz 20
+  FIGURES_AT=$(now_ms)
+  FIGURES_PENDING=1
+  MIN_P=$(share_percent "$SHARE")
+  MAX_P=$MIN_P
 }
 help_open() { probe texts Information | grep -q $'Button\tOK'; }
 help_closed() { ! probe rect Information >/dev/null; }
@@ -510,6 +638,7 @@ watch_for 1500
 while error_box_shown; do step_close_box; done
 chaos_holds "logging resumes once every fault is cleared" wait_until 5 log_grows "$(log_size)"
 watch_for 1000
+chaos_note "the shown window's figures read and compared $FIGURES_READ times"
 chaos_holds "at most one error box open" at_most_one_box
 # Logging off, so that the file holds what it will hold.
 LOGGING=0
