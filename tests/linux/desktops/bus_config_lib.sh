@@ -1,8 +1,9 @@
 # The configuration of a bus of a run's own: write_bus_config [--any-user]
 # FILE TYPE SERVICEDIR writes it to FILE, for a bus of TYPE (session,
-# system or accessibility) that listens in /tmp and starts the services of SERVICEDIR, where
-# any connection may own any name, send anywhere and eavesdrop. With
-# --any-user any user may connect to it, not only the one who starts it.
+# system or accessibility) that listens in /tmp and starts the services of
+# SERVICEDIR, where any connection may own any name, send anywhere and
+# eavesdrop. With --any-user any user may connect to it, not only the one
+# who starts it.
 # Sourcing only defines it.
 write_bus_config() {
   local any_user=0
