@@ -134,7 +134,7 @@ centre_on_screen() {
 CENTRE_OFF=0
 # The shown window's figures against the free share in force, once a
 # second has passed since it was set (ticks at 200 ms). Its caption is read
-# once a second (a window text, no fonts); a tick whose write
+# on every round of the watch (a window name, no fonts); a tick whose write
 # is refused changes all but the caption, which waits for the next that
 # logs. The rest (Label1's kB and MB, the three gauges and the warning) is
 # read as a screen reader reads it, through oleacc, once after each change
@@ -153,24 +153,17 @@ caption_settled() {
 }
 # "KB|MB|PERCENT" the program shows at the share in force.
 figures_in_force() { share_figures "$SHARE" "${TOOK_KB:-$TOTAL_KB}"; }
-# The caption is the program's own window text (GetWindowText through the
-# probe): the X window's name that Wine keeps from it was seen a tick
-# behind for seconds at a time (seed 404, 37 s in: the text 70 %, the name
-# 60 %), which is Wine's to mend, not the program's.
-own_title() { probe list | awk -F'\t' '$2 == "PirkameroTForm1" { print $3; exit }'; }
-next_caption=0
 window_caption_latest() {
   local kb mb p title
-  (($(now_ms) >= next_caption)) || return 0
   [[ -n $TOOK_KB ]] && figures_settled && caption_settled || return 0
-  next_caption=$(($(now_ms) + 1000))
-  title=$(own_title)
+  title=$(main_caption 2>/dev/null)
   main_visible || return 0 # hidden meanwhile
   IFS='|' read -r kb mb p < <(figures_in_force)
   [[ $title == "$mb MB ($p%) szabad" ]] && return 0
   echo "at a free share of $SHARE% the caption should read [$mb MB ($p%) szabad]," \
-    "it reads [$title] (the X window's name: [$(main_caption)]; logging $LOGGING," \
-    "file system full $FULL, read-only $READONLY, refused $REFUSING)" >&2
+    "it reads [$title]" >&2
+  echo "  the window's own title: [$(probe list | awk -F'\t' '$2 == "PirkameroTForm1" { print $3 }')]" \
+    "(logging $LOGGING, file system full $FULL, read-only $READONLY, refused $REFUSING)" >&2
   tail -n 3 "$log" 2>/dev/null | cat -v | sed 's/^/  line: /' >&2
   return 1
 }
