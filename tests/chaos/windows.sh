@@ -132,11 +132,11 @@ centre_on_screen() {
   ((x + w / 2 >= 0 && x + w / 2 < SCREEN_W && y + h / 2 >= 0 && y + h / 2 < SCREEN_H))
 }
 CENTRE_OFF=0
-# The shown window's figures against the free share in force, once a
-# second has passed since it was set (ticks at 200 ms). Its caption is read
-# on every round of the watch (a window name, no fonts); a tick whose write
-# is refused changes all but the caption, which waits for the next that
-# logs. The rest (Label1's kB and MB, the three gauges and the warning) is
+# The shown window's figures against the free share in force, once two
+# seconds have passed since it was set (see figures_settled). Its caption
+# is read on every round of the watch (a window name, no fonts); a tick
+# whose write is refused changes all but the caption, which waits for the
+# next that logs. The rest (Label1's kB and MB, the three gauges and the warning) is
 # read as a screen reader reads it, through oleacc, once after each change
 # of the figures (the start, a share set, "Nulláz"): every such read under
 # Wine leaves the program's process larger (about 14 kB a read here, 2 kB
@@ -145,8 +145,12 @@ CENTRE_OFF=0
 TOOK_KB=""        # the total the program took, from its Label2
 FIGURES_PENDING=1 # the figures changed since the last read through oleacc
 ACC_READ_AT=0     # when the last read through oleacc ended
+# Wine keeps the memory figures it answers for a second (kernelbase's
+# GlobalMemoryStatusEx), so a share set just after the program asked shows
+# at the first tick a second later: 1.2 s at the most at 200 ms; two
+# seconds leave the tick room to be late on a busy machine.
 figures_settled() {
-  main_visible && (($(now_ms) - FIGURES_AT >= 1000))
+  main_visible && (($(now_ms) - FIGURES_AT >= 2000))
 }
 caption_settled() {
   ((!(REFUSING && LOGGING) && $(now_ms) - CAPTION_AT >= 1000))
