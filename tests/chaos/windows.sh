@@ -158,10 +158,14 @@ caption_settled() {
 # "KB|MB|PERCENT" the program shows at the share in force.
 figures_in_force() { share_figures "$SHARE" "${TOOK_KB:-$TOTAL_KB}"; }
 window_caption_latest() {
-  local kb mb p title
+  local kb mb p title id
   [[ -n $TOOK_KB ]] && figures_settled && caption_settled || return 0
-  title=$(main_caption 2>/dev/null)
-  main_visible || return 0 # hidden meanwhile
+  # The window found by its name once, and that window's name read: found
+  # twice, it may be gone for the second look while it is shown again.
+  id=$(main_window_id)
+  [[ -n $id ]] && window_visible "$id" || return 0
+  title=$(xdotool getwindowname "$id" 2>/dev/null) || return 0
+  window_visible "$id" || return 0 # hidden meanwhile
   IFS='|' read -r kb mb p < <(figures_in_force)
   [[ $title == "$mb MB ($p%) szabad" ]] && return 0
   echo "at a free share of $SHARE% the caption should read [$mb MB ($p%) szabad]," \
