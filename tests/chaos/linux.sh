@@ -106,6 +106,16 @@ chaos_state() {
   echo "free on the file system: $(stat -f -c '%a blocks of %S bytes' "$fs/" 2>/dev/null)"
   echo "last samples (s anon_kB fds counters threads):"
   tail -n 3 "$samples" | sed 's/^/  /'
+  if [[ $HOST != trayer ]]; then
+    local sni="$here/../linux/desktops/sni_host.py" name
+    echo "the watcher: a host registered: $(/usr/bin/python3 "$sni" host 2>&1);" \
+      "items: $(/usr/bin/python3 "$sni" items 2>&1 | paste -sd' ');" \
+      "the program's connection: ${PROG_CONNECTION:-not looked up}"
+    for name in "${!LEVEL_COLOUR[@]}"; do
+      echo "the bar's last picture, $name: $(/usr/bin/python3 "$here/../linux/desktops/colour_spot.py" \
+        "$E2E_WORK/bar.png" "${LEVEL_COLOUR[$name]#\#}" 24 2>&1)"
+    done
+  fi
 }
 
 # --- what is watched between steps ------------------------------------------

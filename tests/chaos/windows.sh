@@ -110,6 +110,8 @@ chaos_state() {
   echo "free on the file system: $(stat -f -c '%a blocks of %S bytes' "$fs/" 2>/dev/null)"
   echo "last samples (s rss_kB fds handles):"
   tail -n 3 "$samples" | sed 's/^/  /'
+  echo "windows shown:"
+  probe list | awk -F'\t' '$4 == "visible=1"' | sed 's/^/  /'
 }
 
 # --- what is watched between steps ------------------------------------------
@@ -480,7 +482,11 @@ step_about_help() {
   local cx cy
   read -r cx cy < <(main_client)
   xdotool mousemove $((cx + 15)) $((cy - 9)) sleep 0.2 click 1
-  wait_until 5 menu_open && menu_choose "$item" 2
+  if wait_until 5 menu_open; then
+    menu_choose "$item" 2
+  else
+    chaos_note "the menu bar's menu did not open (the click at $((cx + 15)),$((cy - 9)))"
+  fi
   chaos_holds "$what opens" wait_until 5 "$opened"
   probe press "$box" OK || xdotool key Return
   chaos_holds "$what closes" wait_until 5 "$closed"
