@@ -820,7 +820,9 @@ order=$(cat "${files[@]}" | awk 'FILENAME == ARGV[1] { from[++n] = $1; to[n] = $
     for (k = 1; k <= n; k++) if (i > from[k] && i <= to[k] + 1) {
       v = (s - was + 86400) % 86400
       if (j > 1 && (u < last || v >= last && v - last < u - last)) u = v }
-    if (j > 1 && u < last && !(last >= 86399 && u == 0)) { print j ": " $1 " (tick " i ") after " prev; exit }
+    # A line after midnight reads less than the one before it: a step back
+    # of more than half a day is that, as a run lasts hours.
+    if (j > 1 && u < last && last - u < 43200) { print j ": " $1 " (tick " i ") after " prev; exit }
     last = u; prev = $1 }' "$zones" "$PROG_TRACE" -)
 check "the lines in order${order:+ (not: line $order)}" test -z "$order"
 # A refused write only while writes were refused, or on the tick in flight

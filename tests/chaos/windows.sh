@@ -687,7 +687,9 @@ check "every file ends with a line end${torn:+ (not:$torn)}" test -z "$torn"
 cat "${files[@]}" | LC_ALL=C awk '{ split($1, t, ":"); h = t[1] % 24
   if ($2 == "PM" && h < 12) h += 12; if ($2 == "AM" && h == 12) h = 0
   print h * 3600 + t[2] * 60 + t[3] }' >"$E2E_WORK/times"
-order=$(awk 'NR > 1 && $1 < last && !(last >= 86399 && $1 == 0) { print NR ": " $1 " after " last; exit }
+# A line after midnight reads less than the one before it: a step back of
+# more than half a day is that, as a run lasts hours.
+order=$(awk 'NR > 1 && $1 < last && last - $1 < 43200 { print NR ": " $1 " after " last; exit }
   { last = $1 }' "$E2E_WORK/times")
 check "the lines in order${order:+ (not: line $order)}" test -z "$order"
 # The whole seconds of the run outside every gap (and a second either side
