@@ -97,6 +97,12 @@ chaos_state() {
     "at $(window_rect "$(main_window_of "$PROG_PID")" 2>/dev/null)"
   local box
   for box in $(titled_windows); do echo "error box at $(window_rect "$box")"; done
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null)
+  echo "the focus: window $focus [$(xdotool getwindowname "$focus" 2>/dev/null)]"
+  echo "the program's windows shown: $(for box in $(xdotool search --onlyvisible --pid "$PROG_PID" 2>/dev/null); do
+    printf '%s [%s] ' "$box" "$(xdotool getwindowname "$box" 2>/dev/null)"
+  done)"
   echo "file system full: $FULL; mem.log read-only: $READONLY; counters: $COUNTERS; logging: $LOGGING"
   echo "screen: $(screen_size); time zone: $ZONE"
   [[ -s "$E2E_WORK/bus_peer.log" ]] && echo "the bus peer's last calls:" && tail -n 3 "$E2E_WORK/bus_peer.log"
@@ -673,9 +679,7 @@ step_about_help() {
   ((CHAOS_DRAW)) && key=s find=help_box what="the help message"
   chaos_step about_help "$what opened and closed"
   ensure_window || chaos_broken "the icon shows the window"
-  xdotool key alt+s
-  sleep 0.4
-  xdotool key "$key"
+  chaos_holds "Alt+S opens the menu bar's menu" menu_bar_choose "$key"
   chaos_holds "$what opens" wait_until 5 shown "$find"
   xdotool windowactivate --sync "$($find)" >/dev/null 2>&1
   xdotool key Return

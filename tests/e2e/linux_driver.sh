@@ -176,6 +176,22 @@ tray_double_click_of() {
   xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1
 }
 
+# Alt+S opens the menu bar's menu of the focused window, and once the
+# menu is shown (a drop-down window of the program's), KEY chooses from it.
+# A key sent before the menu is mapped goes to the window instead.
+menu_bar_menu_open() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$PROG_PID" 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DROPDOWN_MENU && return 0
+  done
+  return 1
+}
+menu_bar_choose() {
+  xdotool key alt+s
+  wait_until 5 menu_bar_menu_open || return 1
+  xdotool key "$1"
+}
+
 # Logging is on while the ticks report how their line went (" log=ok" or
 # " log=failed" at the end of the traced tick).
 logging_is() { # logging_is STATE [TRACE]

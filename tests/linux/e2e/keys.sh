@@ -67,9 +67,7 @@ check "and Space again removes it" wait_until 5 test ! -e "$entry"
 # Alt+S, N: the About window, a tool window that shows no icon.
 about() { xdotool search --onlyvisible --name '^Névjegy$' 2>/dev/null | head -n 1; }
 about_shown() { test -n "$(about)"; }
-xdotool key alt+s
-sleep 0.4
-xdotool key n
+check "Alt+S opens the menu bar's menu" menu_bar_choose n
 check "Alt+S, N opens the About window" wait_until 5 about_shown
 form2=$(about)
 check "a utility (tool) window" bash -c "xprop -id $form2 _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_UTILITY"
@@ -94,9 +92,7 @@ sleep 0.5
 help() { xdotool search --onlyvisible --name '^Information$' 2>/dev/null | head -n 1; }
 help_shown() { test -n "$(help)"; }
 xdotool windowactivate --sync "$WIN" 2>/dev/null
-xdotool key alt+s
-sleep 0.4
-xdotool key s
+check "Alt+S opens the menu bar's menu" menu_bar_choose s
 check "Alt+S, S opens the help message" wait_until 5 help_shown
 sleep 0.8
 read -r hx hy hw hh < <(window_rect "$(help)")

@@ -74,9 +74,7 @@ read_tree
 check "and the slider's name with it" tree_has "slider|Frissítés: 600 ms|600|200|3000"
 
 # The About window's texts, which are only drawn, read as labels.
-xdotool key alt+s
-sleep 0.4
-xdotool key n
+check "Alt+S opens the menu bar's menu" menu_bar_choose n
 about_shown() { test -n "$(xdotool search --onlyvisible --name '^Névjegy$' 2>/dev/null)"; }
 check "Alt+S, N opens the About window" wait_until 5 about_shown
 sleep 0.5
