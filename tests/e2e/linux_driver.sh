@@ -177,12 +177,18 @@ tray_double_click_of() {
 }
 
 # Alt+S opens the menu bar's menu of the focused window, and once the
-# menu is shown (a drop-down window of the program's), KEY chooses from it.
-# A key sent before the menu is mapped goes to the window instead.
+# menu is shown, KEY chooses from it: a key sent before the menu is mapped
+# goes to the window instead. The menu is a window of the program's own
+# that the window manager does not manage (override-redirect, a child of
+# the root, where the tray icon is the tray's child), and not a tool tip;
+# Qt marks it a drop-down menu at its first showing only.
 menu_bar_menu_open() {
-  local w
+  local w root
+  root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
   for w in $(xdotool search --onlyvisible --pid "$PROG_PID" 2>/dev/null); do
-    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DROPDOWN_MENU && return 0
+    xwininfo -id "$w" | grep -q 'Override Redirect State: yes' || continue
+    [[ $(xwininfo -id "$w" -tree | awk '/Parent window id:/ { print $4 }') == "$root" ]] || continue
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP || return 0
   done
   return 1
 }
