@@ -225,22 +225,22 @@ window_figures_latest() {
 next_figures=0
 FIGURES_READ=0 # the reads of a shown window's figures, for the summary
 watch_for() {
-  local until=$((${EPOCHREALTIME/./} / 1000 + $1))
+  local until=$(($(now_ms) + $1))
   while :; do
     chaos_holds "the process runs" program_running
     chaos_holds "at most one error box open" at_most_one_box
     chaos_holds "the shown window lies on the screen" window_on_screen
     chaos_holds "the shown window shows the latest tick's caption" window_shows_latest
-    if ((${EPOCHREALTIME/./} / 1000 >= next_figures)); then
+    if (($(now_ms) >= next_figures)); then
       chaos_holds "the shown window shows the latest tick's figures" window_figures_latest
-      next_figures=$((${EPOCHREALTIME/./} / 1000 + 1000))
+      next_figures=$(($(now_ms) + 1000))
     fi
     if (($(chaos_elapsed) >= next_sample)); then
       sample >>"$samples"
       fd_names >"$samples.fds.$(chaos_elapsed)"
       next_sample=$((next_sample + 10))
     fi
-    ((${EPOCHREALTIME/./} / 1000 < until)) || break
+    (($(now_ms) < until)) || break
     sleep 0.25
   done
 }

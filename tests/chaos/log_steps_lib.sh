@@ -34,7 +34,7 @@ refusal_update() {
 # when the hold began.
 hold_program() {
   local try
-  HELD_FROM=$EPOCHREALTIME
+  HELD_FROM=$(now_s)
   for try in $(seq 1 40); do
     kill -STOP "$PROG_PID"
     log_open_in_program || return 0

@@ -40,6 +40,9 @@ chaos_draw_ms() { # LOW HIGH
 }
 
 chaos_elapsed() { echo $((SECONDS - _chaos_started)); }
+# The wall clock in seconds (with the microseconds) and in milliseconds.
+now_s() { printf '%s' "$EPOCHREALTIME"; }
+now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
 
 chaos_step() {
   local kind=$1

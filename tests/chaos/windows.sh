@@ -40,8 +40,6 @@ samples="$E2E_WORK/samples" # "SECONDS RSS_KB DESCRIPTORS HANDLES ANON_KB SHOWN"
 : >"$samples"
 SHARE=60
 set_free_share "$SHARE" "$meminfo"
-now_s() { printf '%s' "$EPOCHREALTIME"; }
-now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
 TOTAL_KB=$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo) # as set_free_share takes it
 # The figures the program shows at a free share, "KB|MB|PERCENT": Wine
 # gives the available memory in whole pages of 4 kB; the kB whole, the MB
@@ -224,7 +222,7 @@ next_sample=0
 # Watches for MS milliseconds: the process, the boxes, the window's place,
 # and every 10 s the footprint.
 watch_for() {
-  local until=$((${EPOCHREALTIME/./} / 1000 + $1))
+  local until=$(($(now_ms) + $1))
   while :; do
     chaos_holds "the process runs" program_running
     chaos_holds "at most one error box open" at_most_one_box
@@ -238,7 +236,7 @@ watch_for() {
       sample
       next_sample=$((next_sample + 10))
     fi
-    ((${EPOCHREALTIME/./} / 1000 < until)) || break
+    (($(now_ms) < until)) || break
     sleep 0.2
   done
 }
