@@ -107,9 +107,9 @@ class TForm1 {
   class TickSteps;
   void timer1timer();
   // A failed tick's report. Ticks go on inside a menu's own loop, and a box
-  // opened there would leave the menu on the screen but deaf to its items
-  // until the box was closed (Wine), or close it under the pointer
-  // (Windows): while a menu is open the first report waits for it to close.
+  // opened from there runs its loop in place of the menu's: the menu stays
+  // on the screen, deaf to its items, until the box is closed (as under
+  // Wine). While a menu is open the first report waits for it to close.
   void ReportError(const std::string& message);
   LRESULT OnEnterMenuLoop();
   LRESULT OnExitMenuLoop();
