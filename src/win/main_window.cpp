@@ -82,6 +82,13 @@ LRESULT TForm1::Route(UINT message, WPARAM wParam, LPARAM lParam) {
     case ids::kSnapMessage:
       SnapToEdges(hwnd_, dpi_);
       return 0;
+    case WM_ENTERMENULOOP:
+      return OnEnterMenuLoop();
+    case WM_EXITMENULOOP:
+      return OnExitMenuLoop();
+    case ids::kHeldReportMessage:
+      ShowHeldReport();
+      return 0;
     default:
       if (message == TrayIcon::TaskbarCreatedMessage() && message != 0) {
         OnTaskbarCreated();

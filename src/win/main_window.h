@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "about_window.h"
@@ -105,6 +106,14 @@ class TForm1 {
   // The refresh tick (main_window_tick.cpp).
   class TickSteps;
   void timer1timer();
+  // A failed tick's report. Ticks go on inside a menu's own loop, and a box
+  // opened from there runs its loop in place of the menu's: the menu stays
+  // on the screen, deaf to its items, until the box is closed (as under
+  // Wine). While a menu is open the first report waits for it to close.
+  void ReportError(const std::string& message);
+  LRESULT OnEnterMenuLoop();
+  LRESULT OnExitMenuLoop();
+  void ShowHeldReport();
   // A level's icons: the window's two at its density, and the tray's at the
   // notification area's (the screen's).
   struct LevelIconSet {
@@ -159,6 +168,8 @@ class TForm1 {
   // tray icon with.
 
   std::unique_ptr<TrayIcon> tray_;
+  bool inMenuLoop_ = false;                // a menu of this window is open
+  std::optional<std::string> heldReport_;  // what failed meanwhile
   RefreshTimer timer1_;
   bool shownOnce_ = false;
   bool releasePending_ = false;  // hidden, its view not yet released

@@ -62,6 +62,10 @@ inline constexpr DWORD kExStyle = WS_EX_LAYERED;
 // Posted to the main window after a move, to snap it to the work area.
 inline constexpr unsigned kSnapMessage = 0x8001;  // WM_APP + 1
 
+// Posted to the main window when a menu closes with a report held while it
+// was open, so that the box opens from the message loop, not the menu's.
+inline constexpr unsigned kHeldReportMessage = 0x8002;  // WM_APP + 2
+
 // How often to try adding the tray icon again while the shell refuses it.
 inline constexpr unsigned kTrayRetryMs = 2000;
 

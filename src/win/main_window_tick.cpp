@@ -1,6 +1,7 @@
 // The refresh tick applied to the window, the tray and the error report.
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "dpi.h"
 #include "main_window.h"
@@ -30,7 +31,7 @@ class TForm1::TickSteps final : public TickDisplay {
   }
   void ShowLevelIcon(Level level) override { form_.SetWindowIcon(form_.LevelIcon(level)); }
   void ShowTitle(const std::string& title) override { form_.errors_.SetTitle(title); }
-  void ReportError(const std::string& message) override { form_.errors_.Show(message); }
+  void ReportError(const std::string& message) override { form_.ReportError(message); }
   void ShowCaption(const std::string& caption) override {
     form_.caption_ = Widen(caption);
     form_.ShowCaption();
@@ -49,6 +50,37 @@ void TForm1::timer1timer() {
   if (logging_.LogEnabled()) log.emplace(LogTarget{ports_.log, timeStyle_, ports_.clock.Now()});
   TickSteps steps(*this);
   ApplyTick(monitor_.Tick(ports_.counters.Read(), log), steps);
+}
+
+void TForm1::ReportError(const std::string& message) {
+  if (!inMenuLoop_) {
+    errors_.Show(message);
+    return;
+  }
+  // The first failure, as an open box keeps the first; the failure that
+  // goes on reports again at the ticks after the menu.
+  if (!heldReport_) heldReport_ = message;
+}
+
+LRESULT TForm1::OnEnterMenuLoop() {
+  inMenuLoop_ = true;
+  return 0;
+}
+
+LRESULT TForm1::OnExitMenuLoop() {
+  inMenuLoop_ = false;
+  // Still inside the menu's call: the box waits for the message loop,
+  // after the command of the item chosen, which the menu posted first.
+  if (heldReport_) PostMessageW(hwnd_, ids::kHeldReportMessage, 0, 0);
+  return 0;
+}
+
+void TForm1::ShowHeldReport() {
+  // Another menu opened before this message came: it waits for that one.
+  if (inMenuLoop_ || !heldReport_) return;
+  const std::string message = std::move(*heldReport_);
+  heldReport_.reset();
+  errors_.Show(message);
 }
 
 void TForm1::LoadLevelIcons() {

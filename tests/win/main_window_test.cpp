@@ -257,6 +257,71 @@ TEST_F(MainWindowTest, AFailedAppendEndsTheTickBeforeTheCaptionAndTheTray) {
   EXPECT_EQ(FakeTray::Last()->tip, L" 5.0 MB (0%) szabad");
 }
 
+// What runs inside a menu's own loop: a thread timer's procedure, which
+// that loop dispatches like any other message.
+std::function<void()> inMenuLoop;
+void CALLBACK RunInMenuLoop(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (inMenuLoop) inMenuLoop();
+}
+bool MenuOnScreen() {
+  const HWND menu = FindWindowW(L"#32768", nullptr);
+  return menu && IsWindowVisible(menu);
+}
+
+// A tick that fails while a menu is open is reported once the menu has
+// closed: a box opened from inside the menu's loop left the menu on the
+// screen, deaf to its items, until the box was closed.
+TEST_F(MainWindowTest, ATickThatFailsWhileAMenuIsOpenIsReportedWhenItCloses) {
+  struct Case {
+    const char* name;
+    std::function<void(HWND)> open;  // posts what opens the menu
+  };
+  const Case cases[] = {
+      {"the tray icon's menu", [](HWND w) { PostMessageW(w, WM_USER, 1, WM_RBUTTONDOWN); }},
+      {"the context menu from the keyboard",
+       [](HWND w) { PostMessageW(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w), -1); }},
+      {"the menu bar's Help menu (Alt+S)",
+       [](HWND w) { PostMessageW(w, WM_SYSCOMMAND, SC_KEYMENU, L's'); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    log = FakeLogFile{};
+    errors = FakeErrorReport{};
+    Start();
+    Show();
+    Command(ids::kLoggingItem);
+    // The first tick inside the menu fails, and the next too.
+    log.script = {AppendOutcome::OpenFailed(), AppendOutcome::WriteFailed(112)};
+    bool menuWasOpen = false;
+    std::size_t reportsInMenu = 99;
+    inMenuLoop = [&] {
+      menuWasOpen = MenuOnScreen();
+      counters.Available(512 * kMB);
+      Tick();
+      Tick();  // fails again while the first is held
+      reportsInMenu = errors.shown.size();
+      EndMenu();
+    };
+    ASSERT_NE(SetTimer(nullptr, 0, 100, RunInMenuLoop), 0u);
+    c.open(Hwnd());
+    Pump();
+    inMenuLoop = nullptr;
+    EXPECT_TRUE(menuWasOpen);
+    EXPECT_EQ(reportsInMenu, 0u);
+    EXPECT_FALSE(MenuOnScreen());
+    EXPECT_EQ(errors.shown, std::vector<std::string>{"I/O error 103"});
+    EXPECT_EQ(errors.titles, std::vector<std::string>{"25% szabad memória"});
+    // Once closed, a failure is reported at its own tick again.
+    log.script.push_back(AppendOutcome::OpenFailed());
+    const std::size_t before = errors.shown.size();
+    Tick();
+    EXPECT_EQ(errors.shown.size(), before + 1);
+    form.reset();
+  }
+}
+
 // Windows' conversion to a UTF-8 ANSI code page takes no flags (Wine's
 // takes any): with the real log file over such a conversion, every tick's
 // line reaches the file, and a line the conversion loses is an error box,

@@ -77,7 +77,22 @@ close_menu
 chmod u+w "$E2E_WORK/mem.log"
 probe press 'class:#32770' OK
 check "OK closes the box" wait_until 5 no_error_box
-tray_menu 0   # logging off again
+
+# --- A failure while the menu is open: the menu still takes its item, and
+# the box comes once it has closed (opened from the menu's own loop, it
+# left the menu on the screen, deaf to its items).
+icon_right_press
+check "the menu opens again" wait_until 5 menu_open
+xdotool mousemove 5 5 mouseup 3
+chmod a-w "$E2E_WORK/mem.log"
+sleep 1.5  # ticks fail meanwhile
+check "no box opens while the menu is open" no_error_box
+menu_choose 0  # logging off
+check "the menu takes \"Naplózás\" with a failure behind it" wait_until 5 logging_is 0
+check "the failure's box comes once the menu has closed" wait_until 5 one_error_box
+chmod u+w "$E2E_WORK/mem.log"
+probe press 'class:#32770' OK
+check "OK closes that box" wait_until 5 no_error_box
 
 # --- Hidden, the ticks go on; shown again, the window has the latest
 # figures, painted and in its caption. 300 MB held by another process
