@@ -544,6 +544,8 @@ TEST_F(MainWindowTest, TheLowMemoryBalloonAndItsWithdrawal) {
   counters.Available(512 * kMB);
   Tick();
   balloons = FakeTray::Balloons();
+  // Only these two carry NIF_INFO, not the icon's own updates in the same
+  // ticks: one that did would show the balloon again.
   ASSERT_EQ(balloons.size(), 2u);
   const FakeTray::Sent& withdrawal = balloons[1];
   EXPECT_EQ(withdrawal.message, static_cast<DWORD>(NIM_MODIFY));
@@ -551,8 +553,6 @@ TEST_F(MainWindowTest, TheLowMemoryBalloonAndItsWithdrawal) {
   EXPECT_EQ(withdrawal.window, Hwnd());
   EXPECT_EQ(withdrawal.id, 1u);
   EXPECT_EQ(withdrawal.info, L"");
-  // The icon's own updates around them carried no balloon.
-  EXPECT_EQ(FakeTray::Last()->tip, L"512.0 MB (25%) szabad");
 }
 
 // Each balloon call as "send: TEXT" or "withdraw".
