@@ -25,7 +25,9 @@ void TForm1::TellNotice(const TickResult& tick) {
   // The answer may come after the window is gone, or after the next tick,
   // when the notice no longer takes it.
   Notifications::Answer report = [self = QPointer<TForm1>(this), asked](bool done) {
-    if (self != nullptr && self->noticeTicks_ == asked) self->notice_.Report(done);
+    if (self == nullptr) return;
+    self->Trace(done ? "notice: done" : "notice: not done");
+    if (self->noticeTicks_ == asked) self->notice_.Report(done);
   };
   switch (action.kind) {
     case NoticeAction::Kind::Send:
