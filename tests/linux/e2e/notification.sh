@@ -8,7 +8,7 @@
 set -u
 here=$(dirname "$0")
 source "$here/notify_lib.sh"
-sni_private_bus "$0" "$@"
+notify_private_bus "$0" "$@"
 scenario_begin notification
 
 start_desktop || exit 1

@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # A server that answers Notify with an error or with a reply of the wrong
-# type, and no server at all (on a bus that may know an activatable one that
-# does not come up): the program goes on ticking, shows no error,
+# type, and no server at all: the program goes on ticking, shows no error,
 # sends once at the turn to red and not again while red lasts, has nothing
 # to withdraw at yellow, and tries again at the next turn to red.
 # scenario:
 set -u
 here=$(dirname "$0")
 source "$here/notify_lib.sh"
-sni_private_bus "$0" "$@"
+notify_private_bus "$0" "$@"
 scenario_begin notification_refused
 
 start_desktop || exit 1
@@ -30,9 +29,7 @@ for mode in error wrong none; do
   check "$mode: the icon docks in the tray" wait_until 10 icon_docked
   check "$mode: it goes on ticking" more_ticks 3
   check "$mode: it tried once" test "$(grep -c 'notice: send' "$PROG_TRACE")" -eq 1
-  # An activatable server that does not come up is waited for up to the
-  # program's 10 s for a call.
-  check "$mode: and took it as not done" wait_until 12 grep -qx 'pirkamero: notice: not done' "$PROG_TRACE"
+  check "$mode: and took it as not done" wait_until 5 grep -qx 'pirkamero: notice: not done' "$PROG_TRACE"
   fake_meminfo "$meminfo" 2097152 524288
   check "$mode: yellow ticks" more_ticks 2
   check "$mode: nothing to withdraw" test "$(grep -c 'notice: withdraw' "$PROG_TRACE")" -eq 0

@@ -1,14 +1,22 @@
-# Helpers for the notification scenarios: the test server (notify_server.py)
-# on the scenario's own session bus, and what its record holds. Source after
-# nothing: it sources the Linux edition's driver and the private bus's
-# helper itself.
+# Helpers for the notification scenarios: a session bus of their own that
+# starts no server on demand, the test server (notify_server.py) and what
+# its record holds. Source after nothing: it sources the Linux edition's
+# driver itself.
 NOTIFY_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$NOTIFY_HERE/../desktops/sni_lib.sh"
+source "$NOTIFY_HERE/../../e2e/linux_driver.sh"
 
 NOTIFY_PID=""
 NOTIFY_LOG=""
 scenario_on_begin 'NOTIFY_LOG=$E2E_WORK/notifications.log'
 scenario_on_exit notify_server_stop
+
+# Re-runs the calling scenario (notify_private_bus "$0" "$@") inside
+# dbus-run-session on that bus; the inner run goes on.
+notify_private_bus() {
+  [[ -n "${PIRKAMERO_PRIVATE_BUS:-}" ]] && return 0
+  PIRKAMERO_PRIVATE_BUS=1 exec dbus-run-session --config-file="$NOTIFY_HERE/bare_session_bus.conf" \
+    -- bash "$@" 2> >(grep -v 'Failed to set fd limit' >&2)
+}
 
 notify() { /usr/bin/python3 "$NOTIFY_HERE/notify_server.py" "$@"; }
 
