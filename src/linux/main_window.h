@@ -97,7 +97,14 @@ class TForm1 : public QObject {
   bool SetTimerInterval(std::uint32_t intervalMs);
 
   // The low-memory notification (main_window_notice.cpp).
+  struct NoticeTick {
+    Level level;
+    bool shown;
+    std::string caption;
+    LowMemoryNotice::TimePoint now;
+  };
   void TellNotice(const TickResult& tick);
+  void AskNotice(const NoticeTick& tick);
   void NotificationClicked();
 
   // Settings (main_window_settings.cpp).
@@ -123,9 +130,9 @@ class TForm1 : public QObject {
   QAction* loggingItem_ = nullptr;
   TrayIcon* tray_ = nullptr;
   LowMemoryNotice notice_;
-  // Counts the notice's ticks, so that an answer is only reported to the
-  // tick that asked for it.
-  std::uint64_t noticeTicks_ = 0;
+  bool noticeAsking_ = false;  // a call is out, its answer not yet in
+  // The latest tick while it is.
+  std::optional<NoticeTick> noticeWaiting_;
 
   bool ending_ = false;
   MainView* view_ = nullptr;

@@ -1,6 +1,7 @@
 // TForm1's low-memory notification: what each tick asks of it, the
 // desktop's answer, and a click on it.
 #include <QPointer>
+#include <utility>
 
 #include "main_view.h"
 #include "main_window.h"
@@ -10,36 +11,47 @@
 namespace pirkamero::linux {
 
 void TForm1::TellNotice(const TickResult& tick) {
-  Notifications* desktop = ports_.notifications;
   // A tick that could not read the counters has no level.
-  if (desktop == nullptr || tick.end == TickEnd::CountersUnreadable) return;
-  // A minimised window does not have its warning in view.
-  const bool shown = WindowVisible() && !view_->isMinimized();
+  if (ports_.notifications == nullptr || tick.end == TickEnd::CountersUnreadable) return;
   // A tick whose log append failed ends before its caption (tick.caption is
   // then empty): the window and the tray keep the last one shown, which may
   // be of a level that was not red. Its level still counts, so the turn to
   // red is not put off by the log; such a notification carries the warning
   // alone rather than figures from another tick.
-  const NoticeAction action = notice_.Tick(tick.level, shown, tick.caption, ports_.steadyNow());
-  const std::uint64_t asked = ++noticeTicks_;
-  // The answer may come after the window is gone, or after the next tick,
-  // when the notice no longer takes it.
-  Notifications::Answer report = [self = QPointer<TForm1>(this), asked](bool done) {
+  NoticeTick latest{tick.level,
+                    // A minimised window does not have its warning in view.
+                    WindowVisible() && !view_->isMinimized(), tick.caption, ports_.steadyNow()};
+  // The notice takes an answer only before its next tick. A server that
+  // is slow to answer (one started on demand takes a while) would have its
+  // answer dropped, and a notification it did put up would never be taken
+  // back: while a call is out, the ticks wait, only the latest kept.
+  if (noticeAsking_) {
+    noticeWaiting_ = std::move(latest);
+    return;
+  }
+  AskNotice(latest);
+}
+
+void TForm1::AskNotice(const NoticeTick& tick) {
+  const NoticeAction action = notice_.Tick(tick.level, tick.shown, tick.caption, tick.now);
+  if (action.kind == NoticeAction::Kind::None) return;
+  noticeAsking_ = true;
+  // The answer may come after the window is gone.
+  Notifications::Answer report = [self = QPointer<TForm1>(this)](bool done) {
     if (self == nullptr) return;
     self->Trace(done ? "notice: done" : "notice: not done");
-    if (self->noticeTicks_ == asked) self->notice_.Report(done);
+    self->notice_.Report(done);
+    self->noticeAsking_ = false;
+    if (std::optional<NoticeTick> waiting = std::exchange(self->noticeWaiting_, std::nullopt)) {
+      self->AskNotice(*waiting);
+    }
   };
-  switch (action.kind) {
-    case NoticeAction::Kind::Send:
-      Trace("notice: send [" + action.body + "]");
-      desktop->Send(Q(action.title), Q(action.body), report);
-      break;
-    case NoticeAction::Kind::Withdraw:
-      Trace("notice: withdraw");
-      desktop->Withdraw(report);
-      break;
-    case NoticeAction::Kind::None:
-      break;
+  if (action.kind == NoticeAction::Kind::Send) {
+    Trace("notice: send [" + action.body + "]");
+    ports_.notifications->Send(Q(action.title), Q(action.body), std::move(report));
+  } else {
+    Trace("notice: withdraw");
+    ports_.notifications->Withdraw(std::move(report));
   }
 }
 

@@ -126,25 +126,46 @@ class MainWindowNoticeTest : public QObject {
     QCOMPARE(ports.desktop.calls, std::vector<QString>{"send: " + kWarning + " | "});
   }
 
-  // An answer counts for the tick that asked only. Here the failed
-  // withdrawal's answer comes after the next tick sent one again: taken for
-  // that send, it would leave the minute measured from the first, and let
-  // a third through 30 s after the second.
-  void lateAnswerIsNotTakenForTheNextCall() {
+  // A server slow to answer: no call goes out while one is, and once the
+  // answer is in, the latest tick is taken. Had the send's late answer been
+  // dropped, the yellow tick would take back nothing, and the notification
+  // would stay up.
+  void slowServer_data() {
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("it went out: yellow takes it back")
+        << true << QStringList{"send: " + kWarning + " |  5.0 MB (0%) szabad", "withdraw"};
+    QTest::newRow("it failed: nothing to take back")
+        << false << QStringList{"send: " + kWarning + " |  5.0 MB (0%) szabad"};
+  }
+
+  void slowServer() {
+    QFETCH(bool, done);
+    QFETCH(QStringList, calls);
+    NoticePorts ports;
+    ports.fake.counters.Available(kGreenFree);
+    TForm1 controller(ports.Ports());
+    ports.desktop.holds = true;
+    Run(ports, controller, {{1, 5 * kMB}, {2, 7 * kMB}, {3, kYellowFree}});
+    QCOMPARE(ports.desktop.calls.size(), std::size_t(1));
+    ports.desktop.holds = false;
+    ports.desktop.held.at(0)(done);
+    QCOMPARE(QStringList(ports.desktop.calls.begin(), ports.desktop.calls.end()), calls);
+  }
+
+  // A turn to red while a withdrawal is out is not lost.
+  void turnToRedWhileWithdrawing() {
     NoticePorts ports;
     ports.fake.counters.Available(kGreenFree);
     TForm1 controller(ports.Ports());
     Run(ports, controller, {{1, 5 * kMB}});
     ports.desktop.holds = true;
-    Run(ports, controller, {{2, kYellowFree}, {70, 9 * kMB}});
-    QCOMPARE(ports.desktop.held.size(), std::size_t(2));
-    ports.desktop.held[0](false);
-    ports.desktop.held[1](true);
+    Run(ports, controller, {{2, kYellowFree}, {70, kGreenFree}, {71, 9 * kMB}});
     ports.desktop.holds = false;
-    Run(ports, controller, {{71, kYellowFree}, {100, 5 * kMB}});
+    ports.desktop.held.at(0)(true);
     QCOMPARE(ports.desktop.calls,
              (std::vector<QString>{"send: " + kWarning + " |  5.0 MB (0%) szabad", "withdraw",
-                                   "send: " + kWarning + " |  9.0 MB (0%) szabad", "withdraw"}));
+                                   "send: " + kWarning + " |  9.0 MB (0%) szabad"}));
   }
 
   // A click shows the window as the tray's does, and hides nothing when it

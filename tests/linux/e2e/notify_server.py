@@ -7,7 +7,8 @@ the clicks a user or another peer would make.
                      LOG as one JSON object a line, each argument with its
                      D-Bus type. MODE: "ok" (the default), "error" (Notify
                      answers with an error), "wrong" (Notify answers a
-                     string instead of the id)
+                     string instead of the id), "slow" (Notify answers
+                     after SLOW_MS)
   notify_server.py click ID [TOKEN]
                      the server's own click on notification ID: the
                      activation token (when given), then ActionInvoked
@@ -29,6 +30,8 @@ PATH = "/org/freedesktop/Notifications"
 # The test's own handle on the server, for the clicks.
 CONTROL = "test.NotificationControl"
 CONTROL_PATH = "/test/NotificationControl"
+# How long "slow" takes to answer Notify: a few of the program's ticks.
+SLOW_MS = 3000
 
 
 def typed(value):
@@ -62,25 +65,37 @@ class Server(dbus.service.Object):
         with open(self.log, "a") as f:
             f.write(json.dumps({"call": call, **args}, ensure_ascii=False) + "\n")
 
-    # No out_signature: the reply's type is the returned value's, so that
-    # "wrong" can answer a string.
-    @dbus.service.method(NAME, in_signature="susssasa{sv}i")
+    # No out_signature: the reply's type is the value's, so that "wrong"
+    # can answer a string.
+    @dbus.service.method(NAME, in_signature="susssasa{sv}i", async_callbacks=("answer", "refuse"))
     def Notify(self, app_name, replaces_id, app_icon, summary, body, actions, hints,
-               expire_timeout):
+               expire_timeout, answer, refuse):
         self.record("Notify", app_name=typed(app_name), replaces_id=typed(replaces_id),
                     app_icon=typed(app_icon), summary=typed(summary), body=typed(body),
                     actions=typed(actions), hints=typed(hints),
                     expire_timeout=typed(expire_timeout))
         if self.mode == "error":
-            raise dbus.exceptions.DBusException("no", name="test.Error.Refused")
+            refuse(dbus.exceptions.DBusException("no", name="test.Error.Refused"))
+            return
         if self.mode == "wrong":
-            return dbus.String("1")
+            answer(dbus.String("1"))
+            return
         if replaces_id in self.out:
-            return dbus.UInt32(replaces_id)
-        nid = self.next_id
-        self.next_id += 1
-        self.out.add(nid)
-        return dbus.UInt32(nid)
+            nid = replaces_id
+        else:
+            nid = self.next_id
+            self.next_id += 1
+            self.out.add(nid)
+        if self.mode == "slow":
+            from gi.repository import GLib
+
+            def late():
+                self.record("answered", id=typed(dbus.UInt32(nid)))
+                answer(dbus.UInt32(nid))
+                return False
+            GLib.timeout_add(SLOW_MS, late)
+            return
+        answer(dbus.UInt32(nid))
 
     @dbus.service.method(NAME, in_signature="u", out_signature="")
     def CloseNotification(self, nid):
