@@ -2,8 +2,9 @@
 # The low-memory notification on a test server: the fake counters go green,
 # red, red, yellow, then red again more than a minute after the first, the
 # window hidden. Exactly two Notify calls with the exact arguments, the
-# first withdrawn at yellow; a click from another peer does nothing, the
-# server's click shows the window.
+# first withdrawn at yellow; a click from another peer, the server's signals
+# of other actions or signatures and a click on the withdrawn one do
+# nothing, the server's click shows the window.
 # scenario: timeout=240
 set -u
 here=$(dirname "$0")
@@ -52,6 +53,9 @@ notify forge 2
 sleep 1.5
 check "a click sent by another peer shows no window" test -z "$(main_window)"
 check "nothing was traced of it" bash -c "! grep -q 'notice: clicked' '$PROG_TRACE'"
+notify wrong 2
+sleep 1.5
+check "the server's signals that are no click show nothing" test -z "$(main_window)"
 notify click 1
 sleep 1
 check "a click on a notification no longer out shows nothing" test -z "$(main_window)"

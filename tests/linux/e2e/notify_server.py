@@ -13,6 +13,10 @@ the clicks a user or another peer would make.
                      the server's own click on notification ID: the
                      activation token (when given), then ActionInvoked
                      "default", both from the server's name
+  notify_server.py wrong ID  from the server's name, signals about ID that
+                     are not a click: ActionInvoked with another action,
+                     with the id as a signed int, with the id alone, and an
+                     ActivationToken of another signature
   notify_server.py owned    whether the server's name has an owner: yes/no
   notify_server.py forge ID
                      ActionInvoked "default" for ID from this process, a
@@ -138,6 +142,18 @@ class Control(dbus.service.Object):
         self.server.ActionInvoked(nid, "default")
 
 
+    @dbus.service.method(CONTROL, in_signature="u", out_signature="")
+    def Wrong(self, nid):
+        self.server.record("wrong", id=typed(nid))
+        for signature, member, args in (("us", "ActionInvoked", (nid, "other")),
+                                        ("is", "ActionInvoked", (nid, "default")),
+                                        ("u", "ActionInvoked", (nid,)),
+                                        ("ss", "ActivationToken", (str(nid), "token"))):
+            message = dbus.lowlevel.SignalMessage(PATH, NAME, member)
+            message.append(*args, signature=signature)
+            self.connection.send_message(message)
+
+
 def serve(log, mode):
     from dbus.mainloop.glib import DBusGMainLoop
     from gi.repository import GLib
@@ -167,6 +183,9 @@ def main():
         control = bus.get_object(NAME, CONTROL_PATH)
         control.Click(dbus.UInt32(int(sys.argv[2])), sys.argv[3] if len(sys.argv) > 3 else "",
                       dbus_interface=CONTROL)
+    elif command == "wrong":
+        control = bus.get_object(NAME, CONTROL_PATH)
+        control.Wrong(dbus.UInt32(int(sys.argv[2])), dbus_interface=CONTROL)
     elif command == "forge":
         message = dbus.lowlevel.SignalMessage(PATH, NAME, "ActionInvoked")
         message.append(dbus.UInt32(int(sys.argv[2])), "default", signature="us")
