@@ -56,6 +56,7 @@ check "nothing was traced of it" bash -c "! grep -q 'notice: clicked' '$PROG_TRA
 notify wrong 2
 sleep 1.5
 check "the server's signals that are no click show nothing" test -z "$(main_window)"
+check "and the program still runs" program_running
 notify click 1
 sleep 1
 check "a click on a notification no longer out shows nothing" test -z "$(main_window)"
