@@ -13,14 +13,14 @@ namespace pirkamero::linux {
 void TForm1::TellNotice(const TickResult& tick) {
   // A tick that could not read the counters has no level.
   if (ports_.notifications == nullptr || tick.end == TickEnd::CountersUnreadable) return;
-  // A tick whose log append failed ends before its caption (tick.caption is
-  // then empty): the window and the tray keep the last one shown, which may
-  // be of a level that was not red. Its level still counts, so the turn to
-  // red is not put off by the log; such a notification carries the warning
-  // alone rather than figures from another tick.
+  // A tick whose log append failed ends before its caption: the window and
+  // the tray keep the last one shown, which may be of a level that was not
+  // red. Its level still counts, so the turn to red is not put off by the
+  // log, and the notification gives the figures this tick read.
   NoticeTick latest{tick.level,
                     // A minimised window does not have its warning in view.
-                    WindowVisible() && !view_->isMinimized(), tick.caption, ports_.steadyNow()};
+                    WindowVisible() && !view_->isMinimized(), monitor_.Caption(),
+                    ports_.steadyNow()};
   // The notice takes an answer only before its next tick. A server that
   // is slow to answer (one started on demand takes a while) would have its
   // answer dropped, and a notification it did put up would never be taken

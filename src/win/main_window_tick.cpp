@@ -61,9 +61,10 @@ void TForm1::NotifyLowMemory(const TickResult& tick) {
   // the figures it read. The caption shown last is an older tick's, which
   // under the red warning could read 25% free, or before the first shown
   // tick be no figure at all.
-  const std::string caption = tick.end == TickEnd::LogFailed ? monitor_.Caption() : tick.caption;
+  // A minimised window does not have its warning in view.
+  const bool inView = IsWindowVisible(hwnd_) != FALSE && IsIconic(hwnd_) == FALSE;
   const NoticeAction action =
-      notice_.Tick(tick.level, IsWindowVisible(hwnd_) != FALSE, caption, ports_.steadyNow());
+      notice_.Tick(tick.level, inView, monitor_.Caption(), ports_.steadyNow());
   switch (action.kind) {
     case NoticeAction::Kind::Send:
       // The balloon of the icon replaces the one before: nothing stacks.

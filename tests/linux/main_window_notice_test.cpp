@@ -113,9 +113,10 @@ class MainWindowNoticeTest : public QObject {
     QCOMPARE(ports.desktop.calls.size(), std::size_t(1));
   }
 
-  // The tick ends at the log's error before its caption: the warning goes
-  // out alone, not with the caption of an earlier, green tick.
-  void logFailureSendsTheWarningAlone() {
+  // The tick ends at the log's error before its caption: the notification
+  // still gives that tick's figures, not the caption of an earlier, green
+  // tick the window and the tray keep.
+  void logFailureSendsTheTicksOwnFigures() {
     NoticePorts ports;
     ports.fake.counters.Available(kGreenFree);
     TForm1 controller(ports.Ports());
@@ -123,7 +124,8 @@ class MainWindowNoticeTest : public QObject {
     ports.fake.log.script = {AppendOutcome::Ok(), AppendOutcome::WriteFailed(28)};
     Run(ports, controller, {{1, kGreenFree}, {2, 5 * kMB}});
     QCOMPARE(ports.fake.errors.shown.size(), std::size_t(1));
-    QCOMPARE(ports.desktop.calls, std::vector<QString>{"send: " + kWarning + " | "});
+    QCOMPARE(ports.desktop.calls,
+             std::vector<QString>{"send: " + kWarning + " |  5.0 MB (0%) szabad"});
   }
 
   // A server slow to answer: no call goes out while one is, and once the

@@ -568,11 +568,15 @@ TEST_F(MainWindowTest, BalloonsOverGreenRedRedYellowAndRedAMinuteLater) {
   struct Case {
     const char* name;
     bool shown;
+    bool minimised;
     std::vector<std::wstring> calls;
   };
+  const std::vector<std::wstring> warned = {L"send:  5.0 MB (0%) szabad", L"withdraw",
+                                            L"send:  7.0 MB (0%) szabad"};
   const Case cases[] = {
-      {"hidden", false, {L"send:  5.0 MB (0%) szabad", L"withdraw", L"send:  7.0 MB (0%) szabad"}},
-      {"shown: the warning is in view", true, {}},
+      {"hidden", false, false, warned},
+      {"shown: the warning is in view", true, false, {}},
+      {"shown, then minimised: the warning is out of view", true, true, warned},
   };
   struct Step {
     int at;  // seconds after the start
@@ -586,6 +590,11 @@ TEST_F(MainWindowTest, BalloonsOverGreenRedRedYellowAndRedAMinuteLater) {
     steady = {};
     Start();  // green at its first tick
     if (c.shown) Show();
+    if (c.minimised) {
+      ShowWindow(Hwnd(), SW_SHOWMINNOACTIVE);
+      Pump();
+      ASSERT_TRUE(IsIconic(Hwnd()));
+    }
     for (const Step& step : steps) {
       steady = LowMemoryNotice::TimePoint{} + std::chrono::seconds(step.at);
       counters.Available(step.available);
