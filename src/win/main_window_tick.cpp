@@ -57,12 +57,12 @@ void TForm1::timer1timer() {
 }
 
 void TForm1::NotifyLowMemory(const TickResult& tick) {
+  // A minimised window does not have its warning in view.
+  const bool inView = IsWindowVisible(hwnd_) != FALSE && IsIconic(hwnd_) == FALSE;
   // A tick whose append failed shows no caption; the balloon still gives
   // the figures it read. The caption shown last is an older tick's, which
   // under the red warning could read 25% free, or before the first shown
   // tick be no figure at all.
-  // A minimised window does not have its warning in view.
-  const bool inView = IsWindowVisible(hwnd_) != FALSE && IsIconic(hwnd_) == FALSE;
   const NoticeAction action =
       notice_.Tick(tick.level, inView, monitor_.Caption(), ports_.steadyNow());
   switch (action.kind) {
