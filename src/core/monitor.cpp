@@ -79,11 +79,16 @@ TickResult Monitor::Tick(const CounterSample& sample, const std::optional<LogTar
   }
 
   tick.end = log ? TickEnd::ShownAndLogged : TickEnd::Shown;
-  tick.caption.append(mbText)
-      .append(text::kCaptionMbOpen)
-      .append(percentText)
-      .append(text::kCaptionSuffix);
+  tick.caption = Caption();
   return tick;
+}
+
+std::string Monitor::Caption() const {
+  std::string caption = MBText(freeKB_);
+  caption.append(text::kCaptionMbOpen)
+      .append(std::to_string(freePercentRaw_))
+      .append(text::kCaptionSuffix);
+  return caption;
 }
 
 }  // namespace pirkamero

@@ -92,6 +92,9 @@ class Monitor {
   int FreePercent() const { return freePercent_; }
   std::uint8_t MinPercent() const { return minPercent_; }
   std::uint8_t MaxPercent() const { return maxPercent_; }
+  // The caption of the figures the last tick read, also of a tick whose
+  // log append failed and so did not show it.
+  std::string Caption() const;
 
  private:
   void UpdateMinMax(int freePercent);

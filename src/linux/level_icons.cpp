@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "desktop_entry.h"
+
 namespace pirkamero::linux {
 namespace {
 
@@ -41,6 +43,11 @@ const QIcon& LevelIcon(Level level) {
 
 QString LevelPictureName(std::string_view iconName) {
   return QString::fromLatin1(iconName.data(), static_cast<qsizetype>(iconName.size())).toLower();
+}
+
+QString NotificationIconName() {
+  return QString::fromUtf8(kAppId.data(), static_cast<qsizetype>(kAppId.size())) + "-" +
+         LevelPictureName(LevelIconName(Level::Red));
 }
 
 const QIcon& MainIcon() {

@@ -20,6 +20,10 @@ QString LevelPictureName(std::string_view iconName);
 // Loaded once and kept.
 const QIcon& LevelIcon(Level level);
 
+// The name the red level's pie is installed under in the icon theme (the
+// application id, "-red"): the low-memory notification's icon.
+QString NotificationIconName();
+
 // The application icon, the memory chip.
 const QIcon& MainIcon();
 

@@ -7,11 +7,13 @@
 // the end-to-end tests can read what the window shows. Nothing else changes.
 #include <malloc.h>
 #include <QApplication>
+#include <QDBusConnection>
 #include <QSystemTrayIcon>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "accessibility.h"
 #include "app_title.h"
@@ -22,6 +24,7 @@
 #include "log_file_linux.h"
 #include "main_window.h"
 #include "memory_counters_linux.h"
+#include "notifications_dbus.h"
 #include "program_path_linux.h"
 #include "qt_text.h"
 #include "time_style_linux.h"
@@ -76,10 +79,23 @@ int main(int argc, char** argv) {
   // In a desktop session (it has a session bus) the panel may start after
   // the program; elsewhere no panel is coming.
   const bool session = std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr;
-  auto controller = std::make_unique<TForm1>(MainWindowPorts{
-      counters, log, UserTimeStyle(), clock, autostart, DesktopEntryText(programPath), errors,
-      DefaultTitle(fileName), [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
-      trace != nullptr && std::strcmp(trace, "1") == 0, true, session ? kTrayWaitMs : 0});
+  // The launcher's name is the application id.
+  NotificationsDbus notifications(QDBusConnection::sessionBus(), Q(text::kProductName),
+                                  NotificationIconName(), Q(kAppId), Q(text::kMenuShow));
+  MainWindowPorts ports{counters,
+                        log,
+                        UserTimeStyle(),
+                        clock,
+                        autostart,
+                        DesktopEntryText(programPath),
+                        errors,
+                        DefaultTitle(fileName),
+                        [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
+                        trace != nullptr && std::strcmp(trace, "1") == 0,
+                        true,
+                        session ? kTrayWaitMs : 0};
+  ports.notifications = &notifications;
+  auto controller = std::make_unique<TForm1>(std::move(ports));
 
   const int code = QApplication::exec();
   // The windows go first, then the icon leaves the tray.

@@ -12,6 +12,7 @@
 #include "help_message.h"
 #include "level_icons.h"
 #include "main_view.h"
+#include "notifications.h"
 #include "qt_text.h"
 #include "tray_icon.h"
 #include "ui_strings.h"
@@ -74,6 +75,9 @@ void TForm1::FormCreate() {
   connect(tray_, &TrayIcon::MenuWanted, this, [this](const QPoint& at) { PopupMenu()->popup(at); });
   connect(tray_, &TrayIcon::DockedChanged, this, &TForm1::TrayDockedChanged);
   tray_->Add();
+  if (ports_.notifications != nullptr) {
+    connect(ports_.notifications, &Notifications::Clicked, this, &TForm1::NotificationClicked);
+  }
 
   // 6.
   timer1timer();

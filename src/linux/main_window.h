@@ -20,6 +20,7 @@
 #include "error_report.h"
 #include "gauge_model.h"
 #include "level.h"
+#include "low_memory_notice.h"
 #include "main_view_state.h"
 #include "main_window_ports.h"
 #include "monitor.h"
@@ -95,6 +96,17 @@ class TForm1 : public QObject {
   class TickSteps;
   bool SetTimerInterval(std::uint32_t intervalMs);
 
+  // The low-memory notification (main_window_notice.cpp).
+  struct NoticeTick {
+    Level level;
+    bool shown;
+    std::string caption;
+    LowMemoryNotice::TimePoint now;
+  };
+  void TellNotice(const TickResult& tick);
+  void AskNotice(const NoticeTick& tick);
+  void NotificationClicked();
+
   // Settings (main_window_settings.cpp).
   void ApplyLogging(const LoggingSwitch::Checks& checks);
   void TraceCheckBox2() const;
@@ -117,6 +129,10 @@ class TForm1 : public QObject {
   QList<QAction*> popupItems_;  // in the menu's order
   QAction* loggingItem_ = nullptr;
   TrayIcon* tray_ = nullptr;
+  LowMemoryNotice notice_;
+  bool noticeAsking_ = false;  // a call is out, its answer not yet in
+  // The latest tick while it is.
+  std::optional<NoticeTick> noticeWaiting_;
 
   bool ending_ = false;
   MainView* view_ = nullptr;

@@ -2,17 +2,21 @@
 // program, fakes in the tests.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
 #include "autostart.h"
 #include "error_report.h"
 #include "log_file.h"
+#include "low_memory_notice.h"
 #include "monitor.h"
 #include "time_style_linux.h"
 #include "time_text.h"
 
 namespace pirkamero::linux {
+
+class Notifications;
 
 struct MainWindowPorts {
   MemoryCounterSource& counters;
@@ -30,6 +34,12 @@ struct MainWindowPorts {
   // one before showing the window, so a copy started at log-on or a panel
   // restart does not pop the window up because the panel is slow.
   int trayWaitMs = 0;
+  // The low-memory notification's way to the desktop; none when null.
+  Notifications* notifications = nullptr;
+  // The time the notification's minute between two is measured on.
+  std::function<LowMemoryNotice::TimePoint()> steadyNow = [] {
+    return std::chrono::steady_clock::now();
+  };
 };
 
 }  // namespace pirkamero::linux

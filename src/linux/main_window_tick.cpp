@@ -95,6 +95,7 @@ void TForm1::timer1timer() {
   const TickResult tick = monitor_.Tick(sample, log);
   TickSteps steps(*this, tick);
   ApplyTick(tick, steps);
+  TellNotice(tick);
 }
 
 // A QTimer is always granted.

@@ -1,5 +1,7 @@
 // The main block: the hidden main window, then the message loop until
 // "Kilép".
+#include <chrono>
+
 #include "about_window.h"
 #include "autostart_store_win.h"
 #include "com_helpers.h"
@@ -49,7 +51,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   int exitCode = 0;
   {
     // The About window is built when first asked for.
-    TForm1 Form1(instance, {counters, log, clock, &UserTimeStyle, runKey, ProgramPath(),
+    TForm1 Form1(instance, {counters, log, clock, [] { return std::chrono::steady_clock::now(); },
+                            &UserTimeStyle, runKey, ProgramPath(),
                             [](const std::wstring& path) { return OthersCanChange(path); }, errors,
                             TrayShell::System(), densities});
     if (!Form1.Create()) return 1;

@@ -17,6 +17,7 @@
 #include "error_report.h"
 #include "handles.h"
 #include "level_icons.h"
+#include "low_memory_notice.h"
 #include "main_view.h"
 #include "main_view_state.h"
 #include "main_window_ports.h"
@@ -114,6 +115,8 @@ class TForm1 {
   LRESULT OnEnterMenuLoop();
   LRESULT OnExitMenuLoop();
   void ShowHeldReport();
+  // The low-memory balloon sent or taken back as the tick's level asks.
+  void NotifyLowMemory(const TickResult& tick);
   // A level's icons: the window's two at its density, and the tray's at the
   // notification area's (the screen's).
   struct LevelIconSet {
@@ -185,6 +188,7 @@ class TForm1 {
 
   // The core, and what it keeps of the ports.
   Monitor monitor_;
+  LowMemoryNotice notice_;
   LoggingSwitch logging_;
   TimeStyle timeStyle_;
   std::unique_ptr<Autostart> autostart_;

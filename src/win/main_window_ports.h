@@ -9,6 +9,7 @@
 #include "densities.h"
 #include "error_report.h"
 #include "log_file.h"
+#include "low_memory_notice.h"
 #include "monitor.h"
 #include "time_text.h"
 #include "tray_icon.h"
@@ -19,6 +20,8 @@ struct MainWindowPorts {
   MemoryCounterSource& counters;
   LogFile& log;
   Clock& clock;
+  // A steady clock for the low-memory notification's minute.
+  std::function<LowMemoryNotice::TimePoint()> steadyNow;
   // The regional time style, read at start and whenever Windows announces
   // a change of settings.
   std::function<TimeStyle()> timeStyle;

@@ -48,8 +48,35 @@ class TForm1::TickSteps final : public TickDisplay {
 void TForm1::timer1timer() {
   std::optional<LogTarget> log;
   if (logging_.LogEnabled()) log.emplace(LogTarget{ports_.log, timeStyle_, ports_.clock.Now()});
+  const TickResult tick = monitor_.Tick(ports_.counters.Read(), log);
+  // Before the tick is applied: a failed append opens an error box whose
+  // message loop runs the next ticks, and their levels must not come
+  // before this one's.
+  if (tick.end != TickEnd::CountersUnreadable) NotifyLowMemory(tick);
   TickSteps steps(*this);
-  ApplyTick(monitor_.Tick(ports_.counters.Read(), log), steps);
+  ApplyTick(tick, steps);
+}
+
+void TForm1::NotifyLowMemory(const TickResult& tick) {
+  // A minimised window does not have its warning in view.
+  const bool inView = IsWindowVisible(hwnd_) != FALSE && IsIconic(hwnd_) == FALSE;
+  // A tick whose append failed shows no caption; the balloon still gives
+  // the figures it read. The caption shown last is an older tick's, which
+  // under the red warning could read 25% free, or before the first shown
+  // tick be no figure at all.
+  const NoticeAction action =
+      notice_.Tick(tick.level, inView, monitor_.Caption(), ports_.steadyNow());
+  switch (action.kind) {
+    case NoticeAction::Kind::Send:
+      // The balloon of the icon replaces the one before: nothing stacks.
+      notice_.Report(tray_->ShowBalloon(Widen(action.title), Widen(action.body)));
+      break;
+    case NoticeAction::Kind::Withdraw:
+      notice_.Report(tray_->HideBalloon());
+      break;
+    case NoticeAction::Kind::None:
+      break;
+  }
 }
 
 void TForm1::ReportError(const std::string& message) {

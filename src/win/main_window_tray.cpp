@@ -21,13 +21,16 @@ void TForm1::OnTaskbarCreated() {
 }
 
 LRESULT TForm1::IconTray(WPARAM, LPARAM lParam) {
+  // Without NIM_SETVERSION the shell sends the event as lParam itself;
+  // LOWORD reads it also from version 4's, whose high word is the icon's id.
   const UINT mouse = LOWORD(lParam);
   if (mouse == WM_RBUTTONDOWN) {
     POINT cursor{};
     GetCursorPos(&cursor);
     OpenPopupMenu(cursor);
   }
-  if (mouse == WM_LBUTTONDBLCLK) OnShowClicked();
+  // A click on the low-memory balloon asks for the window, as the icon does.
+  if (mouse == WM_LBUTTONDBLCLK || mouse == NIN_BALLOONUSERCLICK) OnShowClicked();
   return 0;
 }
 

@@ -9,9 +9,15 @@
 namespace pirkamero::win {
 namespace {
 
+// Cut to the field's size, the rest of it zeroed.
+template <std::size_t N>
+void CopyText(wchar_t (&field)[N], const std::wstring& text) {
+  std::fill(std::begin(field), std::end(field), L'\0');
+  wcsncpy(field, text.c_str(), N - 1);
+}
+
 void CopyTip(NOTIFYICONDATAW& nid, const std::wstring& tip) {
-  std::fill(std::begin(nid.szTip), std::end(nid.szTip), L'\0');
-  wcsncpy(nid.szTip, tip.c_str(), std::size(nid.szTip) - 1);
+  CopyText(nid.szTip, tip);
 }
 
 }  // namespace
@@ -71,6 +77,25 @@ void TrayIcon::SetIcon(HICON icon) {
     nid.uFlags |= NIF_ICON;
   }
   Modify();
+}
+
+bool TrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text) {
+  // A warning that waits for the user to come back from full screen or
+  // quiet hours would tell of memory as it was: NIF_REALTIME drops it.
+  nid.uFlags = NIF_INFO | NIF_REALTIME;
+  CopyText(nid.szInfoTitle, title);
+  CopyText(nid.szInfo, text);
+  nid.dwInfoFlags = NIIF_WARNING;
+  return shown_ && shell_.notifyIcon(NIM_MODIFY, &nid) != FALSE;
+}
+
+bool TrayIcon::HideBalloon() {
+  // An empty text is the shell's word for taking the balloon back.
+  nid.uFlags = NIF_INFO;
+  CopyText(nid.szInfoTitle, {});
+  CopyText(nid.szInfo, {});
+  nid.dwInfoFlags = NIIF_NONE;
+  return shown_ && shell_.notifyIcon(NIM_MODIFY, &nid) != FALSE;
 }
 
 void TrayIcon::Modify() {

@@ -37,6 +37,12 @@ class TrayIcon {
   void Update(HICON icon, const std::wstring& tip);
   // A new picture alone (the same level at another size).
   void SetIcon(HICON icon);
+  // The icon's warning balloon (a toast on Windows 10 and 11), shown now
+  // or dropped, never shown late. False when the shell refused it or does
+  // not have the icon.
+  bool ShowBalloon(const std::wstring& title, const std::wstring& text);
+  // Takes back the balloon, shown or waiting; false as above.
+  bool HideBalloon();
   void Remove();
 
   bool Shown() const { return shown_; }

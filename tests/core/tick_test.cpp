@@ -131,9 +131,12 @@ TEST_F(TickTest, AFailedAppendKeepsCaptionAndTipButNotTheRest) {
   log.script = {AppendOutcome::OpenFailed(), AppendOutcome::WriteFailed(112), AppendOutcome::Ok()};
   struct Step {
     double freeMB;
-    const char* error;  // nullptr: none
+    const char* error;    // nullptr: none
+    const char* caption;  // what the tick read, shown or not
   };
-  const Step steps[] = {{512, "I/O error 103"}, {5, "I/O error 112"}, {1024, nullptr}};
+  const Step steps[] = {{512, "I/O error 103", "512.0 MB (25%) szabad"},
+                        {5, "I/O error 112", " 5.0 MB (0%) szabad"},
+                        {1024, nullptr, "1024.0 MB (50%) szabad"}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.freeMB);
     const TickResult v = RunLogged(s.freeMB);
@@ -144,10 +147,12 @@ TEST_F(TickTest, AFailedAppendKeepsCaptionAndTipButNotTheRest) {
       EXPECT_EQ(*v.error, s.error);
       EXPECT_EQ(v.end, TickEnd::LogFailed);
       EXPECT_TRUE(v.caption.empty());
+      // Not shown, but still the tick's own for whoever needs its figures.
+      EXPECT_EQ(monitor.Caption(), s.caption);
     } else {
       EXPECT_FALSE(v.error.has_value());
       EXPECT_EQ(v.end, TickEnd::ShownAndLogged);
-      EXPECT_EQ(v.caption, "1024.0 MB (50%) szabad");
+      EXPECT_EQ(v.caption, s.caption);
     }
   }
   EXPECT_EQ(log.calls(), 3u);

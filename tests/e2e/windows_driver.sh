@@ -52,9 +52,10 @@ set_free_share() {
 
 # Starts the program in directory $1 inside a mount namespace of its own,
 # where file $2 stands in for /proc/meminfo; the pid stays the program's.
+# Wine's messages (WINEDEBUG) go to file $3 when given.
 start_program_in_namespace() {
   (cd "$1" && exec unshare -m sh -c 'mount --bind "$1" /proc/meminfo && shift && exec "$@"' \
-    sh "$2" wine "$PIRKAMERO_EXE" >/dev/null 2>&1) &
+    sh "$2" wine "$PIRKAMERO_EXE" >/dev/null 2>"${3:-/dev/null}") &
   PROG_PID=$!
   wait_until 30 main_window_id
 }

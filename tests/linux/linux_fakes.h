@@ -4,14 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QString>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "fakes.h"
 #include "main_window_ports.h"
 #include "memory_figures.h"
 #include "monitor.h"
+#include "notifications.h"
 #include "time_style_linux.h"
 
 namespace pirkamero::testing {
@@ -36,6 +39,36 @@ struct FakePorts {
             clock,    autostart,   "[Desktop Entry]\nExec=\"/opt/p/pirkamero\"\n",
             errors,   "pirkamero", [this] { return trayHost; },
             false};
+  }
+};
+
+// Records each call, then answers it at once with `done`, or keeps the
+// answer for Answer() with `holds`.
+class FakeNotifications : public linux::Notifications {
+ public:
+  // "send: SUMMARY | BODY" or "withdraw".
+  std::vector<QString> calls;
+  bool done = true;
+  bool holds = false;
+  std::vector<Answer> held;
+
+  void Send(const QString& summary, const QString& body, Answer answered) override {
+    calls.push_back("send: " + summary + " | " + body);
+    Give(std::move(answered));
+  }
+  void Withdraw(Answer answered) override {
+    calls.push_back("withdraw");
+    Give(std::move(answered));
+  }
+  void Click() { emit Clicked(); }
+
+ private:
+  void Give(Answer answered) {
+    if (holds) {
+      held.push_back(std::move(answered));
+    } else {
+      answered(done);
+    }
   }
 };
 

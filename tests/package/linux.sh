@@ -64,6 +64,11 @@ for size in 16 22 24 32 48 64 128 256; do
   icon=$unpacked/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
   check "the ${size} px icon is ${size}x${size}" test "$(png_size "$icon" 2>/dev/null)" = "${size}x${size}"
 done
+# The low-memory notification's icon, the red pie, by the name it is sent with.
+for size in 16 22 24 32 48 64; do
+  icon=$unpacked/usr/share/icons/hicolor/${size}x${size}/apps/$app_id-red.png
+  check "the ${size} px red icon is ${size}x${size}" test "$(png_size "$icon" 2>/dev/null)" = "${size}x${size}"
+done
 
 desktop=$unpacked/usr/share/applications/$app_id.desktop
 entry_key() { sed -n "s/^$1=//p" "$2" | head -n 1; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,13 +52,33 @@ struct FakeTray {
     DWORD message;
     HICON icon;
     std::wstring tip;
+    UINT flags;
+    HWND window;
+    UINT id;
+    std::wstring infoTitle;
+    std::wstring info;
+    DWORD infoFlags;
   };
   static inline std::vector<Sent> sent;
   static inline BOOL answer = TRUE;
+  // For the balloon's calls alone: a shell that has the icon can still
+  // refuse its balloon.
+  static inline BOOL balloonAnswer = TRUE;
 
   static BOOL WINAPI NotifyIcon(DWORD message, PNOTIFYICONDATAW data) {
-    if (message != NIM_DELETE) sent.push_back({message, data->hIcon, data->szTip});
-    return answer;
+    if (message != NIM_DELETE) {
+      sent.push_back({message, data->hIcon, data->szTip, data->uFlags, data->hWnd, data->uID,
+                      data->szInfoTitle, data->szInfo, data->dwInfoFlags});
+    }
+    return (data->uFlags & NIF_INFO) ? answer && balloonAnswer : answer;
+  }
+  // The balloon's calls, sends and withdrawals, in order.
+  static std::vector<Sent> Balloons() {
+    std::vector<Sent> balloons;
+    for (const Sent& s : sent) {
+      if (s.flags & NIF_INFO) balloons.push_back(s);
+    }
+    return balloons;
   }
   static BOOL WINAPI NoFilter(HWND, UINT, DWORD, PCHANGEFILTERSTRUCT) { return TRUE; }
   static const Sent* Last() { return sent.empty() ? nullptr : &sent.back(); }
@@ -78,6 +99,7 @@ class MainWindowTest : public ::testing::Test {
   void SetUp() override {
     FakeTray::sent.clear();
     FakeTray::answer = TRUE;
+    FakeTray::balloonAnswer = TRUE;
     counters.Available(1024 * kMB);  // 50% of 2048 MB
   }
   void TearDown() override {
@@ -88,7 +110,8 @@ class MainWindowTest : public ::testing::Test {
   TForm1& Start() {
     form = std::make_unique<TForm1>(
         GetModuleHandleW(nullptr),
-        MainWindowPorts{counters, log, clock, [this] { return style; }, autostart, programPath,
+        MainWindowPorts{counters, log, clock, [this] { return steady; }, [this] { return style; },
+                        autostart, programPath,
                         [this](const std::wstring& path) {
                           askedRights.push_back(path);
                           return replaceable;
@@ -133,6 +156,7 @@ class MainWindowTest : public ::testing::Test {
   FakeCounters counters;
   FakeLogFile log;
   FixedClock clock;
+  LowMemoryNotice::TimePoint steady{};
   TimeStyle style;
   FakeAutostartStore autostart;
   FakeErrorReport errors;
@@ -255,6 +279,31 @@ TEST_F(MainWindowTest, AFailedAppendEndsTheTickBeforeTheCaptionAndTheTray) {
   EXPECT_EQ(errors.shown.size(), 2u);
   EXPECT_EQ(Caption(), L" 5.0 MB (0%) szabad");
   EXPECT_EQ(FakeTray::Last()->tip, L" 5.0 MB (0%) szabad");
+  // The red tick whose append failed still warned, with its own figures
+  // rather than the 25% the caption showed then.
+  const std::vector<FakeTray::Sent> balloons = FakeTray::Balloons();
+  ASSERT_EQ(balloons.size(), 1u);
+  EXPECT_EQ(balloons[0].info, L" 5.0 MB (0%) szabad");
+}
+
+// The error box of a failed append runs the ticks that come while it is
+// open: the level they read is newer than the one of the tick that opened it.
+TEST_F(MainWindowTest, ATickInsideTheErrorBoxComesAfterTheOneThatOpenedIt) {
+  Start();
+  Command(ids::kLoggingItem);
+  log.script = {AppendOutcome::WriteFailed(112)};
+  errors.whileOpen = [&] {
+    errors.whileOpen = nullptr;
+    counters.Available(512 * kMB);
+    steady += std::chrono::seconds(1);
+    Tick();
+  };
+  counters.Available(5 * kMB);
+  Tick();
+  const std::vector<FakeTray::Sent> balloons = FakeTray::Balloons();
+  ASSERT_EQ(balloons.size(), 2u);
+  EXPECT_EQ(balloons[0].info, L" 5.0 MB (0%) szabad");
+  EXPECT_EQ(balloons[1].info, L"");  // taken back: memory is yellow now
 }
 
 // What runs inside a menu's own loop: a thread timer's procedure, which
@@ -360,8 +409,8 @@ TEST_F(MainWindowTest, TheLogUnderAUtf8AnsiCodePage) {
   Utf8AnsiCodePage::refuseAll = false;
   form = std::make_unique<TForm1>(
       GetModuleHandleW(nullptr),
-      MainWindowPorts{counters, utf8Log, clock, [this] { return style; }, autostart, programPath,
-                      [](const std::wstring&) { return false; }, errors,
+      MainWindowPorts{counters, utf8Log, clock, [this] { return steady; }, [this] { return style; },
+                      autostart, programPath, [](const std::wstring&) { return false; }, errors,
                       TrayShell{&FakeTray::NotifyIcon, &FakeTray::NoFilter}, densities});
   ASSERT_TRUE(form->Create());
   Command(ids::kLoggingItem);
@@ -540,6 +589,158 @@ TEST_F(MainWindowTest, TrayIconsFollowTheNotificationAreasDensity) {
   densities.tray = 192;
   SendMessageW(Hwnd(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
   EXPECT_EQ(IconWidth(FakeTray::Last()->icon), 32);
+}
+
+TEST_F(MainWindowTest, TheLowMemoryBalloonAndItsWithdrawal) {
+  Start();  // hidden, green
+  counters.Available(5 * kMB);
+  Tick();
+  std::vector<FakeTray::Sent> balloons = FakeTray::Balloons();
+  ASSERT_EQ(balloons.size(), 1u);
+  const FakeTray::Sent& send = balloons[0];
+  EXPECT_EQ(send.message, static_cast<DWORD>(NIM_MODIFY));
+  EXPECT_EQ(send.flags, static_cast<UINT>(NIF_INFO | NIF_REALTIME));
+  EXPECT_EQ(send.window, Hwnd());
+  EXPECT_EQ(send.id, 1u);
+  EXPECT_EQ(send.infoTitle, L"Figyelem! Nagyon alacsony érték!");
+  EXPECT_EQ(send.info, L" 5.0 MB (0%) szabad");
+  EXPECT_EQ(send.infoFlags, static_cast<DWORD>(NIIF_WARNING));
+
+  counters.Available(512 * kMB);
+  Tick();
+  balloons = FakeTray::Balloons();
+  // Only these two carry NIF_INFO, not the icon's own updates in the same
+  // ticks: one that did would show the balloon again.
+  ASSERT_EQ(balloons.size(), 2u);
+  const FakeTray::Sent& withdrawal = balloons[1];
+  EXPECT_EQ(withdrawal.message, static_cast<DWORD>(NIM_MODIFY));
+  EXPECT_EQ(withdrawal.flags, static_cast<UINT>(NIF_INFO));
+  EXPECT_EQ(withdrawal.window, Hwnd());
+  EXPECT_EQ(withdrawal.id, 1u);
+  EXPECT_EQ(withdrawal.info, L"");
+}
+
+// Each balloon call as "send: TEXT" or "withdraw".
+std::vector<std::wstring> BalloonCalls() {
+  std::vector<std::wstring> calls;
+  for (const FakeTray::Sent& s : FakeTray::Balloons()) {
+    calls.push_back(s.info.empty() ? L"withdraw" : L"send: " + s.info);
+  }
+  return calls;
+}
+
+TEST_F(MainWindowTest, BalloonsOverGreenRedRedYellowAndRedAMinuteLater) {
+  struct Case {
+    const char* name;
+    bool shown;
+    bool minimised;
+    std::vector<std::wstring> calls;
+  };
+  const std::vector<std::wstring> warned = {L"send:  5.0 MB (0%) szabad", L"withdraw",
+                                            L"send:  7.0 MB (0%) szabad"};
+  const Case cases[] = {
+      {"hidden", false, false, warned},
+      {"shown: the warning is in view", true, false, {}},
+      {"shown, then minimised: the warning is out of view", true, true, warned},
+  };
+  struct Step {
+    int at;  // seconds after the start
+    std::uint64_t available;
+  };
+  // Each red tick with figures of its own, so that the icon's tip changes.
+  const Step steps[] = {{1, 5 * kMB}, {2, 6 * kMB}, {3, 512 * kMB}, {70, 7 * kMB}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    steady = {};
+    Start();  // green at its first tick
+    if (c.shown) Show();
+    if (c.minimised) {
+      ShowWindow(Hwnd(), SW_SHOWMINNOACTIVE);
+      Pump();
+      ASSERT_TRUE(IsIconic(Hwnd()));
+    }
+    for (const Step& step : steps) {
+      steady = LowMemoryNotice::TimePoint{} + std::chrono::seconds(step.at);
+      counters.Available(step.available);
+      Tick();
+    }
+    EXPECT_EQ(BalloonCalls(), c.calls);
+    form.reset();
+  }
+}
+
+// A balloon that could not go out is not tried again at every tick while
+// the level stays red, and holds the next turn to red back for nothing.
+TEST_F(MainWindowTest, ABalloonThatCannotGoOutIsNotRetriedEachTick) {
+  struct Case {
+    const char* name;
+    BOOL shellAnswer;    // for every call
+    BOOL balloonAnswer;  // for the balloon's
+    std::size_t tries;   // balloon calls while red lasts
+  };
+  const Case cases[] = {
+      {"the shell refuses the balloon", TRUE, FALSE, 1},
+      {"the icon is not in the notification area", FALSE, TRUE, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    FakeTray::answer = c.shellAnswer;
+    FakeTray::balloonAnswer = c.balloonAnswer;
+    Start();
+    for (int at = 1; at <= 3; ++at) {
+      steady = LowMemoryNotice::TimePoint{} + std::chrono::seconds(at);
+      counters.Available((4 + at) * kMB);
+      Tick();
+    }
+    EXPECT_EQ(FakeTray::Balloons().size(), c.tries);
+
+    // The shell comes (again) while red lasts: the icon is added back, and
+    // still no balloon is sent until the level turns red again.
+    FakeTray::answer = TRUE;
+    FakeTray::balloonAnswer = TRUE;
+    SendMessageW(Hwnd(), TrayIcon::TaskbarCreatedMessage(), 0, 0);
+    Tick();
+    EXPECT_EQ(FakeTray::Balloons().size(), c.tries);
+    counters.Available(512 * kMB);
+    steady += std::chrono::seconds(1);
+    Tick();  // nothing went out: nothing to take back
+    EXPECT_EQ(FakeTray::Balloons().size(), c.tries);
+    counters.Available(5 * kMB);
+    steady += std::chrono::seconds(1);
+    Tick();  // within the minute, but none went out in it
+    ASSERT_EQ(FakeTray::Balloons().size(), c.tries + 1);
+    EXPECT_EQ(FakeTray::Balloons().back().info, L" 5.0 MB (0%) szabad");
+    form.reset();
+  }
+}
+
+TEST_F(MainWindowTest, AClickOnTheBalloonShowsTheWindow) {
+  struct Case {
+    const char* name;
+    LPARAM event;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"clicked", NIN_BALLOONUSERCLICK, true},
+      {"shown", NIN_BALLOONSHOW, false},
+      {"timed out", NIN_BALLOONTIMEOUT, false},
+      {"closed", NIN_BALLOONHIDE, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Start();
+    ASSERT_FALSE(IsWindowVisible(Hwnd()));
+    SendMessageW(Hwnd(), WM_USER, 1, c.event);
+    Pump();
+    EXPECT_EQ(IsWindowVisible(Hwnd()) != FALSE, c.shown);
+    if (c.shown) {
+      EXPECT_EQ(Caption(), L"1024.0 MB (50%) szabad");
+    }
+    form.reset();
+  }
 }
 
 // A child window's place in its parent's client area.

@@ -28,6 +28,10 @@ int Accessible(HWND window);
 int AccessibleBoxes(HWND window);
 int ValueEvents(HWND window, UINT ms);
 
+// probe_balloon.cpp: the visible balloons, one a line: handle, title, text
+// and screen rectangle.
+int Balloons();
+
 // probe_dpi.cpp: densities, whether buttons' texts fit, a density change.
 int Dpi(HWND window);
 int Fits(HWND window);

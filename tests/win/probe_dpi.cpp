@@ -1,49 +1,19 @@
 // The density a window is drawn at, whether its buttons' texts fit, and a
-// density change sent as a move to another monitor would send it.
+// density change sent as a move to another monitor would send it. Neither
+// BCM_GETIDEALSIZE nor WM_DPICHANGED is among the messages Wine marshals
+// across processes (win32u's pack_message), nor is either on Windows: the
+// receiver reads and writes lParam as an address of its own, so it is given
+// a RemoteBlock.
 #include "probe.h"
 
 #include <commctrl.h>
 
 #include <cstdio>
 
+#include "remote_block.h"
+
 namespace winprobe {
 namespace {
-
-// A block in another process's memory. Neither BCM_GETIDEALSIZE nor
-// WM_DPICHANGED is among the messages Wine marshals across processes
-// (win32u's pack_message), nor is either on Windows: the receiver reads and
-// writes lParam as an address of its own.
-class RemoteBlock {
- public:
-  RemoteBlock(HWND window, SIZE_T size) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (process_) {
-      address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    }
-  }
-  RemoteBlock(const RemoteBlock&) = delete;
-  RemoteBlock& operator=(const RemoteBlock&) = delete;
-  ~RemoteBlock() {
-    if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-    if (process_) CloseHandle(process_);
-  }
-  bool Ok() const { return address_ != nullptr; }
-  LPARAM Address() const { return reinterpret_cast<LPARAM>(address_); }
-  template <class T>
-  bool Write(const T& value) {
-    return WriteProcessMemory(process_, address_, &value, sizeof value, nullptr) != 0;
-  }
-  template <class T>
-  bool Read(T& value) const {
-    return ReadProcessMemory(process_, address_, &value, sizeof value, nullptr) != 0;
-  }
-
- private:
-  HANDLE process_ = nullptr;
-  void* address_ = nullptr;
-};
 
 constexpr UINT kAnswerMs = 5000;
 

@@ -8,6 +8,10 @@
 //
 //   winprobe list                  every top-level window, one a line
 //   winprobe processes             id and program file of every process
+//   winprobe balloons              every visible balloon (the notification
+//                                  area's): handle, title, text, and left,
+//                                  top, right, bottom; "-" for a title that
+//                                  could not be read
 //   winprobe texts WINDOW          class and text of each child window
 //   winprobe rect WINDOW           left top right bottom
 //   winprobe client WINDOW         screen left and top of the client area
@@ -248,6 +252,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argv[1];
   if (command == L"list") return List();
   if (command == L"processes") return Processes();
+  if (command == L"balloons") return Balloons();
   if (argc < 3) return 2;
   const HWND window = Find(argv[2]);
   if (!window) {
