@@ -121,6 +121,16 @@ chaos_state() {
       echo "the bar's last picture, $name: $(/usr/bin/python3 "$here/../linux/desktops/colour_spot.py" \
         "$E2E_WORK/bar.png" "${LEVEL_COLOUR[$name]#\#}" 24 2>&1)"
     done
+    # CHAOS_KEEP: a folder where the pictures and the panel's settings are
+    # kept for a look afterwards.
+    if [[ -n ${CHAOS_KEEP:-} ]] && mkdir -p "$CHAOS_KEEP"; then
+      cp "$E2E_WORK/panel.png" "$E2E_WORK/bar.png" "$CHAOS_KEEP/" 2>/dev/null
+      screenshot "$CHAOS_KEEP/now.png"
+      cp -r "$CHAOS_ROOT/config" "$CHAOS_KEEP/config" 2>/dev/null
+      cp -r "$CHAOS_ROOT/home/.config" "$CHAOS_KEEP/home-config" 2>/dev/null
+      xwininfo -root -tree >"$CHAOS_KEEP/windows.txt" 2>&1
+      echo "kept in $CHAOS_KEEP: the pictures and the panel's settings"
+    fi
   fi
 }
 

@@ -419,7 +419,10 @@ slider_step() {
   local key=${keys[CHAOS_DRAW]}
   chaos_step "$kind" "TrackBar$n clicked at $((at / 10)).$((at % 10))% of it, $key, then $final"
   ensure_window || chaos_broken "the icon shows the window"
-  read -r l t w h < <(slider_box "$n") || chaos_broken "the window has its sliders"
+  if ! read -r l t w h < <(slider_box "$n"); then
+    chaos_note "the window's children: $(probe children class:PirkameroTForm1 2>&1 | cut -f1,3 | paste -sd';')"
+    chaos_broken "the window has its sliders"
+  fi
   click_main $((l + w * at / 1000)) $((t + h / 2))
   sleep 0.2
   probe key class:PirkameroTForm1 $((l + w / 2)) $((t + h / 2)) "${VK[$key]}"
