@@ -232,6 +232,22 @@ notice_signals_are() {
   [[ "$got" == "$1" ]] || { echo "    got: $got"; return 1; }
 }
 
+# The accessibility bus, as a log-on starts it; the desktop's programs
+# started after it speak AT-SPI (Qt's with QT_LINUX_ACCESSIBILITY_ALWAYS_ON).
+panel_accessibility() {
+  panel_run atspi /usr/libexec/at-spi-bus-launcher --launch-immediately
+  wait_until 10 accessibility_bus_up
+}
+accessibility_bus_up() { test -n "$(bus_name_owner org.a11y.Bus)"; }
+# The notifications the desktop's program APP shows, read through AT-SPI:
+# each window's objects as role|name|text, one a line, with the runs of
+# white space in a text taken as one space and none at its ends (as a
+# text shown as rich text is laid out).
+notice_texts() {
+  "$SNI_PY" "$PANEL_HERE/../e2e/atspi.py" notifications "$1" 2>/dev/null |
+    sed -E 's/[[:space:]]+/ /g; s/\| /|/g; s/ $//'
+}
+
 # After the menu's Kilép: the program ends with 0 (WHAT names the item).
 panel_exit_checked() {
   await_exit 5

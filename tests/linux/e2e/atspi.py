@@ -5,7 +5,10 @@
                              role|name|value|minimum|maximum (no value: empty)
   atspi.py set APP NAME V    sets the value of the slider named NAME to V
   atspi.py events APP S      listens S seconds; prints role|name|value of
-                             each value change of the APP's objects"""
+                             each value change of the APP's objects
+  atspi.py notifications APP each window of APP that shows a notification:
+                             its objects shown, role|name|text one a line,
+                             and an empty line after it"""
 import sys
 
 import pyatspi
@@ -75,6 +78,22 @@ def events(app_name, seconds):
     pyatspi.Registry.start()
 
 
+def text_of(acc):
+    try:
+        return acc.queryText().getText(0, -1)
+    except NotImplementedError:
+        return ""
+
+
+def notifications(app):
+    for i in range(app.childCount):
+        shown = [acc for _, acc in walk(app.getChildAtIndex(i))]
+        if any(acc.getRole() == pyatspi.ROLE_NOTIFICATION for acc in shown):
+            for acc in shown:
+                print(f"{role_name(acc)}|{acc.name}|{text_of(acc)}")
+            print()
+
+
 command, app = sys.argv[1], sys.argv[2]
 if command == "tree":
     tree(app_named(app))
@@ -82,3 +101,5 @@ elif command == "set":
     set_value(app_named(app), sys.argv[3], sys.argv[4])
 elif command == "events":
     events(app, sys.argv[3])
+elif command == "notifications":
+    notifications(app_named(app))
