@@ -239,14 +239,21 @@ panel_accessibility() {
   wait_until 10 accessibility_bus_up
 }
 accessibility_bus_up() { test -n "$(bus_name_owner org.a11y.Bus)"; }
-# The notifications the desktop's program APP shows, read through AT-SPI:
-# each window's objects as role|name|text, one a line, with the runs of
-# white space in a text taken as one space and none at its ends (as a
-# text shown as rich text is laid out).
+# The notifications the desktop's program APP shows, read through AT-SPI
+# (atspi.py notifications), joined by "/", with no white space at the end
+# of a line (Plasma ends the caption shown with a space).
 notice_texts() {
   "$SNI_PY" "$PANEL_HERE/../e2e/atspi.py" notifications "$1" 2>/dev/null |
-    sed -E 's/[[:space:]]+/ /g; s/\| /|/g; s/ $//'
+    sed 's/[[:space:]]*$//' | paste -sd /
 }
+# notice_texts_are APP TEXTS: exactly those; says what they are when not.
+notice_texts_are() {
+  local got
+  got=$(notice_texts "$1")
+  [[ "$got" == "$2" ]] || { echo "    got: $got"; return 1; }
+}
+# "X Y" of the middle of the first notification APP shows, on the screen.
+notice_middle() { "$SNI_PY" "$PANEL_HERE/../e2e/atspi.py" notification-middle "$1"; }
 
 # After the menu's Kilép: the program ends with 0 (WHAT names the item).
 panel_exit_checked() {

@@ -32,15 +32,11 @@ popups() {
   done
 }
 popups_are() { test "$(popups | cut -d' ' -f2 | paste -sd ' ')" = "$1"; }
-shown_is() {
-  local got
-  got=$(notice_texts plasmashell | paste -sd '/')
-  [[ "$got" == "$1" ]] || { echo "    got: $got"; return 1; }
-}
-# What the popup shows: the name, its close button, and the notification
-# with the warning and the caption.
+# What the popup shows, read through AT-SPI: the program's name, the close
+# button, and the notification with the warning and the caption, which
+# plasmashell lays out as rich text (its leading space gone).
 shows() {
-  echo "frame||/tool bar||/label|Pirkamérő|/push button|Close|/notification|Figyelem! Nagyon alacsony érték!|/label|Figyelem! Nagyon alacsony érték!|/panel||/text||$1/"
+  echo "label|Pirkamérő|/push button|Close|/notification|Figyelem! Nagyon alacsony érték!|/label|Figyelem! Nagyon alacsony érték!|/text||$1/"
 }
 
 meminfo=$E2E_WORK/meminfo
@@ -49,20 +45,22 @@ check "program starts" start_program --meminfo "$meminfo"
 check "the icon registers" wait_until 10 item_registered
 sleep 1.5
 check "green: no popup" popups_are ""
+check "nothing to read" notice_texts_are plasmashell ""
 
 fake_meminfo "$meminfo" 2097152 5120
 check "red: one popup, a critical one" wait_until 10 popups_are critical
-check "with the name, the warning and the caption" wait_until 5 shown_is "$(shows "5.0 MB (0%) szabad")"
+check "with the name, the warning and the caption" wait_until 5 notice_texts_are plasmashell "$(shows "5.0 MB (0%) szabad")"
 
 fake_meminfo "$meminfo" 2097152 524288
 check "yellow: taken back" wait_until 5 popups_are ""
+check "nothing left to read" notice_texts_are plasmashell ""
 check "plasmashell said the program closed it (3)" notice_signals_are "NotificationClosed 1 3"
 stop_program
 
 fake_meminfo "$meminfo" 2097152 9216
 check "started in red: one more" start_program --meminfo "$meminfo"
 check "a critical popup" wait_until 10 popups_are critical
-check "with that tick's caption" wait_until 5 shown_is "$(shows "9.0 MB (0%) szabad")"
+check "with that tick's caption" wait_until 5 notice_texts_are plasmashell "$(shows "9.0 MB (0%) szabad")"
 check "no window yet" no_window_shown
 popup=$(popups | cut -d' ' -f1)
 eval "$(xdotool getwindowgeometry --shell "$popup")"
