@@ -47,9 +47,12 @@ mako_serves() { test "$(bus_name_pid org.freedesktop.Notifications)" = "$mako_pi
 require "mako serves the notifications" wait_until 10 mako_serves
 notice_signals_start
 
-# What mako holds, a line each: name|icon|summary|body|actions.
+# What mako holds, a line each: name|icon|summary|body|actions, from its
+# list as JSON (what makoctl list prints on Debian 12; later ones print
+# text).
 listed() {
-  makoctl list | "$SNI_PY" -c '
+  busctl -j --user call org.freedesktop.Notifications /fr/emersion/Mako fr.emersion.Mako \
+    ListNotifications | "$SNI_PY" -c '
 import json, sys
 for n in json.load(sys.stdin)["data"][0]:
     print("|".join(n[k]["data"] for k in ("app-name", "app-icon", "summary", "body")) + "|" +
