@@ -2,8 +2,8 @@
 # The low-memory notification on GNOME Shell (X11), whose notifications
 # service (started by the shell, as at log-on) serves them and the shell
 # shows them: red with the window hidden, a banner with the warning and the
-# caption (read through AT-SPI, as a screen reader reads it); yellow takes
-# it back. Started again in red, the program sends one more, and a click on
+# caption (read through AT-SPI, as a screen reader reads it), which stays
+# up as a critical one does; yellow takes it back. Started again in red, the program sends one more, and a click on
 # the banner shows the window with the focus.
 # scenario:
 set -u
@@ -53,6 +53,14 @@ check "green: no banner" notice_texts_are gnome-shell ""
 fake_meminfo "$meminfo" 2097152 5120
 check "red: a banner with the warning and the caption" \
   wait_until 10 notice_texts_are gnome-shell "$(shows " 5.0 MB (0%) szabad")"
+# The shell takes a banner down a few seconds after the user is back (the
+# pointer moving, away from it), but a critical one stays until it is
+# clicked or taken back.
+for i in 1 2 3 4 5 6 7 8; do
+  xdotool mousemove $((600 + i * 10)) 600
+  sleep 1
+done
+check "it stays up, as a critical one" notice_texts_are gnome-shell "$(shows " 5.0 MB (0%) szabad")"
 
 fake_meminfo "$meminfo" 2097152 524288
 check "yellow: taken back" wait_until 5 notice_texts_are gnome-shell ""
