@@ -20,8 +20,9 @@ packages_of() {
     linux) echo qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2 desktop-file-utils ;;
     desktop) echo xvfb xauth xdotool trayer openbox x11-utils x11-xserver-utils imagemagick fonts-dejavu-core locales procps at-spi2-core python3-pyatspi ;;
     sni) echo dbus dbus-x11 python3-dbus python3-gi libdbusmenu-tools xfce4-panel dunst ;;
-    wayland) echo sway grim qt6-wayland wtype ;;
-    panels) echo gnome-shell gnome-shell-extension-appindicator libglib2.0-bin plasma-workspace \
+    # makoctl talks to mako through systemd's busctl.
+    wayland) echo sway grim qt6-wayland wtype mako-notifier systemd ;;
+    panels) echo gnome-shell gnome-shell-extension-appindicator gjs libglib2.0-bin plasma-workspace \
       plasma-desktop kwin-x11 $kded kactivitymanagerd wmctrl lxqt-panel waybar ;;
     package) echo dpkg-dev fakeroot nsis zip unzip mmdebstrap "$(packages_of debcheck)" ;;
     # What tests/package/linux.sh checks an installed .deb with.

@@ -49,8 +49,10 @@ start_program() {
   local -a launch=(env LC_ALL="$locale" PIRKAMERO_TRACE=1 XDG_CONFIG_HOME="$config"
     QT_QPA_PLATFORM="$platform")
   if [[ -n "$meminfo" ]]; then
+    # A user who is not root gets a user namespace where it keeps its own
+    # id: the bus takes a connection only from the user it knows.
     local -a ns=(unshare -m)
-    [[ $(id -u) -eq 0 ]] || ns=(unshare -r -m)
+    [[ $(id -u) -eq 0 ]] || ns=(unshare --map-current-user --keep-caps -m)
     (cd "$cwd" && exec "${ns[@]}" sh -c 'mount --bind "$1" /proc/meminfo && shift && exec "$@"' \
       sh "$meminfo" "${launch[@]}" "$PIRKAMERO_BIN") 2>"$PROG_TRACE" &
   else

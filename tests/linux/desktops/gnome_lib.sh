@@ -11,6 +11,14 @@ gnome_settings() {
   gsettings set org.gnome.shell welcome-dialog-last-shown-version "'999'"
 }
 
+# The shell on X11, in place of the one running. This machine may have
+# logind's folder without logind behind it; the shell then waits for it. A
+# mount namespace hides the folder from the shell.
+shell_start() {
+  panel_run shell unshare -m sh -c \
+    'mount -t tmpfs none /run/systemd 2>/dev/null; exec gnome-shell --x11 --replace'
+}
+
 # The shell starts in its overview, which holds the keyboard. An Escape
 # pressed while it is still coming in is lost (seen under load), so the
 # shell is asked over D-Bus to leave it.

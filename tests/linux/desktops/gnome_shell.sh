@@ -22,12 +22,6 @@ start_desktop --bare --screen 1280x800 || exit 1
 panel_system_bus || exit 1
 gnome_settings
 export XDG_SESSION_TYPE=x11 XDG_CURRENT_DESKTOP=GNOME
-# This machine may have logind's folder without logind behind it; the shell
-# then waits for it. A mount namespace hides the folder from the shell.
-shell_start() {
-  panel_run shell unshare -m sh -c \
-    'mount -t tmpfs none /run/systemd 2>/dev/null; exec gnome-shell --x11 --replace'
-}
 watcher_owner() { bus_name_owner org.kde.StatusNotifierWatcher; }
 watcher_replaced() {
   local owner

@@ -201,6 +201,60 @@ panel_watch_tokens() {
 }
 tokens() { grep -c 'member=ProvideXdgActivationToken$' "$E2E_WORK/tokens.log"; }
 
+# The notification server's signals (NotificationClosed, ActionInvoked,
+# ActivationToken), watched on the bus from now on.
+notice_signals_start() {
+  panel_run notice-signals dbus-monitor --session \
+    "type='signal',sender='org.freedesktop.Notifications'"
+  sleep 0.5 # listening before the first notification
+}
+# Those seen, a line each: MEMBER ID ARGS...
+notice_signals() {
+  "$SNI_PY" -c '
+import re, sys
+out = []
+for line in open(sys.argv[1]):
+    m = re.search(r"member=(\w+)$", line)
+    if line.startswith("signal "):
+        ours = m and "interface=org.freedesktop.Notifications;" in line
+        out.append([m.group(1)] if ours else None)
+    elif out and out[-1] is not None and line.startswith("   "):
+        out[-1].append(line.split(None, 1)[1].strip().strip("\""))
+for s in out:
+    if s:
+        print(" ".join(s))' "$E2E_WORK/notice-signals.log"
+}
+# notice_signals_are LINE|LINE...: exactly those, in that order; says what
+# they are when not.
+notice_signals_are() {
+  local got
+  got=$(notice_signals | paste -sd '|')
+  [[ "$got" == "$1" ]] || { echo "    got: $got"; return 1; }
+}
+
+# The accessibility bus, as a log-on starts it; the desktop's programs
+# started after it speak AT-SPI (Qt's with QT_LINUX_ACCESSIBILITY_ALWAYS_ON).
+panel_accessibility() {
+  panel_run atspi /usr/libexec/at-spi-bus-launcher --launch-immediately
+  wait_until 10 accessibility_bus_up
+}
+accessibility_bus_up() { test -n "$(bus_name_owner org.a11y.Bus)"; }
+# The notifications the desktop's program APP shows, read through AT-SPI
+# (atspi.py notifications), joined by "/", with no white space at the end
+# of a line (Plasma ends the caption shown with a space).
+notice_texts() {
+  "$SNI_PY" "$PANEL_HERE/../e2e/atspi.py" notifications "$1" 2>/dev/null |
+    sed 's/[[:space:]]*$//' | paste -sd /
+}
+# notice_texts_are APP TEXTS: exactly those; says what they are when not.
+notice_texts_are() {
+  local got
+  got=$(notice_texts "$1")
+  [[ "$got" == "$2" ]] || { echo "    got: $got"; return 1; }
+}
+# "X Y" of the middle of the first notification APP shows, on the screen.
+notice_middle() { "$SNI_PY" "$PANEL_HERE/../e2e/atspi.py" notification-middle "$1"; }
+
 # After the menu's Kilép: the program ends with 0 (WHAT names the item).
 panel_exit_checked() {
   await_exit 5

@@ -15,16 +15,7 @@ source "$here/plasma_lib.sh"
 plasma_session "$0" "$@" -- org.kde.ActivityManager org.kde.kglobalaccel org.kde.plasma.Notifications
 scenario_begin plasma
 
-start_desktop --bare --screen 1280x800 || exit 1
-panel_system_bus || exit 1
-export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=${kded#kded} QT_QUICK_BACKEND=software
-panel_bus_environment
-panel_run kwin env KWIN_COMPOSE=N kwin_x11
-check "kwin runs" wait_until 30 _desktop_wm_ready
-check "$kded runs with its watcher" kded_start
-panel_run plasmashell plasmashell
-PLASMA_PID=$PANEL_PID
-check "plasmashell starts, its system tray a host" wait_until 90 panel_has_host
+plasma_x11_start || exit 1
 
 bar=1280x60+0+740
 panel_program_starts "$bar" 60

@@ -19,6 +19,29 @@ plasma_cleanup() {
   panel_cleanup
 }
 
+# The X11 session on a virtual display of 1280x800: kwin, kded with its
+# watcher and plasmashell (PLASMA_PID), with what a Plasma log-on sets.
+# plasma_x11_start --accessible also starts the accessibility bus, and
+# plasmashell speaking AT-SPI.
+PLASMA_PID=""
+plasma_x11_start() {
+  local -a shell=(plasmashell)
+  start_desktop --bare --screen 1280x800 || return 1
+  if [[ "${1:-}" == --accessible ]]; then
+    panel_accessibility || return 1
+    shell=(env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 plasmashell)
+  fi
+  panel_system_bus || return 1
+  export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=${kded#kded} QT_QUICK_BACKEND=software
+  panel_bus_environment
+  panel_run kwin env KWIN_COMPOSE=N kwin_x11
+  check "kwin runs" wait_until 30 _desktop_wm_ready
+  check "$kded runs with its watcher" kded_start
+  panel_run plasmashell "${shell[@]}"
+  PLASMA_PID=$PANEL_PID
+  check "plasmashell starts, its system tray a host" wait_until 90 panel_has_host
+}
+
 # kded may fork: its process is the one that owns its name. Log-on loads
 # the watcher module; here it is asked for. kded_start [VAR=VALUE...]
 # starts it with those variables.

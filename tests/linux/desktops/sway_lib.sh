@@ -125,6 +125,18 @@ sys.exit(1)' "$1"
 }
 sway_window_shown() { sway_window "$1" >/dev/null; }
 sway_window_gone() { ! sway_window "$1" >/dev/null; }
+# Whether sway has given the shown window whose name matches the pattern
+# the focus.
+sway_window_focused() {
+  swaymsg -t get_tree | "$SNI_PY" -c '
+import json, re, sys
+def walk(n):
+    yield n
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        yield from walk(c)
+sys.exit(not any(n.get("pid") and n.get("visible") and n.get("focused") and
+                 re.search(sys.argv[1], n.get("name") or "") for n in walk(json.load(sys.stdin))))' "$1"
+}
 
 # Share (0 to 1) of the pixels of a box of a screenshot that are the blue
 # ground.

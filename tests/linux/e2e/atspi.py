@@ -5,7 +5,14 @@
                              role|name|value|minimum|maximum (no value: empty)
   atspi.py set APP NAME V    sets the value of the slider named NAME to V
   atspi.py events APP S      listens S seconds; prints role|name|value of
-                             each value change of the APP's objects"""
+                             each value change of the APP's objects
+  atspi.py notifications APP each notification APP shows, with what stands
+                             beside it: the objects shown that have a name
+                             or a text, role|name|text one a line, and an
+                             empty line after it
+  atspi.py notification-middle APP
+                             "X Y" of the middle of the first one, on the
+                             screen"""
 import sys
 
 import pyatspi
@@ -75,6 +82,37 @@ def events(app_name, seconds):
     pyatspi.Registry.start()
 
 
+def text_of(acc):
+    try:
+        return acc.queryText().getText(0, -1)
+    except NotImplementedError:
+        return ""
+
+
+def notifications(app):
+    for i in range(app.childCount):
+        for _, acc in walk(app.getChildAtIndex(i)):
+            if acc.getRole() != pyatspi.ROLE_NOTIFICATION:
+                continue
+            # The desktop's name of the program and the close button may
+            # stand beside the notification in its popup.
+            for _, shown in walk(acc.parent or acc):
+                text = text_of(shown)
+                if shown.getRole() == pyatspi.ROLE_NOTIFICATION or shown.name or text:
+                    print(f"{role_name(shown)}|{shown.name}|{text}")
+            print()
+
+
+def notification_middle(app):
+    for i in range(app.childCount):
+        for _, acc in walk(app.getChildAtIndex(i)):
+            if acc.getRole() == pyatspi.ROLE_NOTIFICATION:
+                box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                print(box.x + box.width // 2, box.y + box.height // 2)
+                return
+    sys.exit("atspi.py: no notification shown")
+
+
 command, app = sys.argv[1], sys.argv[2]
 if command == "tree":
     tree(app_named(app))
@@ -82,3 +120,7 @@ elif command == "set":
     set_value(app_named(app), sys.argv[3], sys.argv[4])
 elif command == "events":
     events(app, sys.argv[3])
+elif command == "notifications":
+    notifications(app_named(app))
+elif command == "notification-middle":
+    notification_middle(app_named(app))
