@@ -682,6 +682,17 @@ step_reset() {
 about() { xdotool search --onlyvisible --name '^Névjegy$' 2>/dev/null | head -n 1; }
 help_box() { xdotool search --onlyvisible --name '^Information$' 2>/dev/null | head -n 1; }
 shown() { test -n "$("$1")"; }
+# return_in FIND: Return in the window FIND finds, once it has the focus (a
+# box that opens meanwhile takes it: then again), and that window gone.
+return_in() {
+  local w
+  w=$("$1")
+  [[ -n $w ]] || return 0
+  xdotool windowactivate --sync "$w" >/dev/null 2>&1
+  [[ $(xdotool getwindowfocus 2>/dev/null) == "$w" ]] || return 1
+  xdotool key Return
+  wait_until 2 gone "$1"
+}
 gone() { test -z "$("$1")"; }
 step_about_help() {
   chaos_draw 2
@@ -689,11 +700,9 @@ step_about_help() {
   ((CHAOS_DRAW)) && key=s find=help_box what="the help message"
   chaos_step about_help "$what opened and closed"
   ensure_window || chaos_broken "the icon shows the window"
-  chaos_holds "Alt+S opens the menu bar's menu" menu_bar_choose "$key"
+  chaos_holds "Alt+S opens the menu bar's menu" wait_until 10 menu_bar_choose_in "$WIN" "$key"
   chaos_holds "$what opens" wait_until 5 shown "$find"
-  xdotool windowactivate --sync "$($find)" >/dev/null 2>&1
-  xdotool key Return
-  chaos_holds "$what closes" wait_until 5 gone "$find"
+  chaos_holds "$what closes" wait_until 10 return_in "$find"
 }
 step_close_box() {
   chaos_step close_box "OK on the error box ($(last_report | sed 's/^pirkamero: error: //'))"
