@@ -27,6 +27,9 @@ if [[ -z "${CHAOS_ROOT:-}" ]]; then
   mkdir -p "$CHAOS_ROOT/services" "$CHAOS_ROOT/home" \
     "$CHAOS_ROOT/config/xfce4/xfconf/xfce-perchannel-xml"
   cp "$here/../linux/desktops/xfce4-panel.xml" "$CHAOS_ROOT/config/xfce4/xfconf/xfce-perchannel-xml/"
+  # plasmashell's bar holds the system tray and the clock only: its task
+  # manager would show the shown window's icon, the level's picture too.
+  cp "$here/plasma-appletsrc" "$CHAOS_ROOT/config/plasma-org.kde.plasma.desktop-appletsrc"
   for service in org.xfce.Xfconf org.kde.ActivityManager org.kde.kglobalaccel org.kde.plasma.Notifications; do
     [[ -e /usr/share/dbus-1/services/$service.service ]] &&
       ln -s "/usr/share/dbus-1/services/$service.service" "$CHAOS_ROOT/services/"
@@ -506,11 +509,7 @@ panel_icon_at_latest_level() {
   screenshot "$E2E_WORK/panel.png" || return 1
   after=$(tick_level)
   [[ "$after" == "$level" ]] || return 1
-  # plasmashell's task manager shows the shown window's icon too: only its
-  # right end, the system tray and the clock, is looked at.
-  local from=0
-  [[ $HOST == plasmashell ]] && from=$((sw - 320))
-  convert "$E2E_WORK/panel.png" -crop "$((sw - from))x48+$from+$((sh - 48))" +repage "$E2E_WORK/bar.png" ||
+  convert "$E2E_WORK/panel.png" -crop "${sw}x48+0+$((sh - 48))" +repage "$E2E_WORK/bar.png" ||
     return 1
   spot=$(/usr/bin/python3 "$here/../linux/desktops/colour_spot.py" "$E2E_WORK/bar.png" \
     "${LEVEL_COLOUR[$level]#\#}" 24)
