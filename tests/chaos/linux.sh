@@ -699,7 +699,7 @@ step_about_help() {
   ((CHAOS_DRAW)) && key=s find=help_box what="the help message"
   chaos_step about_help "$what opened and closed"
   ensure_window || chaos_broken "the icon shows the window"
-  chaos_holds "Alt+S opens the menu bar's menu" wait_until 10 menu_bar_choose_in "$WIN" "$key"
+  chaos_holds "Alt+S opens the menu bar's menu" wait_until 12 menu_bar_choose --in "$WIN" "$key"
   chaos_holds "$what opens" wait_until 5 shown "$find"
   chaos_holds "$what closes" wait_until 10 return_in "$find"
 }

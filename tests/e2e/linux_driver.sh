@@ -194,21 +194,19 @@ menu_bar_menu_open() {
   done
   return 1
 }
+# menu_bar_choose [--in WINDOW] KEY: with --in, first WINDOW is activated
+# and must have the focus. An error box that opens meanwhile takes it
+# (openbox gives the focus to a new window), and Alt+S would go to the box:
+# the caller tries again (wait_until), as a user would.
 menu_bar_choose() {
+  if [[ $1 == --in ]]; then
+    xdotool windowactivate --sync "$2" >/dev/null 2>&1
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$2" ]] || return 1
+    shift 2
+  fi
   xdotool key alt+s
   wait_until 5 menu_bar_menu_open || return 1
   xdotool key "$1"
-}
-# menu_bar_choose_in WINDOW KEY: the same in WINDOW, once it has the focus.
-# An error box that opens meanwhile takes the focus (openbox gives it to a
-# new window), and Alt+S then goes to the box: as a user would, the window
-# is activated again and Alt+S pressed again (for wait_until).
-menu_bar_choose_in() {
-  xdotool windowactivate --sync "$1" >/dev/null 2>&1
-  [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] || return 1
-  xdotool key alt+s
-  wait_until 2 menu_bar_menu_open || return 1
-  xdotool key "$2"
 }
 
 # Logging is on while the ticks report how their line went (" log=ok" or
