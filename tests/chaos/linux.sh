@@ -687,8 +687,7 @@ return_in() {
   local w
   w=$("$1")
   [[ -n $w ]] || return 0
-  xdotool windowactivate --sync "$w" >/dev/null 2>&1
-  [[ $(xdotool getwindowfocus 2>/dev/null) == "$w" ]] || return 1
+  focus_on "$w" || return 1
   xdotool key Return
   wait_until 2 gone "$1"
 }

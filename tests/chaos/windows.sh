@@ -301,18 +301,8 @@ ensure_window() {
 # read from another process can fall in between and find some of its
 # controls or none (in a run of density changes 300 ms apart, 34 of 743
 # reads did). So a control is read again until it is there, for 5 s.
-read_again() { # COMMAND...: its output, once it has one
-  local out deadline=$((SECONDS + 5))
-  while :; do
-    out=$("$@")
-    [[ -n $out ]] && break
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
-  printf '%s\n' "$out"
-}
 # The client box "LEFT TOP WIDTH HEIGHT" of the main window's child TEXT.
-child_box() { read_again child_box_now "$1"; }
+child_box() { first_output 5 child_box_now "$1"; }
 child_box_now() {
   probe children class:PirkameroTForm1 | awk -F'\t' -v t="$1" '$2 == t { print $3; exit }'
 }
@@ -406,7 +396,7 @@ step_window() {
 }
 # The client box "LEFT TOP WIDTH HEIGHT" of slider N (1 or 2, from the
 # top): the density steps move them.
-slider_box() { read_again slider_box_now "$1"; }
+slider_box() { first_output 5 slider_box_now "$1"; }
 slider_box_now() {
   local boxes
   boxes=$(probe children class:PirkameroTForm1 | awk -F'\t' '$1 == "msctls_trackbar32" { print $3 }')

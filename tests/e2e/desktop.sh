@@ -28,6 +28,19 @@ wait_until() {
   done
 }
 
+# Polls a command until it prints something, for up to SECONDS, and prints
+# that (first_output SECONDS COMMAND...).
+first_output() {
+  local seconds=$1 out
+  shift
+  local deadline=$((SECONDS + seconds))
+  until out=$("$@" 2>/dev/null) && [[ -n $out ]]; do
+    ((SECONDS >= deadline)) && return 1
+    sleep 0.2
+  done
+  printf '%s\n' "$out"
+}
+
 # A display number nobody uses: no lock file or socket in /tmp, and no
 # abstract socket of that name, which lives in the network namespace and so
 # is seen by a chroot or a private /tmp that shares it.

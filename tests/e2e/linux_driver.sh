@@ -194,14 +194,18 @@ menu_bar_menu_open() {
   done
   return 1
 }
+# focus_on WINDOW: WINDOW activated, and it has the focus.
+focus_on() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1
+  [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]
+}
 # menu_bar_choose [--in WINDOW] KEY: with --in, first WINDOW is activated
 # and must have the focus. An error box that opens meanwhile takes it
 # (openbox gives the focus to a new window), and Alt+S would go to the box:
 # the caller tries again (wait_until), as a user would.
 menu_bar_choose() {
   if [[ $1 == --in ]]; then
-    xdotool windowactivate --sync "$2" >/dev/null 2>&1
-    [[ $(xdotool getwindowfocus 2>/dev/null) == "$2" ]] || return 1
+    focus_on "$2" || return 1
     shift 2
   fi
   xdotool key alt+s
