@@ -36,9 +36,8 @@ waybar_start() {
 waybar_start
 check "waybar starts with its tray as a host" wait_until 30 panel_has_host
 
-# The program's D-Bus connection cannot pass through a user namespace, so
-# it reads this machine's memory: the icon's colour is that of the level
-# its trace reports.
+# The program reads this machine's memory here: the icon's colour is that
+# of the level its trace reports.
 check "program starts on Wayland" start_wayland_program
 check "the icon registers" wait_until 10 item_registered
 check "no window at start" sway_window_gone 'szabad$'
