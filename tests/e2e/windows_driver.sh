@@ -275,11 +275,33 @@ mark_pixels() {
 marked() { [[ $(mark_pixels) -gt 0 ]]; }
 unmarked() { [[ $(mark_pixels) -eq 0 ]]; }
 
-# The open error boxes (dialog class) and their caption and text, as Wine
-# has them.
-error_box_count() { probe list | awk -F'\t' '$2 == "#32770" && $4 == "visible=1"' | grep -c . || true; }
-error_box_caption() { probe list | awk -F'\t' '$2 == "#32770" && $4 == "visible=1" { print $3 }' | head -n 1; }
-error_box_says() { probe texts 'class:#32770' | grep -qxF "$(printf 'Static\t%s' "$1")"; }
+# The visible dialogs, as `probe list` has them, each after "box" when it
+# is one of the program's message boxes (its process has the program's main
+# window) and "other" when not: Wine shows winedbg's "Program Error", of
+# the same class, for any of its processes that crashes (the probe, a
+# helper, a service of Wine's own).
+dialogs() {
+  probe list | awk -F'\t' '
+    { line[NR] = $0; pid[NR] = $NF }
+    $2 == "PirkameroTForm1" { ours[$NF] = 1 }
+    END {
+      for (n = 1; n <= NR; n++) {
+        split(line[n], f, "\t")
+        if (f[2] == "#32770" && f[4] == "visible=1") print (pid[n] in ours ? "box" : "other") "\t" line[n]
+      }
+    }'
+}
+error_boxes() { dialogs | sed -n 's/^box\t//p'; }
+# Another process's dialogs: their titles, one a line.
+other_dialogs() { dialogs | awk -F'\t' '$1 == "other" { print $4 }'; }
+# The program's open boxes, and the caption and text of the first.
+error_box_count() { error_boxes | grep -c . || true; }
+error_box_caption() { error_boxes | cut -f3 | head -n 1; }
+error_box_says() {
+  local box
+  box=$(error_box_handle)
+  [[ -n "$box" ]] && probe texts "hwnd:$box" | grep -qxF "$(printf 'Static\t%s' "$1")"
+}
 one_error_box() { test "$(error_box_count)" -eq 1; }
 no_error_box() { test "$(error_box_count)" -eq 0; }
 # For sampling the boxes (most_error_boxes_during): each probe takes a
@@ -287,7 +309,7 @@ no_error_box() { test "$(error_box_count)" -eq 0; }
 ERROR_BOX_POLL=0
 # OK on the open box, then that box gone: a failure that goes on may open
 # the next one at once, so "no box" is not what to wait for.
-error_box_handle() { probe list | awk -F'\t' '$2 == "#32770" && $4 == "visible=1" { print $1 }' | head -n 1; }
+error_box_handle() { error_boxes | cut -f1 | head -n 1; }
 error_box_gone() { ! probe list | awk -F'\t' -v h="$1" '$1 == h && $4 == "visible=1"' | grep -q .; }
 close_error_box() {
   local box

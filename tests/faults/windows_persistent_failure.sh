@@ -30,10 +30,18 @@ chmod 444 "$log"
 require "an error box opens" wait_until 10 one_error_box
 check "it reads \"I/O error 103.\"" error_box_says "I/O error 103."
 
-samples="$E2E_WORK/boxes"
+samples="$E2E_WORK/boxes" others="$E2E_WORK/other_dialogs"
+: >"$others"
+# Each sample counts the program's boxes and keeps the titles of any other
+# process's dialogs (a crash's "Program Error" is one, and no box of the
+# program's).
 (
   end=$((SECONDS + 30))
-  while ((SECONDS < end)); do error_box_count; done
+  while ((SECONDS < end)); do
+    seen=$(dialogs)
+    grep -c '^box' <<<"$seen"
+    awk -F'\t' '$1 == "other" { print $4 }' <<<"$seen" >>"$others"
+  done
 ) >"$samples" &
 sampler=$!
 start=$SECONDS
@@ -66,6 +74,8 @@ elapsed=$((SECONDS - start))
 most=$(sort -n "$samples" | tail -n 1)
 check "never more than one box in $(wc -l <"$samples") samples over $elapsed s (at most $most)" \
   test "${most:-9}" -eq 1
+other=$(sort -u "$others" | paste -sd, -)
+check "no other process showed a dialog meanwhile${other:+ (not: $other)}" test -z "$other"
 check "the program runs on" program_running
 check "the icon stays" icon_docked
 

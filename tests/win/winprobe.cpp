@@ -6,7 +6,10 @@
 // one of that class (the first hidden one when none is visible), or
 // "hwnd:HEX" for the window with that handle (as `list` prints it).
 //
-//   winprobe list                  every top-level window, one a line
+//   winprobe list                  every top-level window, one a line:
+//                                  handle, class, title, visible=, enabled=,
+//                                  left,top,right,bottom and pid= (the id of
+//                                  its process)
 //   winprobe processes             id and program file of every process
 //   winprobe balloons              every visible balloon (the notification
 //                                  area's): handle, title, text, and left,
@@ -208,10 +211,12 @@ int List() {
   for (HWND hwnd : TopLevel()) {
     RECT r{};
     GetWindowRect(hwnd, &r);
-    std::printf("%p\t%s\t%s\tvisible=%d\tenabled=%d\t%ld,%ld,%ld,%ld\n", static_cast<void*>(hwnd),
-                Utf8(ClassOf(hwnd)).c_str(), Utf8(TextOf(hwnd)).c_str(),
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    std::printf("%p\t%s\t%s\tvisible=%d\tenabled=%d\t%ld,%ld,%ld,%ld\tpid=%lu\n",
+                static_cast<void*>(hwnd), Utf8(ClassOf(hwnd)).c_str(), Utf8(TextOf(hwnd)).c_str(),
                 IsWindowVisible(hwnd) ? 1 : 0, IsWindowEnabled(hwnd) ? 1 : 0, r.left, r.top,
-                r.right, r.bottom);
+                r.right, r.bottom, static_cast<unsigned long>(pid));
     // Inside a tray host's windows: the docked icons, as Wine places them.
     if (ClassOf(hwnd) == L"__wine_x11_foreign_window") ListChildren(hwnd, 1);
   }
