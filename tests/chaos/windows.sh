@@ -98,7 +98,7 @@ tray_shows_a_level() { tray_shows FF0000 || tray_shows FFFF00 || tray_shows 00FF
 
 chaos_state() {
   echo "program: $(program_running && echo "running, pid $PROG_PID" || echo ended)"
-  echo "error boxes open: $(error_box_count) ($(error_box_caption))"
+  echo "error boxes open: $(error_box_count) ($(error_box_caption)); other dialogs: $(other_dialogs | paste -sd, -)"
   echo "icons docked: $(tray_icon_count); tray host pid: ${DESKTOP_TRAY_PID:-none}"
   echo "window shown: $(main_visible && echo yes || echo no) at $(geometry "$(main_window_id)")" \
     "(screen ${SCREEN_W}x$SCREEN_H, density $DPI)"
@@ -480,8 +480,16 @@ step_reset() {
   MIN_P=$(share_percent "$SHARE")
   MAX_P=$MIN_P
 }
-help_open() { probe texts Information | grep -q $'Button\tOK'; }
-help_closed() { ! probe rect Information >/dev/null; }
+# The help message on the screen. An error box that opens while it is open
+# runs inside its loop: OK hides the message at once, and its window goes
+# only once that box is closed, so only a shown one counts.
+help_shown() { probe list | awk -F'\t' '$3 == "Information" && $4 == "visible=1" { print $1; exit }'; }
+help_open() {
+  local help
+  help=$(help_shown)
+  [[ -n "$help" ]] && probe texts "hwnd:$help" | grep -q $'Button\tOK'
+}
+help_closed() { [[ -z "$(help_shown)" ]]; }
 step_about_help() {
   chaos_draw 2
   local item=$CHAOS_DRAW what="the About window" opened=about_visible closed=about_hidden
