@@ -56,10 +56,18 @@ share_figures() { # SHARE [TOTAL_KB]: the total the program took, for the per ce
 share_percent() { share_figures "$1" | cut -d'|' -f3; }
 # The gauges' minimum and maximum since the start or the latest "Nulláz",
 # and when the figures last changed (a share set, a reset): a tick or two
-# later the window shows them.
-MIN_P=$(share_percent "$SHARE")
-MAX_P=$MIN_P
+# later the window shows them. Wine answers the figures it read up to a
+# second before, so a share in force for less than two seconds may have
+# reached no tick, and the gauges may or may not have taken it: SURE_MIN
+# and SURE_MAX are over the shares in force longer (the one in force now
+# counts too once the figures settle), UNSURE_P holds the others, and
+# SHARE_ENDS each share's per cent and when it was replaced ("P@MS").
+SURE_MIN=$(share_percent "$SHARE")
+SURE_MAX=$SURE_MIN
+UNSURE_P=()
+SHARE_ENDS=()
 FIGURES_AT=$(now_ms)
+SHARE_AT=$FIGURES_AT
 CAPTION_AT=$FIGURES_AT # when a refused write last ended: the caption waits for a tick that logs
 FIGURES_READ=0         # the reads of a shown window's figures, for the summary
 
@@ -194,11 +202,16 @@ window_figures_latest() {
   want="static text|Összes fizikai memória: ${took:-?} kB, within 64 kB of $TOTAL_KB
 static text|Felhasználható fizikai memória: $kb kB ($mb MB)|-
 progress bar|Felhasználható fizikai memória:|$p%
-progress bar|Minimum|$MIN_P%
-progress bar|Maximum|$MAX_P%"
+progress bar|Minimum|$(gauge_values min "$p")
+progress bar|Maximum|$(gauge_values max "$p")"
   while read -r line; do
     grep -qxF -- "$line" <<<"$shown" || ok=0
-  done < <(tail -n +2 <<<"$want")
+  done < <(sed -n '2,3p' <<<"$want")
+  local gauge value
+  for gauge in Minimum Maximum; do
+    value=$(sed -n "s/^progress bar|$gauge|\([0-9]*\)%\$/\1/p" <<<"$shown")
+    [[ -n $value ]] && gauge_may_show "$gauge" "$value" "$p" || ok=0
+  done
   if ((p < 10)); then
     grep -qxF 'static text|Figyelem! Nagyon alacsony érték!|-' <<<"$shown" || ok=0
     want+=$'\n(and the warning)'
@@ -212,6 +225,24 @@ progress bar|Maximum|$MAX_P%"
   echo "it shows:" >&2
   sed 's/^/  /' <<<"$shown" >&2
   return 1
+}
+# The values the Minimum or Maximum gauge may show, with the share in force
+# at P per cent: the one over the sure shares and P, and any unsure share
+# beyond it ("3%" or "3% or 30%").
+gauge_candidates() {
+  local which=$1 p=$2 sure u
+  if [[ $which == min ]]; then sure=${SURE_MIN:-$p}; ((p < sure)) && sure=$p; else
+    sure=${SURE_MAX:-$p}; ((p > sure)) && sure=$p; fi
+  echo "$sure"
+  for u in "${UNSURE_P[@]}"; do
+    if [[ $which == min ]]; then ((u < sure)) && echo "$u"; else ((u > sure)) && echo "$u"; fi
+  done
+}
+gauge_values() { gauge_candidates "$1" "$2" | sort -un | sed 's/$/%/' | paste -sd' ' | sed 's/ / or /g'; }
+gauge_may_show() {
+  local which=max
+  [[ $1 == Minimum ]] && which=min
+  gauge_candidates "$which" "$3" | grep -qx -- "$2"
 }
 sample() {
   echo "$(chaos_elapsed) $(rss_kb "$PROG_PID") $(fd_count "$PROG_PID") $(win_handles)" \
@@ -356,15 +387,22 @@ new_log() { (set -C; : >"$log"); }
 step_counters() {
   local shares=(3 8 15 30 45 70 95)
   chaos_draw ${#shares[@]}
+  local before now
+  before=$(share_percent "$SHARE")
   SHARE=${shares[CHAOS_DRAW]}
   chaos_step counters "free share $SHARE%"
   set_free_share "$SHARE" "$meminfo"
-  FIGURES_AT=$(now_ms)
+  now=$(now_ms)
+  if ((now - SHARE_AT < 2000)); then
+    UNSURE_P+=("$before")
+  else
+    ((before < ${SURE_MIN:-101})) && SURE_MIN=$before
+    ((before > ${SURE_MAX:--1})) && SURE_MAX=$before
+  fi
+  SHARE_ENDS+=("$before@$now")
+  FIGURES_AT=$now
+  SHARE_AT=$now
   FIGURES_PENDING=1
-  local p
-  p=$(share_percent "$SHARE")
-  ((p < MIN_P)) && MIN_P=$p
-  ((p > MAX_P)) && MAX_P=$p
 }
 step_window() {
   if main_visible; then
@@ -477,8 +515,14 @@ step_reset() {
   click_child Nulláz 20
   FIGURES_AT=$(now_ms)
   FIGURES_PENDING=1
-  MIN_P=$(share_percent "$SHARE")
-  MAX_P=$MIN_P
+  # The reset starts from what the program read last: a share replaced
+  # less than two seconds before may be that.
+  SURE_MIN="" SURE_MAX="" UNSURE_P=()
+  local end
+  for end in "${SHARE_ENDS[@]}"; do
+    ((FIGURES_AT - ${end#*@} < 2000)) && UNSURE_P+=("${end%@*}")
+  done
+  SHARE_ENDS=()
 }
 # The help message on the screen. An error box that opens while it is open
 # runs inside its loop: OK hides the message at once, and its window goes
