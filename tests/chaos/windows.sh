@@ -202,8 +202,8 @@ window_figures_latest() {
   want="static text|Összes fizikai memória: ${took:-?} kB, within 64 kB of $TOTAL_KB
 static text|Felhasználható fizikai memória: $kb kB ($mb MB)|-
 progress bar|Felhasználható fizikai memória:|$p%
-progress bar|Minimum|$(gauge_values min "$p")
-progress bar|Maximum|$(gauge_values max "$p")"
+progress bar|Minimum|$(gauge_values Minimum "$p")
+progress bar|Maximum|$(gauge_values Maximum "$p")"
   while read -r line; do
     grep -qxF -- "$line" <<<"$shown" || ok=0
   done < <(sed -n '2,3p' <<<"$want")
@@ -226,24 +226,21 @@ progress bar|Maximum|$(gauge_values max "$p")"
   sed 's/^/  /' <<<"$shown" >&2
   return 1
 }
-# The values the Minimum or Maximum gauge may show, with the share in force
-# at P per cent: the one over the sure shares and P, and any unsure share
-# beyond it ("3%" or "3% or 30%").
+# The values the gauge GAUGE (Minimum or Maximum) may show, with the share
+# in force at P per cent: the one over the sure shares and P, and any unsure
+# share beyond it ("3%" or "3% or 30%").
 gauge_candidates() {
-  local which=$1 p=$2 sure u
-  if [[ $which == min ]]; then sure=${SURE_MIN:-$p}; ((p < sure)) && sure=$p; else
-    sure=${SURE_MAX:-$p}; ((p > sure)) && sure=$p; fi
+  local p=$2 sign=1 sure=${SURE_MAX:-$2} u
+  [[ $1 == Minimum ]] && sign=-1 sure=${SURE_MIN:-$2}
+  ((sign * p > sign * sure)) && sure=$p
   echo "$sure"
   for u in "${UNSURE_P[@]}"; do
-    if [[ $which == min ]]; then ((u < sure)) && echo "$u"; else ((u > sure)) && echo "$u"; fi
+    ((sign * u > sign * sure)) && echo "$u"
   done
+  return 0
 }
 gauge_values() { gauge_candidates "$1" "$2" | sort -un | sed 's/$/%/' | paste -sd' ' | sed 's/ / or /g'; }
-gauge_may_show() {
-  local which=max
-  [[ $1 == Minimum ]] && which=min
-  gauge_candidates "$which" "$3" | grep -qx -- "$2"
-}
+gauge_may_show() { gauge_candidates "$1" "$3" | grep -qx -- "$2"; }
 sample() {
   echo "$(chaos_elapsed) $(rss_kb "$PROG_PID") $(fd_count "$PROG_PID") $(win_handles)" \
     "$(awk '/^RssAnon:/ { print $2 }' "/proc/$PROG_PID/status")" \

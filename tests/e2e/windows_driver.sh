@@ -292,8 +292,10 @@ dialogs() {
     }'
 }
 error_boxes() { dialogs | sed -n 's/^box\t//p'; }
-# Another process's dialogs: their titles, one a line.
-other_dialogs() { dialogs | awk -F'\t' '$1 == "other" { print $4 }'; }
+# Another process's dialogs: their titles, one a line, from a `dialogs`
+# listing on the input (other_titles) or from the screen now.
+other_titles() { awk -F'\t' '$1 == "other" { print $4 }'; }
+other_dialogs() { dialogs | other_titles; }
 # The program's open boxes, and the caption and text of the first.
 error_box_count() { error_boxes | grep -c . || true; }
 error_box_caption() { error_boxes | cut -f3 | head -n 1; }

@@ -40,7 +40,7 @@ samples="$E2E_WORK/boxes" others="$E2E_WORK/other_dialogs"
   while ((SECONDS < end)); do
     seen=$(dialogs)
     grep -c '^box' <<<"$seen"
-    awk -F'\t' '$1 == "other" { print $4 }' <<<"$seen" >>"$others"
+    other_titles <<<"$seen" >>"$others"
   done
 ) >"$samples" &
 sampler=$!
