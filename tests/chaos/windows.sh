@@ -36,8 +36,11 @@ mkdir -p "$archive"
 # no line (writes refused, logging off, another interval, the program held).
 gaps="$E2E_WORK/gaps"
 : >"$gaps"
-samples="$E2E_WORK/samples" # "SECONDS RSS_KB DESCRIPTORS HANDLES ANON_KB SHOWN"
+# "SECONDS RSS_KB DESCRIPTORS HANDLES ANON_KB SHOWN FILE_KB SHMEM_KB"
+samples="$E2E_WORK/samples"
+acc_reads="$E2E_WORK/acc_reads" # "SECONDS" of each read through oleacc
 : >"$samples"
+: >"$acc_reads"
 SHARE=60
 set_free_share "$SHARE" "$meminfo"
 TOTAL_KB=$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo) # as set_free_share takes it
@@ -114,7 +117,7 @@ chaos_state() {
     "free share: $SHARE%; clock: $CLOCK h"
   echo "mem.log: $(log_line_count "$log") lines, last: $(tail -n 1 "$log" 2>/dev/null | tr -d '\r' | cat -v)"
   echo "free on the file system: $(stat -f -c '%a blocks of %S bytes' "$fs/" 2>/dev/null)"
-  echo "last samples (s rss_kB fds handles):"
+  echo "last samples (s, resident, descriptors, handles, anonymous, shown, files, shared):"
   tail -n 3 "$samples" | sed 's/^/  /'
   echo "windows shown:"
   probe list | awk -F'\t' '$4 == "visible=1"' | sed 's/^/  /'
@@ -147,9 +150,8 @@ CENTRE_OFF=0
 # next that logs. The rest (Label1's kB and MB, the three gauges and the warning) is
 # read as a screen reader reads it, through oleacc, once after each change
 # of the figures (the start, a share set, "Nulláz"): every such read under
-# Wine leaves the program's process larger (about 14 kB a read here, 2 kB
-# for a window answering with the system's own object alone), which reads
-# once a second would soon make more than the footprint's bound.
+# Wine leaves the program's process larger (see measure_read_cost), which
+# reads once a second would soon make more than the footprint's bound.
 TOOK_KB=""        # the total the program took, from its Label2
 FIGURES_PENDING=1 # the figures changed since the last read through oleacc
 ACC_READ_AT=0     # when the last read through oleacc ended
@@ -188,6 +190,7 @@ window_figures_latest() {
   ((FIGURES_PENDING)) && figures_settled || return 0
   shown=$(probe acc class:PirkameroTForm1 | sed -n 's/^  //p')
   ACC_READ_AT=$(now_ms)
+  chaos_elapsed >>"$acc_reads"
   main_visible || return 0 # hidden meanwhile
   FIGURES_READ=$((FIGURES_READ + 1))
   FIGURES_PENDING=0
@@ -241,10 +244,30 @@ gauge_candidates() {
 }
 gauge_values() { gauge_candidates "$1" "$2" | sort -un | sed 's/$/%/' | paste -sd' ' | sed 's/ / or /g'; }
 gauge_may_show() { gauge_candidates "$1" "$3" | grep -qx -- "$2"; }
+# What a read of the window through oleacc leaves in the program's process.
+# Under Wine each read leaves it larger for good, in a straight line over
+# thousands of reads: here (Wine 8) about 14 kB, and 12 kB for a bare
+# window of no code of ours that answers with Wine's own standard object;
+# Wine 10 (Debian 13) 20 to 25 kB, and 17 kB for that bare window. The
+# footprint's bound allows for the run's own reads at the cost measured here, before the first step, with nothing else going on:
+# READS reads of the shown window after three that load what a first read
+# loads, the anonymous memory taken 6 s after each batch (the program keeps
+# a read's connection for 5 s). Sets READ_COST_KB, rounded up.
+measure_read_cost() {
+  local reads=$1 i anon
+  for i in 1 2 3; do probe acc class:PirkameroTForm1 >/dev/null; done
+  sleep 6
+  anon=$(status_kb RssAnon)
+  for ((i = 0; i < reads; i++)); do probe acc class:PirkameroTForm1 >/dev/null; done
+  sleep 6
+  anon=$(($(status_kb RssAnon) - anon))
+  READ_COST_KB=$((anon > 0 ? (anon + reads - 1) / reads : 0))
+}
+status_kb() { awk -v f="$1:" '$1 == f { print $2 }' "/proc/$PROG_PID/status"; }
 sample() {
   echo "$(chaos_elapsed) $(rss_kb "$PROG_PID") $(fd_count "$PROG_PID") $(win_handles)" \
-    "$(awk '/^RssAnon:/ { print $2 }' "/proc/$PROG_PID/status")" \
-    "$(main_visible && echo 1 || echo 0)" >>"$samples"
+    "$(status_kb RssAnon) $(main_visible && echo 1 || echo 0)" \
+    "$(status_kb RssFile) $(status_kb RssShmem)" >>"$samples"
 }
 next_sample=0
 # Watches for MS milliseconds: the process, the boxes, the window's place,
@@ -672,6 +695,11 @@ require "the icon docks" wait_until 10 icon_docked
 require "TrackBar1 to 200 ms" fast_interval
 require "logging on" set_logging 1
 require "logging writes mem.log" wait_until 10 lines_beyond "$log" 0
+require "the window shows" ensure_window
+READ_COST_READS=20
+measure_read_cost "$READ_COST_READS"
+echo "  a read of the window through oleacc costs the program $READ_COST_KB kB of anonymous memory" \
+  "(over $READ_COST_READS reads, before the first step)"
 # A watcher of stalls, as the soak's: milliseconds the whole machine stood
 # still, when no timer of the program could fire either.
 stalled="$E2E_WORK/stalled"
@@ -786,34 +814,65 @@ check "one line for each tick outside the gaps, none lost or doubled ($counted f
   test $((counted * 100)) -le $((seconds * 5 * 102 + 100)) -a $((counted * 10)) -ge $((ran * 9))
 
 # --- the footprint --------------------------------------------------------------
-echo "  samples (s, resident kB, descriptors, Windows handles, anonymous kB, window shown):"
+echo "  samples (s, resident kB, descriptors, Windows handles, anonymous kB, window shown, mapped files kB, shared kB):"
 awk '{ row = row (row == "" ? "" : "; ") $0 }
   NR % 6 == 0 { print "    " row; row = "" } END { if (row != "") print "    " row }' "$samples"
 settle=$((duration / 2 < 60 ? duration / 2 : 60))
-read -r first_rss first_fd first_h < <(awk '{ print $2, $3, $4; exit }' "$samples")
 # Wine lets go of a hidden window's surface (about 0.8 MB of anonymous and
 # 2 to 3 MB of resident memory here) and makes it again when the window is
 # shown, so the baseline is the first sample after the settling with the
 # window shown, as it is at the peak; without one, the first after it.
-read -r base_rss base_fd base_h base_shown < <(awk -v s="$settle" '$1 >= s {
-    if (f == "") f = $2 " " $3 " " $4 " 0"; if ($6 == 1) { b = $2 " " $3 " " $4 " 1"; exit } }
+read -r base_t base_shown < <(awk -v s="$settle" '$1 >= s {
+    if (f == "") f = $1 " 0"; if ($6 == 1) { b = $1 " 1"; exit } }
   END { print (b != "" ? b : f) }' "$samples")
-read -r top_rss top_fd top_h end_rss end_fd end_h < <(awk -v s="$settle" '$1 >= s {
-    if ($2 > r) r = $2; if ($3 > f) f = $3; if ($4 > h) h = $4; er = $2; ef = $3; eh = $4 }
-  END { print r, f, h, er, ef, eh }' "$samples")
+# A figure at the start, at the baseline, at most after the settling and
+# at the end: the sum of the samples' COLUMNS ("5" or "5+8").
+footprint() {
+  awk -v c="$1" -v t="${base_t:--1}" -v s="$settle" '
+    { n = split(c, k, "+"); v = 0; for (i = 1; i <= n; i++) v += $(k[i]) }
+    NR == 1 { first = v } $1 == t && b == "" { b = v }
+    $1 >= s { if (v > m) m = v; e = v }
+    END { print first, b, m, e }' "$samples"
+}
 base_at="at $settle s"
 ((base_shown)) && base_at="at $settle s or after, the window shown"
-echo "  resident memory: $first_rss kB at the start, $base_rss kB $base_at, at most $top_rss, $end_rss kB at the end"
-echo "  descriptors: $first_fd at the start, $base_fd $base_at, at most $top_fd, $end_fd at the end"
-read -r first_anon < <(awk '{ print $5; exit }' "$samples")
-read -r base_anon < <(awk -v s="$settle" -v shown="$base_shown" '$1 >= s && (!shown || $6 == 1) { print $5; exit }' "$samples")
-read -r top_anon end_anon < <(awk -v s="$settle" '$1 >= s { if ($5 > a) a = $5; e = $5 } END { print a, e }' "$samples")
-echo "  anonymous memory: $first_anon kB at the start, $base_anon kB $base_at, at most $top_anon, $end_anon kB at the end"
-echo "  Windows handles: $first_h at the start, $base_h $base_at, at most $top_h, $end_h at the end"
-check "resident memory flat after $settle s ($base_rss kB, at most $top_rss kB)" \
-  test -n "$base_rss" -a $((top_rss - base_rss)) -le 2048
-check "descriptors flat after $settle s ($base_fd, at most $top_fd)" test -n "$base_fd" -a "$top_fd" -le "$base_fd"
-check "Windows handles flat after $settle s ($base_h, at most $top_h)" test -n "$base_h" -a "$top_h" -le "$base_h"
+figure() { # VAR NAME COLUMNS: prints the figures, sets VAR_base and VAR_top
+  local first base top end
+  read -r first base top end < <(footprint "$3")
+  echo "  $2: $first at the start, $base $base_at, at most $top, $end at the end"
+  printf -v "$1_base" %s "$base"
+  printf -v "$1_top" %s "$top"
+}
+figure rss "resident memory (kB)" 2
+figure anon "anonymous memory (kB)" 5
+figure shm "shared memory (kB)" 8
+figure own "anonymous and shared memory (kB)" 5+8
+figure file "mapped files' pages (kB)" 7
+figure fd "descriptors" 3
+figure h "Windows handles" 4
+# Resident memory is the anonymous, the shared (the window's surfaces) and
+# the mapped files' pages. The program maps no file of its own: those are
+# Wine's and the system's code, tables and fonts, paged in as the run takes
+# rarer paths. The 2-hour run of 05e7d09 had 19.6 to 21.9 MB resident
+# besides its anonymous memory in its first ten minutes and 22.9 MB at the
+# end, and checked the resident memory whole. What the program holds is
+# the other two.
+# The reads through oleacc after the baseline may add their cost on top of
+# the soaks' 2 MB: no sample falls within 6 s of a read, so each read before
+# the baseline's sample is in it.
+reads_after=$(awk -v t="${base_t:-0}" '$1 > t { n++ } END { print n + 0 }' "$acc_reads")
+allowed=$((2048 + reads_after * READ_COST_KB))
+echo "  reads through oleacc after the baseline: $reads_after, at $READ_COST_KB kB each"
+check "anonymous memory flat after $settle s but for the reads through oleacc ($anon_base kB, at most $anon_top kB: 2048 kB + $reads_after × $READ_COST_KB kB allowed)" \
+  test -n "$anon_base" -a $((anon_top - anon_base)) -le "$allowed"
+check "anonymous and shared memory flat after $settle s, the same way ($own_base kB, at most $own_top kB)" \
+  test -n "$own_base" -a $((own_top - own_base)) -le "$allowed"
+# What a read costs is Wine's own, so bounded (about twice the most seen):
+# more would be the program's objects kept after a read.
+check "a read through oleacc costs the program at most 48 kB ($READ_COST_KB kB)" \
+  test "$READ_COST_KB" -le 48
+check "descriptors flat after $settle s ($fd_base, at most $fd_top)" test -n "$fd_base" -a "$fd_top" -le "$fd_base"
+check "Windows handles flat after $settle s ($h_base, at most $h_top)" test -n "$h_base" -a "$h_top" -le "$h_base"
 echo "  the screen made smaller left the shown window's centre off it $CENTRE_OFF times"
 chaos_summary
 echo "  seed: $seed"

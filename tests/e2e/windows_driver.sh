@@ -292,12 +292,14 @@ dialogs() {
     }'
 }
 error_boxes() { dialogs | sed -n 's/^box\t//p'; }
-# Another process's dialogs: their titles, one a line, from a `dialogs`
-# listing on the input (other_titles) or from the screen now.
+# From a `dialogs` listing on the input: how many of the boxes are the
+# program's (box_count), and another process's dialogs' titles, one a line
+# (other_titles).
+box_count() { grep -c '^box' || true; }
 other_titles() { awk -F'\t' '$1 == "other" { print $4 }'; }
 other_dialogs() { dialogs | other_titles; }
 # The program's open boxes, and the caption and text of the first.
-error_box_count() { error_boxes | grep -c . || true; }
+error_box_count() { dialogs | box_count; }
 error_box_caption() { error_boxes | cut -f3 | head -n 1; }
 error_box_says() {
   local box

@@ -39,7 +39,7 @@ samples="$E2E_WORK/boxes" others="$E2E_WORK/other_dialogs"
   end=$((SECONDS + 30))
   while ((SECONDS < end)); do
     seen=$(dialogs)
-    grep -c '^box' <<<"$seen"
+    box_count <<<"$seen"
     other_titles <<<"$seen" >>"$others"
   done
 ) >"$samples" &
