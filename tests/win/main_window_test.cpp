@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "com_helpers.h"
+#include "dyn_calls.h"
 #include "fakes.h"
 #include "form.h"
 #include "log_file_win.h"
@@ -209,6 +211,45 @@ TEST_F(MainWindowTest, TickShowsEveryFigure) {
     EXPECT_EQ(errors.Title(), std::to_string(c.percent) + "% szabad memória");
     EXPECT_TRUE(errors.shown.empty());
     form.reset();
+  }
+}
+
+// A screen reader's read keeps nothing alive once it lets go: the window's
+// object and every control's it hands out go at their last release, the
+// slider's (the program's own) as much as the buttons' (the system's). Read
+// twice: the second read's objects are new ones.
+TEST_F(MainWindowTest, WhatAScreenReaderReadGoesAtItsLastRelease) {
+  ComApartment apartment;
+  const dyn::Oleacc& oleacc = dyn::GetOleacc();
+  ASSERT_TRUE(oleacc.Loaded());
+  Start();
+  Show();
+  Tick();
+  for (int read = 1; read <= 2; ++read) {
+    IAccessible* window = nullptr;
+    ASSERT_EQ(S_OK, oleacc.AccessibleObjectFromWindow(Hwnd(), static_cast<DWORD>(OBJID_CLIENT),
+                                                      __uuidof(IAccessible),
+                                                      reinterpret_cast<void**>(&window)));
+    LONG count = 0;
+    ASSERT_EQ(S_OK, window->get_accChildCount(&count));
+    int controls = 0;
+    for (LONG child = 1; child <= count; ++child) {
+      IDispatch* control = nullptr;
+      if (window->get_accChild(LongVariant(child), &control) != S_OK) continue;  // a painted part
+      ++controls;
+      BSTR name = nullptr;
+      IAccessible* readable = nullptr;
+      ASSERT_EQ(S_OK, control->QueryInterface(__uuidof(IAccessible),
+                                              reinterpret_cast<void**>(&readable)));
+      readable->get_accName(LongVariant(CHILDID_SELF), &name);
+      const std::wstring named = name ? name : L"";
+      SysFreeString(name);
+      readable->Release();
+      EXPECT_EQ(0u, control->Release())
+          << "read " << read << ", child " << child << ": " << Narrow(named);
+    }
+    EXPECT_GT(controls, 0) << "read " << read;
+    EXPECT_EQ(0u, window->Release()) << "read " << read;
   }
 }
 
