@@ -249,10 +249,11 @@ gauge_may_show() { gauge_candidates "$1" "$3" | grep -qx -- "$2"; }
 # thousands of reads: here (Wine 8) about 14 kB, and 12 kB for a bare
 # window of no code of ours that answers with Wine's own standard object;
 # Wine 10 (Debian 13) 20 to 25 kB, and 17 kB for that bare window. The
-# footprint's bound allows for the run's own reads at the cost measured here, before the first step, with nothing else going on:
-# READS reads of the shown window after three that load what a first read
-# loads, the anonymous memory taken 6 s after each batch (the program keeps
-# a read's connection for 5 s). Sets READ_COST_KB, rounded up.
+# footprint's bound allows for the run's own reads at the cost measured
+# here, before the first step, with nothing else going on: READS reads of
+# the shown window after three that load what a first read loads, the
+# anonymous memory taken 6 s after each batch (the program keeps a read's
+# connection for 5 s). Sets READ_COST_KB, rounded up.
 measure_read_cost() {
   local reads=$1 i anon
   for i in 1 2 3; do probe acc class:PirkameroTForm1 >/dev/null; done
@@ -826,19 +827,20 @@ read -r base_t base_shown < <(awk -v s="$settle" '$1 >= s {
     if (f == "") f = $1 " 0"; if ($6 == 1) { b = $1 " 1"; exit } }
   END { print (b != "" ? b : f) }' "$samples")
 # A figure at the start, at the baseline, at most after the settling and
-# at the end: the sum of the samples' COLUMNS ("5" or "5+8").
+# at the end, "|" between them (empty where no sample is): the sum of the
+# samples' COLUMNS ("5" or "5+8").
 footprint() {
   awk -v c="$1" -v t="${base_t:--1}" -v s="$settle" '
     { n = split(c, k, "+"); v = 0; for (i = 1; i <= n; i++) v += $(k[i]) }
     NR == 1 { first = v } $1 == t && b == "" { b = v }
-    $1 >= s { if (v > m) m = v; e = v }
-    END { print first, b, m, e }' "$samples"
+    $1 >= s { if (m == "" || v > m) m = v; e = v }
+    END { print first "|" b "|" m "|" e }' "$samples"
 }
 base_at="at $settle s"
 ((base_shown)) && base_at="at $settle s or after, the window shown"
 figure() { # VAR NAME COLUMNS: prints the figures, sets VAR_base and VAR_top
   local first base top end
-  read -r first base top end < <(footprint "$3")
+  IFS='|' read -r first base top end < <(footprint "$3")
   echo "  $2: $first at the start, $base $base_at, at most $top, $end at the end"
   printf -v "$1_base" %s "$base"
   printf -v "$1_top" %s "$top"
