@@ -147,8 +147,8 @@ void TForm1::SettleView() {
     releasePending_ = false;
     return;
   }
-  // An About window still open keeps its controls' library; the view goes
-  // when it has been closed.
+  // An About window still open is released with the view, once it has been
+  // closed.
   if (Form2 && Form2->Visible()) return;
   releasePending_ = false;
   if (view_) {
@@ -156,7 +156,6 @@ void TForm1::SettleView() {
     view_.reset();
   }
   if (Form2) Form2->Release();
-  commonControls_.Reset();
 }
 
 void TForm1::OnShowClicked() {

@@ -193,8 +193,10 @@ class TForm1 {
   TimeStyle timeStyle_;
   std::unique_ptr<Autostart> autostart_;
 
-  // Built when needed and released when hidden; the library goes last,
-  // after the windows of its classes.
+  // The controls' library, loaded at the first showing and kept: freed at
+  // each hiding and loaded again at the next showing, it leaves about
+  // 1.5 MB in the process each time under Wine 10. Declared before the
+  // view, so that it goes after the windows of its classes.
   UniqueModule commonControls_;
   std::unique_ptr<MainView> view_;
   std::unique_ptr<TForm2> Form2;

@@ -902,6 +902,24 @@ TEST_F(MainWindowTest, TheAboutWindowFollowsTheTable) {
   EXPECT_EQ(WindowText(button), Widen(form::WithAccessKey(ok.text, ok.key)));
 }
 
+// Hiding releases the controls but not their library: comctl32 freed at
+// each hiding and loaded again at the next showing leaves about 1.5 MB in
+// the process each time under Wine 10, for as long as it runs.
+TEST_F(MainWindowTest, TheControlsGoAtAHidingAndTheirLibraryStays) {
+  Start();
+  Show();
+  const HMODULE library = GetModuleHandleW(L"comctl32.dll");
+  ASSERT_NE(library, nullptr);
+  for (int round = 1; round <= 2; ++round) {
+    SendMessageW(Hwnd(), WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_EQ(Control(ids::kCheckBox1), nullptr) << "round " << round;
+    EXPECT_EQ(GetModuleHandleW(L"comctl32.dll"), library) << "round " << round;
+    Show();
+    EXPECT_NE(Control(ids::kCheckBox1), nullptr) << "round " << round;
+  }
+}
+
 // Windows sends WM_DPICHANGED to windows on screen; a hidden one shown on a
 // monitor of another density is laid out there at its showing.
 TEST_F(MainWindowTest, ShownAtAnotherDensityTheWindowIsLaidOutAgainFirst) {
