@@ -576,7 +576,25 @@ step_about_help() {
 }
 step_close_box() {
   chaos_step close_box "OK on the error box"
-  chaos_holds "every error box can be closed" close_error_box
+  chaos_holds "every error box can be closed" close_box_or_tell
+}
+# OK pressed on the open box; when it stays, what the box and the
+# program's threads were at, and whether OK pressed again closes it.
+close_box_or_tell() {
+  local box
+  box=$(error_box_handle)
+  close_error_box && return 0
+  echo "the box $box stayed: enabled $(probe enabled "hwnd:$box" 2>&1)," \
+    "its children: $(probe children "hwnd:$box" 2>&1 | paste -sd';')" >&2
+  echo "  the program's threads (name=wait): $(for t in /proc/"$PROG_PID"/task/*; do
+    echo "$(cat "$t/comm")=$(cat "$t/wchan" 2>/dev/null)"
+  done | paste -sd' ')" >&2
+  if probe press "hwnd:$box" OK && wait_until 5 error_box_gone "$box"; then
+    echo "  OK pressed again: the box closed" >&2
+  else
+    echo "  OK pressed again: the box stayed" >&2
+  fi
+  return 1
 }
 # A density change as a move to a monitor of another density brings: the
 # suggested rectangle keeps the window's top left corner.
