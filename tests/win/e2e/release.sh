@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# End to end: the program releases the common-controls library whenever the
-# main window is hidden and loads it again at the next showing. After each
-# release no window of the library's classes is left in the program and
-# every window left answers; the About window works across a release, a
-# showing and another release, and so does the error box of a read-only
-# log that comes up while the window is hidden. Wine's message box loads
-# the library for its own buttons and keeps it: from the first box on, the
-# library stays in the process whatever the program does.
+# End to end: the program releases the main window's controls whenever it
+# is hidden and builds them again at the next showing; the common-controls
+# library, loaded at the first showing, stays (freed and loaded again at
+# each showing, it left about 1.5 MB behind each time under Wine 10).
+# After each release no window of the library's classes is left in the
+# program and every window left answers; the About window works across a
+# release, a showing and another release, and so does the error box of a
+# read-only log that comes up while the window is hidden.
 # scenario:
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,7 +16,6 @@ scenario_begin e2e_release
 start_desktop || exit 1
 
 common_controls_loaded() { grep -q -i 'comctl32\.dll' "/proc/$PROG_PID/maps"; }
-no_common_controls() { ! common_controls_loaded; }
 # Class and answer (1) of every window of the program.
 classes() { probe classes class:PirkameroTForm1; }
 # The slider and its tips, and the buttons and texts of version 6, which
@@ -65,15 +64,12 @@ about_round() {
   check "$1: Enter closes it" wait_until 3 about_hidden
   check "$1: and the main window is enabled again" wait_until 3 main_enabled
 }
-# release_round NAME UNLOADED: hidden, the view and the About window go;
-# the library leaves the process too when UNLOADED is 1.
+# release_round NAME: hidden, the view and the About window go; the
+# library stays.
 release_round() {
   check "$1: Alt+F4 hides the window" hide
-  if (($2)); then
-    check "$1: the common controls leave the process" wait_until 5 no_common_controls
-  else
-    sleep 2 # a tick for the release
-  fi
+  sleep 2 # a tick for the release
+  check "$1: the common controls stay in the process" common_controls_loaded
   check "$1: no window of their classes is left, all answer ($(library_windows | cut -f1 | tr '\n' ' '))" \
     wait_until 5 none_of_the_library
   check "$1: the program lives on" program_running
@@ -87,12 +83,12 @@ check "loads the common controls" common_controls_loaded
 # not see the library's windows.
 check "the probe finds the sliders and their tips" sliders_and_tips
 about_round "first showing"
-release_round "first release" 1
+release_round "first release"
 
 check "shown again" show
-check "loads the common controls again" common_controls_loaded
+check "the common controls still there" common_controls_loaded
 about_round "shown again"
-release_round "second release" 1
+release_round "second release"
 
 tray_menu 0
 check "logging switched on from the tray menu" wait_until 10 log_grows
@@ -100,7 +96,7 @@ error_box_round "after the second release"
 
 check "shown once more" show
 about_round "shown once more"
-release_round "third release" 0
+release_round "third release"
 error_box_round "after the third release"
 
 scenario_end

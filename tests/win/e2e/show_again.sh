@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the main window shown, hidden and shown again. Its controls
-# and the common-controls library wait for a showing and are released when
-# the window is hidden; whatever changed meanwhile (logging switched from
+# and the common-controls library wait for a showing; the controls are
+# released when the window is hidden, the library stays. Whatever changed meanwhile (logging switched from
 # the tray menu, the figures of the hidden ticks) shows when they come back,
 # and what the user set (sliders, check boxes, the window's place, the
 # focus, the About window's place) is as it was left. The keyboard works on
@@ -24,6 +24,16 @@ fake="$E2E_WORK/meminfo"
 same() { [[ "$1" == "$2" ]]; }
 common_controls_loaded() { grep -q -i 'comctl32\.dll' "/proc/$PROG_PID/maps"; }
 no_common_controls() { ! common_controls_loaded; }
+# Released at a hiding: the main window's controls, their tips (the window
+# lives on) and the About window. Read by the classes of the program's
+# windows: the probe's commands on a control ask a window without any to
+# build them.
+view_released() {
+  local classes
+  classes=$(probe classes class:PirkameroTForm1 | cut -f1)
+  grep -qx PirkameroTForm1 <<<"$classes" &&
+    ! grep -qxiE 'msctls_trackbar32|tooltips_class32|button|PirkameroTForm2' <<<"$classes"
+}
 log_lines() { LC_ALL=C grep -c '' "$E2E_WORK/mem.log" 2>/dev/null || echo 0; }
 log_grows() {
   local before
@@ -135,14 +145,15 @@ label4_before=$(strip 8 128 110 13)
 focus_before=$(focus_box)
 
 # ROUND HIDE SHARE MAX LOGGING COLOUR WARNED: hidden by HIDE (the close
-# button or Alt+F4), which releases the common controls; the free share set
+# button or Alt+F4), which releases its controls; the free share set
 # to SHARE and logging switched from the tray menu; shown again, the figures
 # of the latest tick (the maximum since start MAX, the minimum 5%, the
 # level's colour, the warning label), everything the user set as it was
 # left, and the keyboard moving the focus among the controls built anew.
 while read -r round hide share max logging colour warned; do
   check "$round: $hide hides the window" "hide_by_$hide"
-  check "$round: hidden, the common controls are released" wait_until 5 no_common_controls
+  check "$round: hidden, its controls are released" wait_until 5 view_released
+  check "$round: the common controls stay" common_controls_loaded
   check "$round: the program lives on" program_running || break
   set_free_share "$share" "$fake"
   tray_menu 0
@@ -197,7 +208,7 @@ xdotool key Right
 check "Right moves TrackBar2 to 9" wait_until 3 slider_is 50 200 pos=9
 check "the window's alpha follows (230)" wait_until 3 same_alpha 230
 check "Alt+F4 with the focus on the slider hides the window" hide_by_alt_f4
-check "the common controls are released" wait_until 5 no_common_controls
+check "its controls are released" wait_until 5 view_released
 check "shown again" show_by_icon
 check "TrackBar2 still at 9" same "$(slider 50 200)" pos=9
 check "the focus is back on TrackBar2 ($(focus_box))" same "$(focus_box)" "0 192 289 17"
@@ -215,7 +226,7 @@ xdotool key Return
 check "Enter on 'OK' closes it" wait_until 3 about_hidden
 check "and the main window is enabled again" wait_until 3 main_enabled
 check "the close button hides the main window" hide_by_close_button
-check "the About window is released with the view" wait_until 5 no_common_controls
+check "the About window is released with the view" wait_until 5 view_released
 check "shown again" show_by_icon
 check "the About window opens again" open_about_by_keys
 check "where it was left ($(probe rect class:PirkameroTForm2))" about_at 40 60
