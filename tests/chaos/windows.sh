@@ -258,17 +258,16 @@ measure_read_cost() {
   local reads=$1 i anon
   for i in 1 2 3; do probe acc class:PirkameroTForm1 >/dev/null; done
   sleep 6
-  anon=$(status_kb RssAnon)
+  anon=$(status_kb "$PROG_PID" RssAnon)
   for ((i = 0; i < reads; i++)); do probe acc class:PirkameroTForm1 >/dev/null; done
   sleep 6
-  anon=$(($(status_kb RssAnon) - anon))
+  anon=$(($(status_kb "$PROG_PID" RssAnon) - anon))
   READ_COST_KB=$((anon > 0 ? (anon + reads - 1) / reads : 0))
 }
-status_kb() { awk -v f="$1:" '$1 == f { print $2 }' "/proc/$PROG_PID/status"; }
 sample() {
   echo "$(chaos_elapsed) $(rss_kb "$PROG_PID") $(fd_count "$PROG_PID") $(win_handles)" \
-    "$(status_kb RssAnon) $(main_visible && echo 1 || echo 0)" \
-    "$(status_kb RssFile) $(status_kb RssShmem)" >>"$samples"
+    "$(status_kb "$PROG_PID" RssAnon) $(main_visible && echo 1 || echo 0)" \
+    "$(status_kb "$PROG_PID" RssFile) $(status_kb "$PROG_PID" RssShmem)" >>"$samples"
 }
 next_sample=0
 # Watches for MS milliseconds: the process, the boxes, the window's place,

@@ -292,6 +292,17 @@ dialogs() {
     }'
 }
 error_boxes() { dialogs | sed -n 's/^box\t//p'; }
+# Class and answer (1) of every window of the program, and those of the
+# common controls' classes among them: the slider and its tips, and the
+# buttons and texts of version 6, which the manifest binds to the library.
+# `probe classes` asks for no controls; the probe's commands on a control
+# ask a window that has none to build them, so they cannot see a release.
+program_classes() { probe classes class:PirkameroTForm1; }
+common_controls_loaded() { grep -q -i 'comctl32\.dll' "/proc/$PROG_PID/maps"; }
+library_windows() {
+  program_classes | awk -F'\t' 'tolower($1) ~ /^(msctls_trackbar32|tooltips_class32|button|static)$/'
+}
+
 # From a `dialogs` listing on the input: how many of the boxes are the
 # program's (box_count), and another process's dialogs' titles, one a line
 # (other_titles).

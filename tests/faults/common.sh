@@ -19,6 +19,8 @@ most_error_boxes_during() {
 
 # Resident set size (kB) of a process.
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+# A field of a process's status in kB (RssAnon, RssFile, RssShmem).
+status_kb() { awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status"; }
 # The descriptors a process keeps open: the fewest of five counts a
 # twentieth of a second apart, across one 200 ms tick. Each tick opens
 # mem.log for its line and closes it again (one count in a hundred or so

@@ -15,19 +15,11 @@ source "$here/../../e2e/windows_driver.sh"
 scenario_begin e2e_release
 start_desktop || exit 1
 
-common_controls_loaded() { grep -q -i 'comctl32\.dll' "/proc/$PROG_PID/maps"; }
-# Class and answer (1) of every window of the program.
-classes() { probe classes class:PirkameroTForm1; }
-# The slider and its tips, and the buttons and texts of version 6, which
-# the manifest binds to the library.
-library_windows() {
-  classes | awk -F'\t' 'tolower($1) ~ /^(msctls_trackbar32|tooltips_class32|button|static)$/'
-}
-silent_windows() { classes | awk -F'\t' '$2 != 1'; }
+silent_windows() { program_classes | awk -F'\t' '$2 != 1'; }
 sliders_and_tips() {
-  classes | grep -qx $'msctls_trackbar32\t1' && classes | grep -qx $'tooltips_class32\t1'
+  program_classes | grep -qx $'msctls_trackbar32\t1' && program_classes | grep -qx $'tooltips_class32\t1'
 }
-none_of_the_library() { [[ -n "$(classes)" && -z "$(library_windows)" && -z "$(silent_windows)" ]]; }
+none_of_the_library() { [[ -n "$(program_classes)" && -z "$(library_windows)" && -z "$(silent_windows)" ]]; }
 hide() {
   xdotool windowactivate --sync "$(main_window_id)" key alt+F4
   wait_until 5 main_hidden

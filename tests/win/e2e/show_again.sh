@@ -22,17 +22,12 @@ wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Kolbrix 
 
 fake="$E2E_WORK/meminfo"
 same() { [[ "$1" == "$2" ]]; }
-common_controls_loaded() { grep -q -i 'comctl32\.dll' "/proc/$PROG_PID/maps"; }
 no_common_controls() { ! common_controls_loaded; }
-# Released at a hiding: the main window's controls, their tips (the window
-# lives on) and the About window. Read by the classes of the program's
-# windows: the probe's commands on a control ask a window without any to
-# build them.
+# Released at a hiding: the main window's controls and their tips (the
+# window lives on), and the About window.
 view_released() {
-  local classes
-  classes=$(probe classes class:PirkameroTForm1 | cut -f1)
-  grep -qx PirkameroTForm1 <<<"$classes" &&
-    ! grep -qxiE 'msctls_trackbar32|tooltips_class32|button|PirkameroTForm2' <<<"$classes"
+  program_classes | cut -f1 | grep -qx PirkameroTForm1 && [[ -z "$(library_windows)" ]] &&
+    ! program_classes | cut -f1 | grep -qx PirkameroTForm2
 }
 log_lines() { LC_ALL=C grep -c '' "$E2E_WORK/mem.log" 2>/dev/null || echo 0; }
 log_grows() {
