@@ -71,7 +71,12 @@ chaos_holds() {
   shift
   [[ -n ${CHAOS_CHECKS[$name]+set} ]] || CHAOS_CHECK_ORDER+=("$name")
   CHAOS_CHECKS[$name]=$((${CHAOS_CHECKS[$name]:-0} + 1))
+  local began
+  began=$(now_ms)
   "$@" && return 0
+  # Whether it failed at once or only at a wait's end tells a refusal
+  # from a program (or a peer) that did not answer.
+  CHAOS_FAILED_CHECK="$* (failed after $(($(now_ms) - began)) ms)"
   chaos_broken "$name"
 }
 
@@ -79,6 +84,7 @@ chaos_holds() {
 # (the edition's chaos_state), then the run ends with its tally.
 chaos_broken() {
   echo "FAIL - invariant broken: $1"
+  [[ -z "${CHAOS_FAILED_CHECK:-}" ]] || echo "  the check: $CHAOS_FAILED_CHECK"
   echo "  seed: $CHAOS_SEED (replay: --seed $CHAOS_SEED)"
   echo "  the last ${#_chaos_journal[@]} steps:"
   printf '    %s\n' "${_chaos_journal[@]}"

@@ -121,6 +121,37 @@ chaos_state() {
   tail -n 3 "$samples" | sed 's/^/  /'
   echo "windows shown:"
   probe list | awk -F'\t' '$4 == "visible=1"' | sed 's/^/  /'
+  # A thread that takes no posted message for seconds, and what it waits
+  # for: Wine's tray answers each icon call before the caller goes on.
+  local explorer
+  explorer=$(explorer_pid)
+  echo "threads (name=state/wait):"
+  echo "  program: $(threads_of "$PROG_PID")"
+  echo "  explorer ${explorer:-(none)}: $(threads_of "$explorer")"
+  echo "  wineserver ${ws_pid:-(none)}: $(threads_of "$ws_pid")"
+  echo "a sent WM_NULL answered by the program's window: $(answer_time class:PirkameroTForm1)," \
+    "by the tray's window: $(answer_time class:Shell_TrayWnd)"
+}
+answer_time() {
+  local took
+  took=$(probe answers "$1")
+  echo "${took:-no such window}"
+}
+# Each thread of process $1: its name, state and the kernel call it waits in.
+threads_of() {
+  [[ -n "$1" ]] || return 0
+  local t
+  for t in /proc/"$1"/task/*; do
+    echo "$(cat "$t/comm" 2>/dev/null)=$(awk '{ print $3 }' "$t/stat" 2>/dev/null)/$(cat "$t/wchan" 2>/dev/null)"
+  done | paste -sd' '
+}
+# The tray's process, Wine's explorer, in the program's namespace.
+explorer_pid() {
+  local p
+  for p in /proc/[0-9]*; do
+    [[ $(cat "$p/comm" 2>/dev/null) == explorer.exe && $(readlink "$p/ns/mnt") == "$ns" ]] &&
+      echo "${p#/proc/}" && return
+  done
 }
 
 # --- what is watched between steps ------------------------------------------
@@ -585,9 +616,7 @@ close_box_or_tell() {
   close_error_box && return 0
   echo "the box $box stayed: enabled $(probe enabled "hwnd:$box" 2>&1)," \
     "its children: $(probe children "hwnd:$box" 2>&1 | paste -sd';')" >&2
-  echo "  the program's threads (name=wait): $(for t in /proc/"$PROG_PID"/task/*; do
-    echo "$(cat "$t/comm")=$(cat "$t/wchan" 2>/dev/null)"
-  done | paste -sd' ')" >&2
+  echo "  the program's threads (name=state/wait): $(threads_of "$PROG_PID")" >&2
   if probe press "hwnd:$box" OK && wait_until 5 error_box_gone "$box"; then
     echo "  OK pressed again: the box closed" >&2
   else

@@ -75,6 +75,9 @@
 //   winprobe post WINDOW MSG WPARAM LPARAM
 //                                  posts the message (numbers in decimal), as
 //                                  the shell posts an icon's callback
+//   winprobe answers WINDOW        how long the window's thread takes to
+//                                  answer a sent WM_NULL ("N ms"), 1 when it
+//                                  does not within 5 s
 //   winprobe settingchange WINDOW [AREA]
 //                                  sends WM_SETTINGCHANGE as a change of the
 //                                  system's settings would: AREA ("intl",
@@ -301,6 +304,16 @@ int wmain(int argc, wchar_t** argv) {
                         static_cast<WPARAM>(_wtoi(argv[4])), static_cast<LPARAM>(_wtoi(argv[5])))
                ? 0
                : 1;
+  }
+  if (command == L"answers") {
+    const ULONGLONG began = GetTickCount64();
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result)) {
+      std::printf("no answer in %llu ms\n", GetTickCount64() - began);
+      return 1;
+    }
+    std::printf("%llu ms\n", GetTickCount64() - began);
+    return 0;
   }
   if (command == L"settingchange") {
     DWORD_PTR result = 0;
